@@ -1,0 +1,137 @@
+#include <QMDispatch/QMDispatchGroup.h>
+#include <QMDispatch/QMDispatchQueue.h>
+#include <QMDispatch/QMMainQueue.h>
+#include <QMDispatch/QMUptimeClock.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+TEST(QMDispatchQueue, SerialQueueRunsBlocksInOrderOneAtATime) {
+    const auto queue = QMDispatchQueue::makeSerial("test.order", {false, QMQoSClass::userInitiated, -4});
+    std::vector<int> order;
+    std::atomic<int> running{0};
+    std::atomic<bool> overlapped{false};
+    for (int i = 0; i < 500; ++i) {
+        queue.async([&, i] {
+            if (running.fetch_add(1) != 0) {
+                overlapped = true;
+            }
+            order.push_back(i);
+            running.fetch_sub(1);
+        });
+    }
+    queue.sync([] {});
+    ASSERT_EQ(order.size(), 500u);
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
+    }
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(queue.qosClass(), QMQoSClass::userInitiated);
+    EXPECT_EQ(queue.relativePriority(), -4);
+    EXPECT_EQ(queue.label(), "test.order");
+}
+
+TEST(QMDispatchQueue, BlocksRunOnThreadsOfTheQueueClass) {
+    const auto queue = QMDispatchQueue::makeSerial("test.qos", {false, QMQoSClass::utility, 0});
+    QMDispatchQoS seen{};
+    queue.sync([&] { seen = QMDispatchCurrentThreadQoS(); });
+    EXPECT_EQ(seen.qosClass, QMQoSClass::utility);
+}
+
+TEST(QMDispatchQueue, SpecificValuesAreAnsweredThroughTargetQueues) {
+    static const char key = 0;
+    static const char otherKey = 0;
+    const auto outer = QMDispatchQueue::makeSerial("test.outer", {false, QMQoSClass::userInitiated, 0});
+    const auto inner = QMDispatchQueue::makeSerial("test.inner", {}, outer);
+    outer.setSpecific(&key, outer.identity());
+    EXPECT_EQ(outer.getSpecific(&key), outer.identity());
+    EXPECT_EQ(inner.getSpecific(&key), nullptr);
+
+    const void* seenOnInner = nullptr;
+    const void* seenOther = &otherKey;
+    bool innerIsOnOuter = false;
+    inner.sync([&] {
+        seenOnInner = QMDispatchQueue::currentSpecific(&key);
+        seenOther = QMDispatchQueue::currentSpecific(&otherKey);
+        innerIsOnOuter = outer.isCurrent();
+    });
+    EXPECT_EQ(seenOnInner, outer.identity());
+    EXPECT_EQ(seenOther, nullptr);
+    EXPECT_TRUE(innerIsOnOuter);
+    EXPECT_EQ(QMDispatchQueue::currentSpecific(&key), nullptr);
+
+    bool outerIsOnInner = true;
+    outer.sync([&] { outerIsOnInner = inner.isCurrent(); });
+    EXPECT_FALSE(outerIsOnInner);
+
+    outer.setSpecific(&key, nullptr);
+    EXPECT_EQ(outer.getSpecific(&key), nullptr);
+}
+
+TEST(QMDispatchQueue, TargetQueueSerialisesQueuesThatShareIt) {
+    const auto target = QMDispatchQueue::makeSerial("test.target", {});
+    const auto a = QMDispatchQueue::makeSerial("test.a", {}, target);
+    const auto b = QMDispatchQueue::makeSerial("test.b", {}, target);
+    std::atomic<int> running{0};
+    std::atomic<bool> overlapped{false};
+    QMDispatchGroup group;
+    for (int i = 0; i < 200; ++i) {
+        group.async(i % 2 == 0 ? a : b, [&] {
+            if (running.fetch_add(1) != 0) {
+                overlapped = true;
+            }
+            std::this_thread::yield();
+            running.fetch_sub(1);
+        });
+    }
+    EXPECT_TRUE(group.wait(10s));
+    EXPECT_FALSE(overlapped);
+}
+
+TEST(QMDispatchQueue, MainQueueRunsOnlyWhenTheMainThreadDrainsIt) {
+    ASSERT_TRUE(QMDispatchIsMainThread());
+    std::atomic<int> ran{0};
+    bool onMain = false;
+    std::thread([&] {
+        QMDispatchQueue::main().async([&] {
+            onMain = QMDispatchIsMainThread() && QMDispatchQueue::main().isCurrent();
+            ++ran;
+        });
+        EXPECT_EQ(QMDispatchDrainMainQueue(), 0u) << "only the main thread drains";
+    }).join();
+    EXPECT_EQ(ran.load(), 0);
+    EXPECT_TRUE(QMDispatchRunMainQueueUntil([&] { return ran.load() == 1; }, 5s));
+    EXPECT_TRUE(onMain);
+}
+
+TEST(QMDispatchQueue, AsyncAfterWaitsForTheDeadline) {
+    const auto queue = QMDispatchQueue::makeSerial("test.after", {});
+    const std::uint64_t start = QMUptimeNanoseconds();
+    std::atomic<std::uint64_t> firedAt{0};
+    queue.asyncAfter(start + 20'000'000, [&] { firedAt = QMUptimeNanoseconds(); });
+    ASSERT_TRUE(QMDispatchRunMainQueueUntil([&] { return firedAt.load() != 0; }, 5s));
+    EXPECT_GE(firedAt.load(), start + 20'000'000);
+}
+
+TEST(QMDispatchQueue, UptimeClockIsMonotonic) {
+    std::uint64_t previous = QMUptimeNanoseconds();
+    for (int i = 0; i < 1000; ++i) {
+        const std::uint64_t now = QMUptimeNanoseconds();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+}
+
+TEST(QMDispatchQueueDeathTest, SyncOntoItselfStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto queue = QMDispatchQueue::makeSerial("test.self", {});
+    EXPECT_DEATH(queue.sync([&] { queue.sync([] {}); }), "would never return");
+    EXPECT_DEATH(queue.sync([&] { QMDispatchAssertNotOnQueue(queue); }), "must not run on queue");
+}

@@ -1,0 +1,18 @@
+# Compiler launcher, linker and warning policy shared by every target.
+find_program(QM_CCACHE ccache)
+if(QM_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER "${QM_CCACHE}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${QM_CCACHE}")
+endif()
+
+find_program(QM_LLD ld.lld)
+if(QM_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
+# Affinity violations stop the process only in debug builds; released builds count them.
+add_compile_definitions($<$<CONFIG:Debug>:QM_THREAD_AFFINITY_TRAPS=1>)
+
+function(qm_apply_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wpedantic -Wshadow -Wnon-virtual-dtor)
+endfunction()
