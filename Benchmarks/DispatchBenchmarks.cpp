@@ -1,11 +1,9 @@
 // Costs of the dispatch layer: a hop onto a serial queue and back, and async throughput.
 #include <QMDispatch/QMDispatchQueue.h>
 #include <QMDispatch/QMUptimeClock.h>
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <condition_variable>
 #include <mutex>
 #include <vector>

@@ -1,5 +1,4 @@
 #include <QMDispatch/QMDispatchGroup.h>
-
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>

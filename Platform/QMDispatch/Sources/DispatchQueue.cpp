@@ -1,12 +1,9 @@
-#include <QMDispatch/QMDispatchQueue.h>
-
 #include "QueueImpl.h"
 #include "TimerThread.h"
 
-#include <QMDispatch/QMUptimeClock.h>
-
 #include <QMBase/QMNoDestructor.h>
-
+#include <QMDispatch/QMDispatchQueue.h>
+#include <QMDispatch/QMUptimeClock.h>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +13,8 @@ using qm_dispatch_detail::QueueImpl;
 using qm_dispatch_detail::QueueKind;
 
 QMDispatchQueueAttributes QMDispatchQueueAttributesWithQoS(const QMDispatchQueueAttributes& base,
-                                                           QMQoSClass qosClass, std::int32_t relativePriority) {
+                                                           QMQoSClass qosClass,
+                                                           std::int32_t relativePriority) {
     QMDispatchQueueAttributes attributes = base;
     attributes.qosClass = qosClass;
     attributes.relativePriority = relativePriority;
@@ -27,40 +25,55 @@ QMDispatchQueue::QMDispatchQueue(std::shared_ptr<QueueImpl> impl) : impl_(std::m
 
 QMDispatchQueue QMDispatchQueue::makeSerial(std::string label, QMDispatchQueueAttributes attributes) {
     attributes.concurrent = false;
-    return QMDispatchQueue(std::make_shared<QueueImpl>(QueueKind::serial, std::move(label), attributes, nullptr));
+    return QMDispatchQueue(
+        std::make_shared<QueueImpl>(QueueKind::serial, std::move(label), attributes, nullptr));
 }
 
 QMDispatchQueue QMDispatchQueue::makeSerial(std::string label, QMDispatchQueueAttributes attributes,
                                             const QMDispatchQueue& target) {
     attributes.concurrent = false;
-    return QMDispatchQueue(std::make_shared<QueueImpl>(QueueKind::serial, std::move(label), attributes, target.impl_));
+    return QMDispatchQueue(
+        std::make_shared<QueueImpl>(QueueKind::serial, std::move(label), attributes, target.impl_));
 }
 
 QMDispatchQueue QMDispatchQueue::global(QMQoSClass qosClass) {
     static auto makeGlobal = [](QMQoSClass cls, const char* label) {
-        return std::make_shared<QueueImpl>(QueueKind::global, label, QMDispatchQueueAttributes{true, cls, 0}, nullptr);
+        return std::make_shared<QueueImpl>(QueueKind::global, label, QMDispatchQueueAttributes{true, cls, 0},
+                                           nullptr);
     };
-    static QMNoDestructor<std::shared_ptr<QueueImpl>> background(makeGlobal(QMQoSClass::background, "global.background"));
-    static QMNoDestructor<std::shared_ptr<QueueImpl>> utility(makeGlobal(QMQoSClass::utility, "global.utility"));
-    static QMNoDestructor<std::shared_ptr<QueueImpl>> defaultQueue(makeGlobal(QMQoSClass::defaultClass, "global.default"));
+    static QMNoDestructor<std::shared_ptr<QueueImpl>> background(
+        makeGlobal(QMQoSClass::background, "global.background"));
+    static QMNoDestructor<std::shared_ptr<QueueImpl>> utility(
+        makeGlobal(QMQoSClass::utility, "global.utility"));
+    static QMNoDestructor<std::shared_ptr<QueueImpl>> defaultQueue(
+        makeGlobal(QMQoSClass::defaultClass, "global.default"));
     static QMNoDestructor<std::shared_ptr<QueueImpl>> userInitiated(
         makeGlobal(QMQoSClass::userInitiated, "global.user-initiated"));
     static QMNoDestructor<std::shared_ptr<QueueImpl>> userInteractive(
         makeGlobal(QMQoSClass::userInteractive, "global.user-interactive"));
     switch (qosClass) {
-    case QMQoSClass::background: return QMDispatchQueue(*background);
-    case QMQoSClass::utility: return QMDispatchQueue(*utility);
-    case QMQoSClass::userInitiated: return QMDispatchQueue(*userInitiated);
-    case QMQoSClass::userInteractive: return QMDispatchQueue(*userInteractive);
+    case QMQoSClass::background:
+        return QMDispatchQueue(*background);
+    case QMQoSClass::utility:
+        return QMDispatchQueue(*utility);
+    case QMQoSClass::userInitiated:
+        return QMDispatchQueue(*userInitiated);
+    case QMQoSClass::userInteractive:
+        return QMDispatchQueue(*userInteractive);
     case QMQoSClass::defaultClass:
-    case QMQoSClass::unspecified: break;
+    case QMQoSClass::unspecified:
+        break;
     }
     return QMDispatchQueue(*defaultQueue);
 }
 
-QMDispatchQueue QMDispatchQueue::main() { return QMDispatchQueue(qm_dispatch_detail::mainQueueImpl()); }
+QMDispatchQueue QMDispatchQueue::main() {
+    return QMDispatchQueue(qm_dispatch_detail::mainQueueImpl());
+}
 
-void QMDispatchQueue::async(Block block) const { impl_->submit(std::move(block)); }
+void QMDispatchQueue::async(Block block) const {
+    impl_->submit(std::move(block));
+}
 
 void QMDispatchQueue::sync(const Block& block) const {
     if (qm_dispatch_detail::isRunningOn(impl_.get()) || (isMain() && QMDispatchIsMainThread())) {
@@ -86,22 +99,42 @@ void QMDispatchQueue::asyncAfter(std::uint64_t deadlineUptimeNanoseconds, Block 
         return;
     }
     qm_dispatch_detail::TimerThread::shared().add(
-        deadlineUptimeNanoseconds, [impl = impl_, block = std::move(block)]() mutable { impl->submit(std::move(block)); });
+        deadlineUptimeNanoseconds,
+        [impl = impl_, block = std::move(block)]() mutable { impl->submit(std::move(block)); });
 }
 
-const std::string& QMDispatchQueue::label() const { return impl_->label(); }
-QMDispatchQueueAttributes QMDispatchQueue::attributes() const { return impl_->attributes(); }
-QMQoSClass QMDispatchQueue::qosClass() const { return impl_->attributes().qosClass; }
-std::int32_t QMDispatchQueue::relativePriority() const { return impl_->attributes().relativePriority; }
-bool QMDispatchQueue::isMain() const { return impl_->kind() == QueueKind::main; }
-bool QMDispatchQueue::isSerial() const { return impl_->kind() != QueueKind::global; }
-const void* QMDispatchQueue::identity() const { return impl_.get(); }
+const std::string& QMDispatchQueue::label() const {
+    return impl_->label();
+}
+QMDispatchQueueAttributes QMDispatchQueue::attributes() const {
+    return impl_->attributes();
+}
+QMQoSClass QMDispatchQueue::qosClass() const {
+    return impl_->attributes().qosClass;
+}
+std::int32_t QMDispatchQueue::relativePriority() const {
+    return impl_->attributes().relativePriority;
+}
+bool QMDispatchQueue::isMain() const {
+    return impl_->kind() == QueueKind::main;
+}
+bool QMDispatchQueue::isSerial() const {
+    return impl_->kind() != QueueKind::global;
+}
+const void* QMDispatchQueue::identity() const {
+    return impl_.get();
+}
 
-void QMDispatchQueue::setSpecific(const void* key, const void* value) const { impl_->setSpecific(key, value); }
-const void* QMDispatchQueue::getSpecific(const void* key) const { return impl_->getSpecific(key); }
+void QMDispatchQueue::setSpecific(const void* key, const void* value) const {
+    impl_->setSpecific(key, value);
+}
+const void* QMDispatchQueue::getSpecific(const void* key) const {
+    return impl_->getSpecific(key);
+}
 
 const void* QMDispatchQueue::currentSpecific(const void* key) {
-    for (const QueueImpl* queue = qm_dispatch_detail::currentQueue(); queue != nullptr; queue = queue->target()) {
+    for (const QueueImpl* queue = qm_dispatch_detail::currentQueue(); queue != nullptr;
+         queue = queue->target()) {
         if (const void* value = queue->getSpecific(key)) {
             return value;
         }
@@ -109,7 +142,9 @@ const void* QMDispatchQueue::currentSpecific(const void* key) {
     return nullptr;
 }
 
-bool QMDispatchQueue::isCurrent() const { return qm_dispatch_detail::isRunningOn(impl_.get()); }
+bool QMDispatchQueue::isCurrent() const {
+    return qm_dispatch_detail::isRunningOn(impl_.get());
+}
 
 void QMDispatchAssertNotOnQueue(const QMDispatchQueue& queue) {
     if (queue.isCurrent()) {

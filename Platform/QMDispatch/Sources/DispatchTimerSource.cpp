@@ -1,8 +1,7 @@
-#include <QMDispatch/QMDispatchTimerSource.h>
-#include <QMDispatch/QMUptimeClock.h>
-
 #include "TimerThread.h"
 
+#include <QMDispatch/QMDispatchTimerSource.h>
+#include <QMDispatch/QMUptimeClock.h>
 #include <mutex>
 
 namespace qm_dispatch_detail {
@@ -146,12 +145,21 @@ void QMDispatchTimerSource::setEventHandler(QMDispatchQueue::Block handler) cons
     owner_->impl->setHandler(std::move(handler));
 }
 
-void QMDispatchTimerSource::schedule(std::uint64_t deadlineUptimeNanoseconds, std::uint64_t intervalNanoseconds,
+void QMDispatchTimerSource::schedule(std::uint64_t deadlineUptimeNanoseconds,
+                                     std::uint64_t intervalNanoseconds,
                                      std::uint64_t leewayNanoseconds) const {
     owner_->impl->schedule(deadlineUptimeNanoseconds, intervalNanoseconds, leewayNanoseconds);
 }
 
-void QMDispatchTimerSource::activate() const { owner_->impl->activate(); }
-void QMDispatchTimerSource::cancel() const { owner_->impl->cancel(); }
-bool QMDispatchTimerSource::isCancelled() const { return owner_->impl->isCancelled(); }
-std::uint64_t QMDispatchTimerSource::leewayNanoseconds() const { return owner_->impl->leeway(); }
+void QMDispatchTimerSource::activate() const {
+    owner_->impl->activate();
+}
+void QMDispatchTimerSource::cancel() const {
+    owner_->impl->cancel();
+}
+bool QMDispatchTimerSource::isCancelled() const {
+    return owner_->impl->isCancelled();
+}
+std::uint64_t QMDispatchTimerSource::leewayNanoseconds() const {
+    return owner_->impl->leeway();
+}

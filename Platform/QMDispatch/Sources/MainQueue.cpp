@@ -1,7 +1,7 @@
+#include "QueueImpl.h"
+
 #include <QMDispatch/QMMainQueue.h>
 #include <QMDispatch/QMQoS.h>
-
-#include "QueueImpl.h"
 
 std::size_t QMDispatchDrainMainQueue() {
     if (!QMDispatchIsMainThread()) {

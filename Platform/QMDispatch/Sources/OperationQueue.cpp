@@ -1,7 +1,5 @@
-#include <QMDispatch/QMOperationQueue.h>
-
 #include <QMBase/QMNoDestructor.h>
-
+#include <QMDispatch/QMOperationQueue.h>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -47,8 +45,9 @@ public:
         if (underlying) {
             return *underlying;
         }
-        const auto qos = QMQoSClassIsRepresentable(qualityOfService) ? static_cast<QMQoSClass>(qualityOfService)
-                                                                      : QMQoSClass::defaultClass;
+        const auto qos = QMQoSClassIsRepresentable(qualityOfService)
+                             ? static_cast<QMQoSClass>(qualityOfService)
+                             : QMQoSClass::defaultClass;
         return QMDispatchQueue::global(qos);
     }
 
@@ -76,7 +75,8 @@ public:
 
 using qm_dispatch_detail::OperationQueueImpl;
 
-QMOperationQueue::QMOperationQueue(std::string name) : impl_(std::make_shared<OperationQueueImpl>(std::move(name), false)) {}
+QMOperationQueue::QMOperationQueue(std::string name)
+    : impl_(std::make_shared<OperationQueueImpl>(std::move(name), false)) {}
 
 QMOperationQueue QMOperationQueue::main() {
     static QMNoDestructor<QMOperationQueue> mainQueue([] {
@@ -87,8 +87,12 @@ QMOperationQueue QMOperationQueue::main() {
     return *mainQueue;
 }
 
-bool QMOperationQueue::isMain() const { return impl_->isMain; }
-const std::string& QMOperationQueue::name() const { return impl_->name; }
+bool QMOperationQueue::isMain() const {
+    return impl_->isMain;
+}
+const std::string& QMOperationQueue::name() const {
+    return impl_->name;
+}
 
 std::int32_t QMOperationQueue::qualityOfService() const {
     std::lock_guard lock(impl_->mutex);
@@ -112,14 +116,18 @@ void QMOperationQueue::setUnderlyingQueue(std::optional<QMDispatchQueue> queue) 
     }
 }
 
-void QMOperationQueue::addOperation(std::function<void()> operation) const { impl_->add(std::move(operation)); }
+void QMOperationQueue::addOperation(std::function<void()> operation) const {
+    impl_->add(std::move(operation));
+}
 
 std::size_t QMOperationQueue::operationCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->count;
 }
 
-void QMOperationQueue::setSuspended(bool suspended) const { impl_->setSuspended(suspended); }
+void QMOperationQueue::setSuspended(bool suspended) const {
+    impl_->setSuspended(suspended);
+}
 
 void QMOperationQueue::waitUntilAllOperationsAreFinished() const {
     std::unique_lock lock(impl_->mutex);

@@ -3,7 +3,6 @@
 #include "WorkerPool.h"
 
 #include <QMBase/QMNoDestructor.h>
-
 #include <algorithm>
 
 namespace qm_dispatch_detail {
@@ -101,7 +100,8 @@ void QueueImpl::waitForMainBlock(std::chrono::steady_clock::time_point deadline)
 
 void QueueImpl::setSpecific(const void* key, const void* value) {
     std::lock_guard lock(specificsMutex_);
-    auto found = std::find_if(specifics_.begin(), specifics_.end(), [key](auto& entry) { return entry.first == key; });
+    auto found =
+        std::find_if(specifics_.begin(), specifics_.end(), [key](auto& entry) { return entry.first == key; });
     if (value == nullptr) {
         if (found != specifics_.end()) {
             specifics_.erase(found);
@@ -123,11 +123,17 @@ const void* QueueImpl::getSpecific(const void* key) const {
     return nullptr;
 }
 
-const QueueImpl* currentQueue() { return tCurrentQueue; }
+const QueueImpl* currentQueue() {
+    return tCurrentQueue;
+}
 
-CurrentQueueScope::CurrentQueueScope(const QueueImpl* queue) : previous_(tCurrentQueue) { tCurrentQueue = queue; }
+CurrentQueueScope::CurrentQueueScope(const QueueImpl* queue) : previous_(tCurrentQueue) {
+    tCurrentQueue = queue;
+}
 
-CurrentQueueScope::~CurrentQueueScope() { tCurrentQueue = previous_; }
+CurrentQueueScope::~CurrentQueueScope() {
+    tCurrentQueue = previous_;
+}
 
 bool isRunningOn(const QueueImpl* queue) {
     for (const QueueImpl* running = tCurrentQueue; running != nullptr; running = running->target()) {

@@ -2,7 +2,6 @@
 // The shared state of one dispatch queue and the thread's current execution context.
 
 #include <QMDispatch/QMDispatchQueue.h>
-
 #include <condition_variable>
 #include <deque>
 #include <memory>

@@ -1,8 +1,7 @@
-#include <QMDispatch/QMDispatchQueue.h>
-#include <QMDispatch/QMTask.h>
-
 #include "QueueImpl.h"
 
+#include <QMDispatch/QMDispatchQueue.h>
+#include <QMDispatch/QMTask.h>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -41,15 +40,20 @@ using qm_dispatch_detail::TaskImpl;
 
 QMQoSClass QMTaskPriorityQoSClass(QMTaskPriority priority) {
     switch (priority) {
-    case QMTaskPriority::background: return QMQoSClass::background;
-    case QMTaskPriority::utility: return QMQoSClass::utility;
-    case QMTaskPriority::medium: return QMQoSClass::defaultClass;
-    case QMTaskPriority::userInitiated: return QMQoSClass::userInitiated;
+    case QMTaskPriority::background:
+        return QMQoSClass::background;
+    case QMTaskPriority::utility:
+        return QMQoSClass::utility;
+    case QMTaskPriority::medium:
+        return QMQoSClass::defaultClass;
+    case QMTaskPriority::userInitiated:
+        return QMQoSClass::userInitiated;
     }
     return QMQoSClass::defaultClass;
 }
 
-QMCancellationToken::QMCancellationToken() : state_(std::make_shared<qm_dispatch_detail::CancellationState>()) {}
+QMCancellationToken::QMCancellationToken()
+    : state_(std::make_shared<qm_dispatch_detail::CancellationState>()) {}
 
 bool QMCancellationToken::isCancelled() const {
     std::lock_guard lock(state_->mutex);
@@ -108,11 +112,13 @@ QMTask QMTask::launch(std::optional<QMTaskPriority> priority, bool inheritContex
         const auto* running = qm_dispatch_detail::currentQueue();
         if (running != nullptr && running->kind() != qm_dispatch_detail::QueueKind::global) {
             // Keep the caller's serial order: the task runs on the queue it was started from.
-            queue = QMDispatchQueue(std::const_pointer_cast<qm_dispatch_detail::QueueImpl>(running->shared_from_this()));
+            queue = QMDispatchQueue(
+                std::const_pointer_cast<qm_dispatch_detail::QueueImpl>(running->shared_from_this()));
         }
     }
     if (!queue) {
-        queue = QMDispatchQueue::global(priority ? QMTaskPriorityQoSClass(*priority) : QMQoSClass::defaultClass);
+        queue =
+            QMDispatchQueue::global(priority ? QMTaskPriorityQoSClass(*priority) : QMQoSClass::defaultClass);
     }
     auto impl = std::make_shared<TaskImpl>(priority, QMCancellationToken());
     queue->async([impl, operation = std::move(operation)] {
@@ -140,16 +146,24 @@ std::optional<QMTask> QMTask::current() {
     return QMTask(qm_dispatch_detail::tCurrentTask);
 }
 
-void QMTask::cancel() const { impl_->token.cancel(); }
-bool QMTask::isCancelled() const { return impl_->token.isCancelled(); }
+void QMTask::cancel() const {
+    impl_->token.cancel();
+}
+bool QMTask::isCancelled() const {
+    return impl_->token.isCancelled();
+}
 
 bool QMTask::isFinished() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->finished;
 }
 
-QMCancellationToken QMTask::cancellationToken() const { return impl_->token; }
-std::optional<QMTaskPriority> QMTask::priority() const { return impl_->priority; }
+QMCancellationToken QMTask::cancellationToken() const {
+    return impl_->token;
+}
+std::optional<QMTaskPriority> QMTask::priority() const {
+    return impl_->priority;
+}
 
 void QMTask::wait() const {
     std::unique_lock lock(impl_->mutex);

@@ -1,5 +1,4 @@
 #include <QMDispatch/QMQoS.h>
-
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,12 +11,24 @@ thread_local QMDispatchQoS tThreadQoS{};
 int niceValueFor(QMDispatchQoS qos) {
     int base = 0;
     switch (qos.qosClass) {
-    case QMQoSClass::userInteractive: base = -4; break;
-    case QMQoSClass::userInitiated: base = -2; break;
-    case QMQoSClass::defaultClass: base = 0; break;
-    case QMQoSClass::utility: base = 4; break;
-    case QMQoSClass::background: base = 10; break;
-    case QMQoSClass::unspecified: base = 0; break;
+    case QMQoSClass::userInteractive:
+        base = -4;
+        break;
+    case QMQoSClass::userInitiated:
+        base = -2;
+        break;
+    case QMQoSClass::defaultClass:
+        base = 0;
+        break;
+    case QMQoSClass::utility:
+        base = 4;
+        break;
+    case QMQoSClass::background:
+        base = 10;
+        break;
+    case QMQoSClass::unspecified:
+        base = 0;
+        break;
     }
     const int nice = base + (-qos.relativePriority) / 2;
     return nice > 19 ? 19 : nice;
@@ -32,7 +43,8 @@ bool QMQoSClassIsRepresentable(std::int32_t rawValue) {
     case QMQoSClass::utility:
     case QMQoSClass::defaultClass:
     case QMQoSClass::userInitiated:
-    case QMQoSClass::userInteractive: return true;
+    case QMQoSClass::userInteractive:
+        return true;
     }
     return false;
 }
@@ -43,7 +55,9 @@ bool QMDispatchQoSIsValid(QMDispatchQoS qos) {
            qos.relativePriority >= kQMQoSMinimumRelativePriority && qos.relativePriority <= 0;
 }
 
-QMDispatchQoS QMDispatchCurrentThreadQoS() { return tThreadQoS; }
+QMDispatchQoS QMDispatchCurrentThreadQoS() {
+    return tThreadQoS;
+}
 
 bool QMDispatchSetCurrentThreadQoS(QMDispatchQoS qos) {
     if (!QMDispatchQoSIsValid(qos)) {
@@ -56,4 +70,8 @@ bool QMDispatchSetCurrentThreadQoS(QMDispatchQoS qos) {
     return true;
 }
 
-bool QMDispatchIsMainThread() { return ::syscall(SYS_gettid) == ::getpid(); }
+bool QMDispatchIsMainThread() {
+    // Asked on every affinity check: answer from a per-thread cache after the first call.
+    thread_local const bool isMain = ::syscall(SYS_gettid) == ::getpid();
+    return isMain;
+}

@@ -3,7 +3,6 @@
 #include <QMBase/QMNoDestructor.h>
 #include <QMDispatch/QMQoS.h>
 #include <QMDispatch/QMUptimeClock.h>
-
 #include <chrono>
 #include <thread>
 

@@ -1,7 +1,6 @@
 #include "WorkerPool.h"
 
 #include <QMBase/QMNoDestructor.h>
-
 #include <thread>
 
 namespace qm_dispatch_detail {
@@ -57,12 +56,17 @@ WorkerPool& WorkerPool::forClass(QMQoSClass qosClass) {
     static QMNoDestructor<WorkerPool> userInitiated(QMQoSClass::userInitiated);
     static QMNoDestructor<WorkerPool> userInteractive(QMQoSClass::userInteractive);
     switch (qosClass) {
-    case QMQoSClass::background: return *background;
-    case QMQoSClass::utility: return *utility;
-    case QMQoSClass::userInitiated: return *userInitiated;
-    case QMQoSClass::userInteractive: return *userInteractive;
+    case QMQoSClass::background:
+        return *background;
+    case QMQoSClass::utility:
+        return *utility;
+    case QMQoSClass::userInitiated:
+        return *userInitiated;
+    case QMQoSClass::userInteractive:
+        return *userInteractive;
     case QMQoSClass::defaultClass:
-    case QMQoSClass::unspecified: break;
+    case QMQoSClass::unspecified:
+        break;
     }
     return *defaultPool;
 }

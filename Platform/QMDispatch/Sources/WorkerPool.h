@@ -3,7 +3,6 @@
 // thread can take a block, up to a generous limit, so blocks that wait on other blocks still progress.
 
 #include <QMDispatch/QMQoS.h>
-
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -2,11 +2,9 @@
 #include <QMDispatch/QMDispatchQueue.h>
 #include <QMDispatch/QMMainQueue.h>
 #include <QMDispatch/QMUptimeClock.h>
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 #include <vector>

@@ -5,9 +5,12 @@ namespace {
 // Bytes per pixel of the packed single-plane formats, or 0 when unsupported.
 std::size_t bytesPerPixel(std::uint32_t pixelFormat) {
     switch (pixelFormat) {
-    case kQMPixelFormat2vuy: return 2;
-    case kQMPixelFormatBGRA: return 4;
-    default: return 0;
+    case kQMPixelFormat2vuy:
+        return 2;
+    case kQMPixelFormatBGRA:
+        return 4;
+    default:
+        return 0;
     }
 }
 

@@ -1,5 +1,4 @@
 #include <QMMedia/QMPixelBuffer.h>
-
 #include <gtest/gtest.h>
 
 TEST(QMPixelBuffer, CreatesAlignedZeroedRows) {

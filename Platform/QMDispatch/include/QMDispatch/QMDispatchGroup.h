@@ -3,7 +3,6 @@
 // Shared handle; every member may be called from any thread.
 
 #include <QMDispatch/QMDispatchQueue.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>

@@ -9,7 +9,6 @@
 // queue run only when the main thread drains it (see QMMainQueue.h).
 
 #include <QMDispatch/QMQoS.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +22,8 @@ struct QMDispatchQueueAttributes {
 
 // Attributes derived from base with a class and relative priority; base keeps its concurrency.
 QMDispatchQueueAttributes QMDispatchQueueAttributesWithQoS(const QMDispatchQueueAttributes& base,
-                                                           QMQoSClass qosClass, std::int32_t relativePriority);
+                                                           QMQoSClass qosClass,
+                                                           std::int32_t relativePriority);
 
 namespace qm_dispatch_detail {
 class QueueImpl;

@@ -5,7 +5,6 @@
 // member may be called from any thread. Releasing the last handle cancels the source.
 
 #include <QMDispatch/QMDispatchQueue.h>
-
 #include <cstdint>
 #include <memory>
 

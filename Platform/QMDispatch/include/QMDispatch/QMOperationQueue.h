@@ -5,7 +5,6 @@
 // Shared handle; every member may be called from any thread.
 
 #include <QMDispatch/QMDispatchQueue.h>
-
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -9,7 +9,6 @@
 // Handles are shared; every member may be called from any thread.
 
 #include <QMDispatch/QMQoS.h>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>

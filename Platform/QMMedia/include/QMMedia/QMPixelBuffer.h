@@ -33,12 +33,15 @@ public:
     std::uint32_t pixelFormat() const { return pixelFormat_; }
     std::size_t bytesPerRow() const { return bytesPerRow_; }
 
-    std::span<std::byte> bytes() { return {storage_.get(), bytesPerRow_ * static_cast<std::size_t>(height_)}; }
+    std::span<std::byte> bytes() {
+        return {storage_.get(), bytesPerRow_ * static_cast<std::size_t>(height_)};
+    }
     std::span<const std::byte> bytes() const {
         return {storage_.get(), bytesPerRow_ * static_cast<std::size_t>(height_)};
     }
 
-    QMPixelBuffer(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat, std::size_t bytesPerRow);
+    QMPixelBuffer(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat,
+                  std::size_t bytesPerRow);
 
 private:
     std::int32_t width_;

@@ -1,0 +1,25 @@
+#pragma once
+// Thread-affinity checks for the view layer. Each forwards to the plain check of the same meaning;
+// without a site and line they default to the caller's source file (module and file name) and line.
+// Any thread may call them.
+
+#include <QMDispatch/QMDispatchQueue.h>
+#include <cstdint>
+#include <source_location>
+
+// The site text passed on: the static file path cut to its module-relative part (the same static
+// storage, so its address still identifies the site). Null becomes "unknown-site".
+const char* qmThreadAffinitySitePointer(const char* site);
+// Lines beyond 32 bits are clamped to 4294967295.
+std::uint32_t qmThreadAffinityLine(std::uint64_t line);
+
+void QMAssertOffMain(const char* site = std::source_location::current().file_name(),
+                     std::uint64_t line = std::source_location::current().line());
+void QMAssertOnMain(const char* site = std::source_location::current().file_name(),
+                    std::uint64_t line = std::source_location::current().line());
+void QMAssertOnQueue(const QMDispatchQueue& queue,
+                     const char* site = std::source_location::current().file_name(),
+                     std::uint64_t line = std::source_location::current().line());
+void QMAssertNotOnQueue(const QMDispatchQueue& queue,
+                        const char* site = std::source_location::current().file_name(),
+                        std::uint64_t line = std::source_location::current().line());
