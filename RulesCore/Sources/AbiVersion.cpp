@@ -1,0 +1,5 @@
+#include <RulesCore/qm_core.h>
+
+extern "C" int32_t qm_core_abi_version(void) {
+    return 1;
+}

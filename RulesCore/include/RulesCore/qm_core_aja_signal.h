@@ -1,0 +1,10 @@
+#ifndef QM_CORE_AJA_SIGNAL_H
+#define QM_CORE_AJA_SIGNAL_H
+
+#include <RulesCore/qm_core_export.h>
+
+QM_CORE_BEGIN_DECLS
+
+QM_CORE_END_DECLS
+
+#endif
