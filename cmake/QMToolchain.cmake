@@ -14,5 +14,14 @@ endif()
 add_compile_definitions($<$<CONFIG:Debug>:QM_THREAD_AFFINITY_TRAPS=1>)
 
 function(qm_apply_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wpedantic -Wshadow -Wnon-virtual-dtor)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+    if(QM_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
+
+# A fuzzing build instruments everything for coverage and address checks; harnesses add the driver.
+if(QM_BUILD_FUZZERS)
+    add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address)
+endif()
