@@ -155,9 +155,10 @@ TEST(DispatchWorkerCadence, RepeatingTicksArriveOnTheQueueUntilInvalidated) {
         EXPECT_GE(tick.firedAtNanoseconds + QMWorkerCadence::fireRoundingToleranceNanoseconds,
                   tick.scheduledDeadlineNanoseconds);
         if (index > 0) {
+            // A late tick skips the grid points it missed; the next deadline is the first one after it.
             EXPECT_EQ(tick.scheduledDeadlineNanoseconds,
                       ticks[index - 1].scheduledDeadlineNanoseconds +
-                          (tick.missedIntervals + 1) * std::uint64_t(2 * kMillisecond));
+                          (ticks[index - 1].missedIntervals + 1) * std::uint64_t(2 * kMillisecond));
         }
     }
 }

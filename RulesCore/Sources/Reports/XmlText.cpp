@@ -1,0 +1,113 @@
+#include "Reports/XmlText.h"
+
+#include "Shared/Utf8.h"
+
+#include <cstdint>
+
+namespace qm_core_detail::report {
+namespace {
+
+constexpr std::size_t kMaximumAttributeBytes = 65536;
+
+bool isXmlCharacter(std::uint32_t scalar) {
+    return scalar == 0x09 || scalar == 0x0A || scalar == 0x0D || (scalar >= 0x20 && scalar <= 0xD7FF) ||
+           (scalar >= 0xE000 && scalar <= 0xFFFD) || (scalar >= 0x10000 && scalar <= 0x10FFFF);
+}
+
+bool isInvisible(std::uint32_t scalar, VisibleMode mode) {
+    switch (scalar) {
+    case 0x0009:
+    case 0x0020:
+    case 0x00A0:
+    case 0x1680:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+        return true;
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return mode == VisibleMode::strict;
+    default:
+        return scalar >= 0x2000 && scalar <= 0x200B;
+    }
+}
+
+std::size_t prefixLength(const char* prefix) {
+    std::size_t length = 0;
+    while (prefix[length] != '\0') {
+        ++length;
+    }
+    return length;
+}
+
+// Markup characters are escaped whatever the mask says: one under a combining mark is still the
+// byte an XML parser reads, and left bare it would end the attribute or open a reference.
+const char* escapeOf(std::uint8_t byte) {
+    switch (byte) {
+    case '"':
+        return "&quot;";
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool hasVisibleCharacter(TextView text, VisibleMode mode) {
+    std::size_t i = 0;
+    while (i < text.length) {
+        const Utf8Scalar character = decodeUtf8Scalar(text.bytes, text.length, i);
+        if (character.length == 0) {
+            return false;
+        }
+        if (!isInvisible(character.value, mode)) {
+            return true;
+        }
+        i += character.length;
+    }
+    return false;
+}
+
+bool putXmlAttributeText(ReportWriter& writer, const char* prefix, TextView text) {
+    std::size_t kept = prefixLength(prefix);
+    if (kept > kMaximumAttributeBytes) {
+        writer.fail();
+        return false;
+    }
+    writer.putText(prefix);
+    std::size_t i = 0;
+    while (i < text.length) {
+        const Utf8Scalar character = decodeUtf8Scalar(text.bytes, text.length, i);
+        if (character.length == 0) {
+            writer.fail();
+            return false;
+        }
+        if (isXmlCharacter(character.value)) {
+            kept += character.length;
+            if (kept > kMaximumAttributeBytes) {
+                writer.fail();
+                return false;
+            }
+            if (const char* escape = character.length == 1 ? escapeOf(text[i]) : nullptr) {
+                writer.putText(escape);
+            } else {
+                writer.put(text.bytes + i, character.length);
+            }
+        }
+        i += character.length;
+    }
+    return true;
+}
+
+} // namespace qm_core_detail::report
