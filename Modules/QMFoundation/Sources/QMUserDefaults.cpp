@@ -1,0 +1,301 @@
+#include "QMUserDefaultsCoding.h"
+#include "QMUserDefaultsFile.h"
+#include "QMUserDefaultsTypedRead.h"
+
+#include <QMDispatch/QMDispatchQueue.h>
+#include <QMFoundation/QMUserDefaults.h>
+#include <QMThreadKit/QMThreadRole.h>
+#include <map>
+#include <mutex>
+
+namespace {
+
+using Value = QMPropertyListValue;
+// A pending change: the new value, or none for a removal.
+using Changes = std::map<std::string, std::optional<Value>, std::less<>>;
+
+void applyChanges(Value::Dictionary& values, const Changes& changes) {
+    for (const auto& [key, change] : changes) {
+        if (change) {
+            values.insert_or_assign(key, *change);
+        } else {
+            values.erase(key);
+        }
+    }
+}
+
+} // namespace
+
+struct QMUserDefaults::Impl : std::enable_shared_from_this<QMUserDefaults::Impl> {
+    explicit Impl(QMUserDefaultsLocation where) : location(std::move(where)) {}
+
+    const QMUserDefaultsLocation location;
+    std::optional<QMDispatchQueue> writeQueue;
+
+    // Guards the fields below; never held during file I/O.
+    mutable std::mutex lock;
+    Value::Dictionary values;
+    Changes pending;
+    bool writeScheduled = false;
+    QMUserDefaultsDiskState disk;
+    std::optional<std::filesystem::path> movedAside;
+
+    // Serialises whole write passes (look, read, merge, replace) of this store.
+    std::mutex writeLock;
+
+    void load();
+    void change(std::string_view key, std::optional<Value> value);
+    void scheduleWrite();
+    QMExpected<void, QMUserDefaultsError> writePass(bool lookForOutsideChanges);
+
+    const Value* find(std::string_view key) const {
+        const auto found = values.find(key);
+        return found == values.end() ? nullptr : &found->second;
+    }
+};
+
+void QMUserDefaults::Impl::load() {
+    if (!location.file) {
+        disk = QMUserDefaultsDiskState::absent();
+        return;
+    }
+    auto loaded = QMUserDefaultsLoadFile(*location.file);
+    std::lock_guard guard(lock);
+    if (!loaded) {
+        // Unknown: the next write pass reads the file before it may replace it.
+        disk = QMUserDefaultsDiskState{};
+        return;
+    }
+    values = std::move(loaded->values);
+    disk = loaded->state;
+    movedAside = std::move(loaded->movedAside);
+}
+
+void QMUserDefaults::Impl::change(std::string_view key, std::optional<Value> value) {
+    bool schedule = false;
+    {
+        std::lock_guard guard(lock);
+        if (value) {
+            values.insert_or_assign(std::string(key), *value);
+        } else if (const auto found = values.find(key); found != values.end()) {
+            values.erase(found);
+        }
+        pending.insert_or_assign(std::string(key), std::move(value));
+        if (location.file && !writeScheduled) {
+            writeScheduled = true;
+            schedule = true;
+        }
+    }
+    if (schedule) {
+        scheduleWrite();
+    }
+}
+
+void QMUserDefaults::Impl::scheduleWrite() {
+    // The pass holds the store only while it runs; a store destroyed first has written already.
+    writeQueue->async([weak = weak_from_this()] {
+        if (auto self = weak.lock()) {
+            {
+                std::lock_guard guard(self->lock);
+                self->writeScheduled = false;
+            }
+            (void)self->writePass(false);
+        }
+    });
+}
+
+QMExpected<void, QMUserDefaultsError> QMUserDefaults::Impl::writePass(bool lookForOutsideChanges) {
+    if (!location.file) {
+        std::lock_guard guard(lock);
+        pending.clear();
+        return {};
+    }
+    const auto& file = *location.file;
+    std::lock_guard passGuard(writeLock);
+
+    Changes taken;
+    QMUserDefaultsDiskState known;
+    Value::Dictionary toWrite;
+    {
+        std::lock_guard guard(lock);
+        if (pending.empty() && !lookForOutsideChanges) {
+            return {};
+        }
+        taken.swap(pending);
+        known = disk;
+        toWrite = values;
+    }
+    // Puts changes that failed to reach the file back, unless a newer change of the key is pending.
+    auto restore = [&] {
+        std::lock_guard guard(lock);
+        for (auto& [key, change] : taken) {
+            pending.try_emplace(key, std::move(change));
+        }
+    };
+
+    bool mustWrite = !taken.empty();
+    auto now = QMUserDefaultsProbeFile(file);
+    if (!now) {
+        restore();
+        return QMUnexpected(now.error());
+    }
+    if (*now != known || known.kind == QMUserDefaultsDiskState::Kind::unknown) {
+        // Someone else replaced the file (or it was never read): take it in, then put this store's
+        // own changes on top.
+        auto loaded = QMUserDefaultsLoadFile(file);
+        if (!loaded) {
+            restore();
+            return QMUnexpected(loaded.error());
+        }
+        std::lock_guard guard(lock);
+        disk = loaded->state;
+        if (loaded->movedAside) {
+            // A damaged file holds nothing to take in: this store's values are the best there are,
+            // and they replace it.
+            movedAside = std::move(loaded->movedAside);
+            toWrite = values;
+            mustWrite = mustWrite || !values.empty();
+        } else {
+            Value::Dictionary merged = std::move(loaded->values);
+            applyChanges(merged, taken);
+            // Changes made while the file was read are newer still.
+            applyChanges(merged, pending);
+            values = merged;
+            toWrite = std::move(merged);
+        }
+    }
+    if (!mustWrite) {
+        return {};
+    }
+    auto written = QMUserDefaultsWriteFile(file, toWrite);
+    if (!written) {
+        restore();
+        std::lock_guard guard(lock);
+        // Whatever happened to the file, it must be looked at again before the next replacement.
+        disk = QMUserDefaultsDiskState{};
+        return QMUnexpected(written.error());
+    }
+    std::lock_guard guard(lock);
+    disk = *written;
+    return {};
+}
+
+QMUserDefaults::QMUserDefaults(QMUserDefaultsLocation location)
+    : impl_(std::make_shared<Impl>(std::move(location))) {
+    if (impl_->location.file) {
+        impl_->writeQueue =
+            QMDispatchQueue::makeSerial(std::string(QM_APPLICATION_IDENTIFIER) + ".UserDefaults",
+                                        QMThreadSerialQueueAttributes(QMThreadRoleBackground));
+    }
+    impl_->load();
+}
+
+QMUserDefaults::~QMUserDefaults() {
+    (void)impl_->writePass(false);
+}
+
+const std::string& QMUserDefaults::suiteName() const {
+    return impl_->location.suiteName;
+}
+
+const std::optional<std::filesystem::path>& QMUserDefaults::filePath() const {
+    return impl_->location.file;
+}
+
+std::optional<QMPropertyListValue> QMUserDefaults::objectForKey(std::string_view key) const {
+    std::lock_guard guard(impl_->lock);
+    if (const auto* value = impl_->find(key)) {
+        return *value;
+    }
+    return std::nullopt;
+}
+
+bool QMUserDefaults::boolForKey(std::string_view key) const {
+    std::lock_guard guard(impl_->lock);
+    return QMUserDefaultsReadBool(impl_->find(key));
+}
+
+std::int64_t QMUserDefaults::integerForKey(std::string_view key) const {
+    std::lock_guard guard(impl_->lock);
+    return QMUserDefaultsReadInteger(impl_->find(key));
+}
+
+double QMUserDefaults::doubleForKey(std::string_view key) const {
+    std::lock_guard guard(impl_->lock);
+    return QMUserDefaultsReadDouble(impl_->find(key));
+}
+
+std::optional<std::string> QMUserDefaults::stringForKey(std::string_view key) const {
+    std::lock_guard guard(impl_->lock);
+    if (const auto* value = impl_->find(key); value && value->stringValue()) {
+        return *value->stringValue();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> QMUserDefaults::stringArrayForKey(std::string_view key) const {
+    std::lock_guard guard(impl_->lock);
+    const auto* value = impl_->find(key);
+    if (value == nullptr || value->arrayValue() == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(value->arrayValue()->size());
+    for (const auto& element : *value->arrayValue()) {
+        if (element.stringValue() == nullptr) {
+            return std::nullopt;
+        }
+        texts.push_back(*element.stringValue());
+    }
+    return texts;
+}
+
+std::optional<QMPropertyListValue::Array> QMUserDefaults::arrayForKey(std::string_view key) const {
+    std::lock_guard guard(impl_->lock);
+    if (const auto* value = impl_->find(key); value && value->arrayValue()) {
+        return *value->arrayValue();
+    }
+    return std::nullopt;
+}
+
+std::optional<QMPropertyListValue::Dictionary> QMUserDefaults::dictionaryForKey(std::string_view key) const {
+    std::lock_guard guard(impl_->lock);
+    if (const auto* value = impl_->find(key); value && value->dictionaryValue()) {
+        return *value->dictionaryValue();
+    }
+    return std::nullopt;
+}
+
+std::optional<QMPropertyListValue::Data> QMUserDefaults::dataForKey(std::string_view key) const {
+    std::lock_guard guard(impl_->lock);
+    if (const auto* value = impl_->find(key); value && value->dataValue()) {
+        return *value->dataValue();
+    }
+    return std::nullopt;
+}
+
+QMPropertyListValue::Dictionary QMUserDefaults::dictionaryRepresentation() const {
+    std::lock_guard guard(impl_->lock);
+    return impl_->values;
+}
+
+bool QMUserDefaults::set(Value value, std::string_view key) {
+    if (QMUserDefaultsValueDepth(value) > kQMUserDefaultsMaximumValueDepth) {
+        return false;
+    }
+    impl_->change(key, std::move(value));
+    return true;
+}
+
+void QMUserDefaults::removeObject(std::string_view key) {
+    impl_->change(key, std::nullopt);
+}
+
+QMExpected<void, QMUserDefaultsError> QMUserDefaults::synchronize() {
+    return impl_->writePass(true);
+}
+
+std::optional<std::filesystem::path> QMUserDefaults::damagedFileMovedAside() const {
+    std::lock_guard guard(impl_->lock);
+    return impl_->movedAside;
+}
