@@ -1,35 +1,97 @@
 #include <QMMedia/QMPixelBuffer.h>
+#include <cstring>
+#include <new>
 
 namespace {
-
-// Bytes per pixel of the packed single-plane formats, or 0 when unsupported.
-std::size_t bytesPerPixel(std::uint32_t pixelFormat) {
-    switch (pixelFormat) {
-    case kQMPixelFormat2vuy:
-        return 2;
-    case kQMPixelFormatBGRA:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 // Rows start on 64-byte boundaries, which the conversion kernels rely on.
 constexpr std::size_t kRowAlignment = 64;
 
+std::size_t alignUp(std::size_t value) {
+    return (value + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+}
+
+std::int32_t ceilDiv(std::int32_t value, std::int32_t divisor) {
+    return (value + divisor - 1) / divisor;
+}
+
 } // namespace
 
-QMPixelBuffer::QMPixelBuffer(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat,
-                             std::size_t bytesPerRow)
-    : width_(width), height_(height), pixelFormat_(pixelFormat), bytesPerRow_(bytesPerRow),
-      storage_(std::make_unique<std::byte[]>(bytesPerRow * static_cast<std::size_t>(height))) {}
+void QMPixelBuffer::AlignedDelete::operator()(std::byte* bytes) const {
+    ::operator delete[](bytes, std::align_val_t{kRowAlignment});
+}
+
+QMPixelBuffer::QMPixelBuffer(CreationKey, std::int32_t width, std::int32_t height,
+                             const QMPixelFormatDescription& description,
+                             const std::array<PlaneStorage, 2>& planes, Storage storage,
+                             std::size_t storageSize)
+    : width_(width), height_(height), description_(description), planes_(planes), storageSize_(storageSize),
+      storage_(std::move(storage)) {}
 
 QMPixelBufferRef QMPixelBuffer::create(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat) {
-    const std::size_t pixelBytes = bytesPerPixel(pixelFormat);
-    if (width <= 0 || height <= 0 || pixelBytes == 0 || width > 32768 || height > 32768) {
+    const std::optional<QMPixelFormatDescription> description = QMPixelFormatDescribe(pixelFormat);
+    if (!description || width <= 0 || height <= 0 || width > maximumDimension || height > maximumDimension) {
         return nullptr;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * pixelBytes;
-    const std::size_t alignedRowBytes = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    return std::make_shared<QMPixelBuffer>(width, height, pixelFormat, alignedRowBytes);
+    std::array<PlaneStorage, 2> planes{};
+    std::size_t offset = 0;
+    for (std::size_t index = 0; index < description->memoryPlaneCount; ++index) {
+        const QMPixelFormatPlaneLayout& layout = description->planes[index];
+        PlaneStorage& plane = planes[index];
+        plane.width = ceilDiv(width, layout.horizontalSubsampling);
+        plane.height = ceilDiv(height, layout.verticalSubsampling);
+        const auto blocks = static_cast<std::size_t>(ceilDiv(plane.width, layout.pixelsPerBlock));
+        plane.bytesPerRow = alignUp(blocks * static_cast<std::size_t>(layout.bytesPerBlock));
+        plane.offset = offset;
+        offset += plane.bytesPerRow * static_cast<std::size_t>(plane.height);
+    }
+    // Large frames may not fit; that is a refusal, not an exception.
+    Storage storage(
+        static_cast<std::byte*>(::operator new[](offset, std::align_val_t{kRowAlignment}, std::nothrow)));
+    if (!storage) {
+        return nullptr;
+    }
+    std::memset(storage.get(), 0, offset);
+    return std::make_shared<QMPixelBuffer>(CreationKey{}, width, height, *description, planes,
+                                           std::move(storage), offset);
+}
+
+const QMPixelBuffer::PlaneStorage* QMPixelBuffer::planeStorage(std::size_t plane) const {
+    if (!isPlanar() || plane >= planeCount()) {
+        return nullptr;
+    }
+    return &planes_[plane];
+}
+
+std::int32_t QMPixelBuffer::widthOfPlane(std::size_t plane) const {
+    const PlaneStorage* storage = planeStorage(plane);
+    return storage ? storage->width : 0;
+}
+
+std::int32_t QMPixelBuffer::heightOfPlane(std::size_t plane) const {
+    const PlaneStorage* storage = planeStorage(plane);
+    return storage ? storage->height : 0;
+}
+
+std::size_t QMPixelBuffer::bytesPerRowOfPlane(std::size_t plane) const {
+    const PlaneStorage* storage = planeStorage(plane);
+    return storage ? storage->bytesPerRow : 0;
+}
+
+std::span<std::byte> QMPixelBuffer::planeBytes(std::size_t plane) {
+    const PlaneStorage* storage = planeStorage(plane);
+    if (!storage) {
+        return {};
+    }
+    return {storage_.get() + storage->offset,
+            storage->bytesPerRow * static_cast<std::size_t>(storage->height)};
+}
+
+std::span<const std::byte> QMPixelBuffer::planeBytes(std::size_t plane) const {
+    const PlaneStorage* storage = planeStorage(plane);
+    if (!storage) {
+        return {};
+    }
+    return {storage_.get() + storage->offset,
+            storage->bytesPerRow * static_cast<std::size_t>(storage->height)};
 }

@@ -1,52 +1,106 @@
 #pragma once
 // A reference-counted image buffer. QMPixelBufferRef is the shared handle that frames travel in:
-// every holder keeps the buffer alive, and the last one frees it. The buffer's size and format are
-// fixed at creation; its bytes may be written by the one producer that created it before it is
-// shared, and only read afterwards. Any thread may hold and read a buffer.
+// every holder keeps the buffer alive, and the last one frees it.
+//
+// Pixels: size, format and plane layout are fixed at creation. The bytes may be written by the one
+// producer that created the buffer before it shares it, and are only read afterwards; the buffer
+// itself does not order pixel access between threads.
+//
+// Attachments: key-value metadata (colour tags, receipts, counters), each with a propagation mode.
+// Setting a key replaces its value and its mode. Attachment calls are guarded by the buffer's own
+// lock, so any thread may read them while another sets them; the system's rule is still that only
+// the buffer's owner changes its attachments.
 
+#include <QMMedia/QMAttachment.h>
+#include <QMMedia/QMPixelFormat.h>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
-
-// Four-character pixel format codes, as the system stores them.
-constexpr std::uint32_t QMFourCC(char a, char b, char c, char d) {
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 8) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(d));
-}
-
-inline constexpr std::uint32_t kQMPixelFormat2vuy = QMFourCC('2', 'v', 'u', 'y');
-inline constexpr std::uint32_t kQMPixelFormatBGRA = QMFourCC('B', 'G', 'R', 'A');
+#include <string_view>
 
 class QMPixelBuffer;
 using QMPixelBufferRef = std::shared_ptr<QMPixelBuffer>;
 
 class QMPixelBuffer {
+    struct CreationKey {
+        explicit CreationKey() = default;
+    };
+
 public:
-    // A zero-filled single-plane buffer, or null for a zero size or an unsupported format.
+    // The largest width or height a buffer may have.
+    static constexpr std::int32_t maximumDimension = 32768;
+
+    // A zero-filled buffer, or null for a size below 1 or above maximumDimension, a format that
+    // QMPixelFormatDescribe does not know, or memory that cannot be had. Rows of every plane start
+    // on 64-byte boundaries.
     static QMPixelBufferRef create(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat);
 
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
-    std::uint32_t pixelFormat() const { return pixelFormat_; }
-    std::size_t bytesPerRow() const { return bytesPerRow_; }
+    std::uint32_t pixelFormat() const { return description_.pixelFormat; }
+    const QMPixelFormatDescription& formatDescription() const { return description_; }
 
-    std::span<std::byte> bytes() {
-        return {storage_.get(), bytesPerRow_ * static_cast<std::size_t>(height_)};
-    }
-    std::span<const std::byte> bytes() const {
-        return {storage_.get(), bytesPerRow_ * static_cast<std::size_t>(height_)};
-    }
+    // Bi-planar buffers are planar; their planeCount is 2. Packed buffers have no planes (0), and
+    // the plane accessors answer 0 or an empty span for them, as for any plane index out of range.
+    bool isPlanar() const { return description_.planar; }
+    std::size_t planeCount() const { return description_.planar ? description_.memoryPlaneCount : 0; }
 
-    QMPixelBuffer(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat,
-                  std::size_t bytesPerRow);
+    // Packed: the row bytes of the image. Planar: those of plane 0.
+    std::size_t bytesPerRow() const { return planes_[0].bytesPerRow; }
+    // All pixel memory: the packed image, or the planes back to back, plane 0 first. The memory
+    // starts on a 64-byte boundary.
+    std::span<std::byte> bytes() { return {storage_.get(), storageSize_}; }
+    std::span<const std::byte> bytes() const { return {storage_.get(), storageSize_}; }
+
+    std::int32_t widthOfPlane(std::size_t plane) const;
+    std::int32_t heightOfPlane(std::size_t plane) const;
+    std::size_t bytesPerRowOfPlane(std::size_t plane) const;
+    std::span<std::byte> planeBytes(std::size_t plane);
+    std::span<const std::byte> planeBytes(std::size_t plane) const;
+
+    // Attachments.
+    void setAttachment(std::string_view key, QMAttachmentValue value, QMAttachmentMode mode);
+    // The value and mode under the key, or none.
+    std::optional<QMAttachment> attachment(std::string_view key) const;
+    void removeAttachment(std::string_view key);
+    void removeAllAttachments();
+    // Every attachment of one mode.
+    QMAttachmentDictionary attachments(QMAttachmentMode mode) const;
+    // Sets every entry with the one mode, as setAttachment does for each.
+    void setAttachments(const QMAttachmentDictionary& attachments, QMAttachmentMode mode);
+    // Copies every propagatable attachment onto the destination (replacing its values under the same
+    // keys, keeping its other attachments). Nothing happens when the destination is this buffer.
+    void propagateAttachments(QMPixelBuffer& destination) const;
+
+    struct PlaneStorage {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::size_t bytesPerRow = 0;
+        std::size_t offset = 0;
+    };
+    struct AlignedDelete {
+        void operator()(std::byte* bytes) const;
+    };
+    using Storage = std::unique_ptr<std::byte[], AlignedDelete>;
+    QMPixelBuffer(CreationKey, std::int32_t width, std::int32_t height,
+                  const QMPixelFormatDescription& description, const std::array<PlaneStorage, 2>& planes,
+                  Storage storage, std::size_t storageSize);
+    QMPixelBuffer(const QMPixelBuffer&) = delete;
+    QMPixelBuffer& operator=(const QMPixelBuffer&) = delete;
 
 private:
-    std::int32_t width_;
-    std::int32_t height_;
-    std::uint32_t pixelFormat_;
-    std::size_t bytesPerRow_;
-    std::unique_ptr<std::byte[]> storage_;
+    const PlaneStorage* planeStorage(std::size_t plane) const;
+
+    const std::int32_t width_;
+    const std::int32_t height_;
+    const QMPixelFormatDescription description_;
+    const std::array<PlaneStorage, 2> planes_;
+    const std::size_t storageSize_;
+    const Storage storage_;
+
+    mutable std::mutex attachmentLock_;
+    std::map<std::string, QMAttachment, std::less<>> attachments_;
 };
