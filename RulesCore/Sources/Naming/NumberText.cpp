@@ -2,11 +2,10 @@
 
 namespace qm_core_detail::naming_rules {
 
-void writePadded(Writer& writer, std::int64_t value, std::int64_t width) {
-    const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-    const bool negative = low < 0;
-    const std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(low))
-                                             : static_cast<std::uint64_t>(low);
+void writePaddedWide(Writer& writer, std::int64_t value, std::int64_t width) {
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::int64_t digits = 1;
     for (std::uint64_t rest = magnitude / 10; rest != 0; rest /= 10) {
         ++digits;
@@ -20,6 +19,11 @@ void writePadded(Writer& writer, std::int64_t value, std::int64_t width) {
         writer.putRepeated('0', static_cast<std::size_t>(cappedWidth - used));
     }
     writer.putUnsigned(magnitude);
+}
+
+void writePadded(Writer& writer, std::int64_t value, std::int64_t width) {
+    const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+    writePaddedWide(writer, low, width);
 }
 
 void writeLetters(Writer& writer, std::int64_t value) {

@@ -21,6 +21,9 @@ inline std::int64_t clampWidth(std::int64_t width) {
 // sign and digits take at least the width.
 void writePadded(Writer& writer, std::int64_t value, std::int64_t width);
 
+// The same with the whole 64-bit value: slate bumps keep numbers past 2147483647 as they are.
+void writePaddedWide(Writer& writer, std::int64_t value, std::int64_t width);
+
 // Bijective base 26 ("A" 1, "Z" 26, "AA" 27); values below 1 are written as "A".
 void writeLetters(Writer& writer, std::int64_t value);
 

@@ -61,7 +61,7 @@ bool shotBumpOperation(const OperationInput& input, Writer& writer) {
     const std::int64_t delta = input.a;
     const std::int64_t width = clampWidth(input.b);
     if (input.length == 0) {
-        writePadded(writer, delta >= 2 ? delta : 1, width);
+        writePaddedWide(writer, delta >= 2 ? delta : 1, width);
         return true;
     }
     const ShotParts parts = splitShot(input.bytes, input.length);
@@ -75,7 +75,7 @@ bool shotBumpOperation(const OperationInput& input, Writer& writer) {
             writer.put(input.bytes, input.length);
             return true;
         }
-        writePadded(writer, bumpedValue(value, delta), width);
+        writePaddedWide(writer, bumpedValue(value, delta), width);
         return true;
     }
     std::int64_t letters = 0;
@@ -105,7 +105,7 @@ bool shotResetOperation(const OperationInput& input, Writer& writer) {
 bool reelBumpOperation(const OperationInput& input, Writer& writer) {
     // Only the reel's byte length is used: the new number keeps the old number of digits.
     const std::size_t width = input.length;
-    writePadded(writer, bumpedValue(input.a, input.b),
+    writePaddedWide(writer, bumpedValue(input.a, input.b),
                 width > static_cast<std::size_t>(kMaximumPaddedWidth) ? kMaximumPaddedWidth
                                                                       : static_cast<std::int64_t>(width));
     return true;
