@@ -1,7 +1,5 @@
 #include <QMSettings/SettingsJSON.h>
-
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace json = qm_settings_json;
@@ -15,7 +13,8 @@ TEST(SettingsJSON, ParsingRefusesMalformedAndOverlyDeepDocumentsAsValues) {
     EXPECT_EQ(json::parse(deep).error(), json::ParseError::tooDeep);
     const std::string allowed = std::string(10, '[') + std::string(10, ']');
     EXPECT_TRUE(json::parse(allowed, 10).hasValue());
-    EXPECT_EQ(json::parse(std::string(11, '[') + std::string(11, ']'), 10).error(), json::ParseError::tooDeep);
+    EXPECT_EQ(json::parse(std::string(11, '[') + std::string(11, ']'), 10).error(),
+              json::ParseError::tooDeep);
 }
 
 TEST(SettingsJSON, LenientReadersAnswerNoneForMissingOrWrongTypes) {
@@ -23,7 +22,8 @@ TEST(SettingsJSON, LenientReadersAnswerNoneForMissingOrWrongTypes) {
         "text": "hi", "flag": true, "count": 42, "whole": 7.0, "fraction": 7.5,
         "huge": 1e300, "big": 18446744073709551615, "negative": -3,
         "date": 12.25, "uuid": "e621e1f8-c36c-495a-93fc-0c247a3e6e5f", "bytes": "Zm9v", "badBytes": "Zm9"
-    })").value();
+    })")
+                              .value();
     EXPECT_EQ(json::readString(object, "text"), "hi");
     EXPECT_EQ(json::readString(object, "count"), std::nullopt);
     EXPECT_EQ(json::readBool(object, "flag"), true);

@@ -1,0 +1,38 @@
+// Decodes the bytes as an audio channel map (and as the two audio input values coded beside it);
+// a decoded map must be in range and survive a round trip.
+#include <QMSettings/AudioChannelMap.h>
+#include <QMSettings/CaptureAnalogAudioConnector.h>
+#include <QMSettings/CaptureAudioInputSource.h>
+#include <QMSettings/SettingsJSON.h>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto json = qm_settings_json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!json) {
+        return 0;
+    }
+    if (const auto map = AudioChannelMap::fromJSON(json.value())) {
+        if (!AudioChannelMap::inputChannelRange.contains(map->inputChannel()) ||
+            !AudioChannelMap::gainRange.contains(map->gain()) || map->gainHundredths() < 0 ||
+            map->gainHundredths() > 200) {
+            __builtin_trap();
+        }
+        const auto again = AudioChannelMap::fromJSON(map->toJSON());
+        if (!again || !(again.value() == map.value()) || !(map->normalized() == map.value())) {
+            __builtin_trap();
+        }
+    }
+    if (const auto source = CaptureAudioInputSource::fromJSON(json.value())) {
+        if (!(CaptureAudioInputSource::fromJSON(source->toJSON()).value() == source.value())) {
+            __builtin_trap();
+        }
+    }
+    if (const auto connector = CaptureAnalogAudioConnector::fromJSON(json.value())) {
+        if (!(CaptureAnalogAudioConnector::fromJSON(connector->toJSON()).value() == connector.value())) {
+            __builtin_trap();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+// Decodes the bytes as a saved UVC selection and as a saved card input selection; whatever decodes
+// must encode and decode back to an equal value.
+#include <QMSettings/CaptureInputFormatSelection.h>
+#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/UVCCaptureFormatSelection.h>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+template <class Selection> void checkRoundTrip(const QMJSON& json) {
+    const auto decoded = Selection::fromJSON(json);
+    if (!decoded) {
+        return;
+    }
+    const auto again = Selection::fromJSON(decoded->toJSON());
+    if (!again || !(again.value() == decoded.value())) {
+        __builtin_trap();
+    }
+    (void)decoded->identifier();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto json = qm_settings_json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!json) {
+        return 0;
+    }
+    checkRoundTrip<UVCCaptureFormatSelection>(json.value());
+    checkRoundTrip<CaptureInputFormatSelection>(json.value());
+    return 0;
+}

@@ -1,0 +1,30 @@
+// Feeds fuzzer bytes as the stored shot report columns: parses them, decodes the preferences, and
+// checks that decoded preferences write out and read back as an equal value with a sane visible list.
+#include <QMSettings/QMShotReportPreferences.h>
+#include <QMSettings/SettingsJSON.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <unordered_set>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto json = qm_settings_json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!json) {
+        return 0;
+    }
+    const auto preferences = QMShotReportPreferences::fromJSON(*json);
+    if (!preferences) {
+        return 0;
+    }
+    const auto reread = QMShotReportPreferences::fromJSON(preferences->toJSON());
+    if (!reread || !(*reread == *preferences)) {
+        std::abort();
+    }
+    const auto visible = preferences->visible();
+    const std::unordered_set<QMShotReportColumn> distinct(visible.begin(), visible.end());
+    if (distinct.size() != visible.size() || visible.size() > QMShotReportColumn::caseCount) {
+        std::abort();
+    }
+    return 0;
+}

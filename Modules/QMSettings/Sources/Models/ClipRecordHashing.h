@@ -1,0 +1,54 @@
+#pragma once
+// Accumulates the hash of a record over its fields in declaration order, so equal records hash
+// equally. Optional values hash their presence, lists their length and elements, maps their entries
+// in key order. Internal to the module; pure.
+
+#include <QMDeviceKit/QMDeviceKitHashing.h>
+#include <QMFoundationKit/QMDate.h>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class ClipRecordHasher {
+public:
+    template <class T> ClipRecordHasher& add(const T& value) {
+        mix(std::hash<T>{}(value));
+        return *this;
+    }
+
+    ClipRecordHasher& add(QMDate date) { return add(date.secondsSinceReferenceDate()); }
+
+    template <class T> ClipRecordHasher& add(const std::optional<T>& value) {
+        add(value.has_value());
+        if (value) {
+            add(*value);
+        }
+        return *this;
+    }
+
+    template <class T> ClipRecordHasher& add(const std::vector<T>& values) {
+        add(values.size());
+        for (const T& value : values) {
+            add(value);
+        }
+        return *this;
+    }
+
+    template <class K, class V> ClipRecordHasher& add(const std::map<K, V>& entries) {
+        add(entries.size());
+        for (const auto& [key, value] : entries) {
+            add(key);
+            add(value);
+        }
+        return *this;
+    }
+
+    std::size_t value() const { return seed_; }
+
+private:
+    void mix(std::size_t hash) { seed_ = QMDeviceKitHashing::combine(seed_, hash); }
+
+    std::size_t seed_ = 0;
+};

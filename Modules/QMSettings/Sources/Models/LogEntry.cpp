@@ -1,0 +1,28 @@
+#include "Models/RecordFlagHashing.h"
+
+#include <QMSettings/LogEntry.h>
+#include <utility>
+
+std::string_view LogEntry::Level::text() const {
+    switch (value_) {
+    case info:
+        return "info";
+    case warning:
+        return "warning";
+    case error:
+        break;
+    }
+    return "error";
+}
+
+LogEntry::LogEntry(QMDate timestamp, Level level, std::string message)
+    : id_(QMUUID::random()), timestamp_(timestamp), level_(level), message_(std::move(message)) {}
+
+std::size_t std::hash<LogEntry>::operator()(const LogEntry& entry) const noexcept {
+    std::size_t seed = 0;
+    record_flag_hashing::combine(seed, entry.id());
+    record_flag_hashing::combine(seed, entry.timestamp().secondsSinceReferenceDate());
+    record_flag_hashing::combine(seed, entry.level());
+    record_flag_hashing::combine(seed, entry.message());
+    return seed;
+}

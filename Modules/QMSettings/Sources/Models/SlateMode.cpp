@@ -1,0 +1,53 @@
+#include <QMSettings/SlateMode.h>
+
+std::string_view SlateMode::rawValue() const {
+    switch (value_) {
+    case standard:
+        return "standard";
+    case drama:
+        return "drama";
+    case arri:
+        return "arri";
+    case test:
+        return "test";
+    case custom:
+        return "custom";
+    }
+    return "standard";
+}
+
+std::string_view SlateMode::labelKey() const {
+    switch (value_) {
+    case standard:
+        return "slate.mode.standard";
+    case drama:
+        return "slate.mode.drama";
+    case arri:
+        return "slate.mode.arri";
+    case test:
+        return "slate.mode.test";
+    case custom:
+        return "slate.mode.custom";
+    }
+    return "slate.mode.standard";
+}
+
+std::optional<SlateMode> SlateMode::fromRawValue(std::string_view rawValue) {
+    for (SlateMode mode : allCases()) {
+        if (mode.rawValue() == rawValue) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+QMExpected<SlateMode, SlateMode::DecodeError> SlateMode::fromJSON(const QMJSON& json) {
+    if (!json.is_string()) {
+        return QMUnexpected(DecodeError::notAText);
+    }
+    const auto mode = fromRawValue(json.get_ref<const std::string&>());
+    if (!mode) {
+        return QMUnexpected(DecodeError::unknownRawValue);
+    }
+    return *mode;
+}

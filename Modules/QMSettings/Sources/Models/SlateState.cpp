@@ -1,0 +1,64 @@
+#include <QMSettings/SlateState.h>
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <string_view>
+
+std::string SlateState::formattedTake() const {
+    const CounterFormat format =
+        counterWidth == CounterFormat::auto_ ? CounterFormat(CounterFormat::d2) : counterWidth;
+    const int width = std::max(format.width(), 1);
+    // Enough for a sign, 19 digits and the terminator.
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%0*" PRId64, width, take);
+    if (length < 0) {
+        return std::to_string(take);
+    }
+    return std::string(text, static_cast<std::size_t>(length));
+}
+
+std::string SlateState::slateCode() const {
+    return scene + shot + "_" + formattedTake();
+}
+
+std::string SlateState::episodeCode() const {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    std::string_view trimmed = episode;
+    while (!trimmed.empty() && isBlank(trimmed.front())) {
+        trimmed.remove_prefix(1);
+    }
+    while (!trimmed.empty() && isBlank(trimmed.back())) {
+        trimmed.remove_suffix(1);
+    }
+    if (trimmed.empty()) {
+        return {};
+    }
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (trimmed.size() >= 2 && lower(trimmed[0]) == 'e' && lower(trimmed[1]) == 'p') {
+        return std::string(trimmed);
+    }
+    return "Ep" + std::string(trimmed);
+}
+
+std::size_t std::hash<SlateState>::operator()(const SlateState& slate) const noexcept {
+    std::size_t seed = 0;
+    const auto mix = [&seed](std::size_t value) {
+        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    };
+    mix(std::hash<SlateMode>{}(slate.mode));
+    mix(std::hash<std::string>{}(slate.scene));
+    mix(std::hash<std::string>{}(slate.shot));
+    mix(std::hash<std::int64_t>{}(slate.take));
+    mix(std::hash<std::string>{}(slate.reel));
+    mix(std::hash<std::string>{}(slate.episode));
+    mix(std::hash<std::string>{}(slate.cameraLabel));
+    mix(std::hash<std::string>{}(slate.cameraMake));
+    mix(std::hash<std::string>{}(slate.cameraModel));
+    mix(std::hash<bool>{}(slate.autoIncrementTake));
+    mix(std::hash<bool>{}(slate.applyCutChangesToCurrentRecording));
+    mix(std::hash<bool>{}(slate.applyDetectedClipNameToCurrentRecordingFilename));
+    mix(std::hash<SlateApplyMode>{}(slate.applyMode));
+    mix(std::hash<std::int64_t>{}(slate.testClipCounter));
+    mix(std::hash<CounterFormat>{}(slate.counterWidth));
+    return seed;
+}

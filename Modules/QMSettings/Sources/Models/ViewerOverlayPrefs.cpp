@@ -1,0 +1,14 @@
+#include <QMSettings/ViewerOverlayPrefs.h>
+
+std::size_t std::hash<ViewerOverlayPrefs>::operator()(const ViewerOverlayPrefs& prefs) const noexcept {
+    std::size_t seed = 0;
+    const auto mix = [&seed](std::size_t value) {
+        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    };
+    mix(std::hash<OverlayDisplay>{}(prefs.timecode));
+    mix(std::hash<OverlayDisplay>{}(prefs.vuMeter));
+    mix(std::hash<OverlayDisplay>{}(prefs.infoTags));
+    mix(std::hash<bool>{}(prefs.showRecording));
+    mix(std::hash<bool>{}(prefs.showRecordFlag()));
+    return seed;
+}

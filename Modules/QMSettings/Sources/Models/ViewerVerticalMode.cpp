@@ -1,0 +1,46 @@
+#include <QMSettings/ViewerVerticalMode.h>
+
+std::string_view ViewerVerticalMode::rawValue() const {
+    switch (value_) {
+    case off:
+        return "off";
+    case rotate90:
+        return "90";
+    case rotate270:
+        return "270";
+    }
+    return "off";
+}
+
+std::optional<ViewerVerticalMode> ViewerVerticalMode::fromRawValue(std::string_view rawValue) {
+    for (ViewerVerticalMode value : allCases()) {
+        if (value.rawValue() == rawValue) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view ViewerVerticalMode::labelKey() const {
+    switch (value_) {
+    case off:
+        return "viewer.vertical.off";
+    case rotate90:
+        return "viewer.vertical.cw90";
+    case rotate270:
+        return "viewer.vertical.ccw90";
+    }
+    return "viewer.vertical.off";
+}
+
+QMExpected<ViewerVerticalMode, ViewerVerticalMode::DecodeError>
+ViewerVerticalMode::fromJSON(const QMJSON& value) {
+    if (!value.is_string()) {
+        return QMUnexpected(DecodeError::notAText);
+    }
+    const auto mode = fromRawValue(value.get_ref<const std::string&>());
+    if (!mode) {
+        return QMUnexpected(DecodeError::unknownRawValue);
+    }
+    return *mode;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// One entry of the operator's activity log: a new random identifier, when it happened, how serious
+// it is, and the message already localised and formatted. Two entries with the same text are still
+// different entries. Entries have no stored form of their own; the activity log file writes each as
+// one text line with the level's text.
+// A plain value: copy it freely; every member may be called from any thread.
+
+#include <QMFoundationKit/QMDate.h>
+#include <QMFoundationKit/QMUUID.h>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class LogEntry {
+public:
+    class Level {
+    public:
+        // Declaration order is the order of allCases().
+        enum Value : std::int32_t {
+            info,
+            warning,
+            error,
+        };
+
+        constexpr Level(Value value) : value_(value) {}
+
+        static constexpr std::array<Level, 3> allCases() { return {info, warning, error}; }
+
+        constexpr Value value() const { return value_; }
+        // The case name, as the activity log file writes it: "info", "warning" or "error".
+        std::string_view text() const;
+
+        friend constexpr bool operator==(Level, Level) = default;
+
+    private:
+        Value value_;
+    };
+
+    // A new entry with a new random identifier.
+    LogEntry(QMDate timestamp, Level level, std::string message);
+
+    const QMUUID& id() const { return id_; }
+    QMDate timestamp() const { return timestamp_; }
+    Level level() const { return level_; }
+    const std::string& message() const { return message_; }
+
+    friend bool operator==(const LogEntry&, const LogEntry&) = default;
+
+private:
+    QMUUID id_;
+    QMDate timestamp_;
+    Level level_;
+    std::string message_;
+};
+
+template <> struct std::hash<LogEntry::Level> {
+    std::size_t operator()(LogEntry::Level level) const noexcept {
+        return std::hash<std::int32_t>{}(level.value());
+    }
+};
+
+template <> struct std::hash<LogEntry> { std::size_t operator()(const LogEntry& entry) const noexcept; };
