@@ -2,7 +2,6 @@
 // writes back to JSON that decodes to the same marker.
 #include <QMSettings/ChapterMarker.h>
 #include <QMSettings/SettingsJSON.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

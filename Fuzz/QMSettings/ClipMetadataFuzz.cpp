@@ -3,7 +3,6 @@
 // including bytes that are not UTF-8, without crashing.
 #include <QMSettings/ClipMetadata.h>
 #include <QMSettings/SettingsJSON.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!(QMLensFocusDistance::fromJSON(distance->toJSON()).value() == *distance)) {
             std::abort();
         }
-        metadata.stampReportReadings(
-            QMCameraReportReading(*distance, std::nullopt, QMDate{}, std::nullopt, std::nullopt, std::nullopt),
-            QMDate{});
+        metadata.stampReportReadings(QMCameraReportReading(*distance, std::nullopt, QMDate{}, std::nullopt,
+                                                           std::nullopt, std::nullopt),
+                                     QMDate{});
     }
     if (const auto space = QMSDIOutputColorSpace::fromJSON(*json)) {
         (void)space->reportText();

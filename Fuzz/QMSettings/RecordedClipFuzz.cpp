@@ -3,7 +3,6 @@
 // record, through the text form the stores keep.
 #include <QMSettings/RecordedClip.h>
 #include <QMSettings/SettingsJSON.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,6 @@
 // back to JSON that decodes to the same record.
 #include <QMSettings/SettingsJSON.h>
 #include <QMSettings/ShotInfo.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

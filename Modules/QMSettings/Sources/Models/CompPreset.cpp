@@ -1,8 +1,8 @@
-#include <QMSettings/CompPreset.h>
-
 #include "Models/ClipRecordHashing.h"
 #include "Models/ClipRecordJSONReader.h"
 #include "Models/ClipRecordJSONWriter.h"
+
+#include <QMSettings/CompPreset.h>
 
 QMExpected<QMJSON, ClipRecordEncodingError> CompPreset::toJSON(std::string_view codingPath) const {
     ClipRecordJSONWriter writer{std::string(codingPath)};
@@ -42,7 +42,8 @@ QMExpected<QMJSON, ClipRecordEncodingError> CompPreset::toJSON(std::string_view 
     return writer.finish();
 }
 
-QMExpected<CompPreset, ClipRecordDecodingError> CompPreset::fromJSON(const QMJSON& value, std::string_view codingPath) {
+QMExpected<CompPreset, ClipRecordDecodingError> CompPreset::fromJSON(const QMJSON& value,
+                                                                     std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     CompPreset preset;
     preset.id = reader.requiredUUID("id");

@@ -1,8 +1,25 @@
-#include <QMSettings/RecordedClip.h>
-
 #include "Models/ClipRecordHashing.h"
 #include "Models/ClipRecordJSONReader.h"
 #include "Models/ClipRecordJSONWriter.h"
+
+#include <QMSettings/RecordedClip.h>
+
+namespace {
+
+QMExpected<QMJSON, ClipRecordEncodingError> markersJSON(const std::vector<ChapterMarker>& markers,
+                                                        const std::string& path) {
+    QMJSON array = QMJSON::array();
+    for (std::size_t index = 0; index < markers.size(); ++index) {
+        auto encoded = markers[index].toJSON(path + "[" + std::to_string(index) + "]");
+        if (!encoded) {
+            return QMUnexpected(encoded.error());
+        }
+        array.push_back(std::move(*encoded));
+    }
+    return array;
+}
+
+} // namespace
 
 RecordedClip::RecordedClip(CreationValues values)
     : id_(values.id), sourceID_(values.sourceID), sourceName_(std::move(values.sourceName)),
@@ -12,9 +29,9 @@ RecordedClip::RecordedClip(CreationValues values)
       scene(std::move(values.scene)), shot(std::move(values.shot)), take(values.take),
       reel(std::move(values.reel)), chapterMarkers(std::move(values.chapterMarkers)),
       presetName(std::move(values.presetName)), fileSizeBytes(values.fileSizeBytes),
-      keywords(std::move(values.keywords)), isTestClip(values.isTestClip), multicamGroupID(values.multicamGroupID),
-      multicamAngleIndex(values.multicamAngleIndex), shotInfo(std::move(values.shotInfo)),
-      logicalTakeID(values.logicalTakeID), mediaID(values.mediaID) {
+      keywords(std::move(values.keywords)), isTestClip(values.isTestClip),
+      multicamGroupID(values.multicamGroupID), multicamAngleIndex(values.multicamAngleIndex),
+      shotInfo(std::move(values.shotInfo)), logicalTakeID(values.logicalTakeID), mediaID(values.mediaID) {
     // `!(x > 0)` also catches NaN.
     if (!(durationSeconds > 0)) {
         durationSeconds = endedAt_.secondsSinceReferenceDate() - startedAt_.secondsSinceReferenceDate();
@@ -37,16 +54,7 @@ QMExpected<QMJSON, ClipRecordEncodingError> RecordedClip::toJSON(std::string_vie
     writer.put("shot", shot);
     writer.put("take", take);
     writer.put("reel", reel);
-    QMJSON markers = QMJSON::array();
-    for (std::size_t index = 0; index < chapterMarkers.size() && !writer.failed(); ++index) {
-        auto encoded = chapterMarkers[index].toJSON(writer.pathOf("chapterMarkers") + "[" + std::to_string(index) + "]");
-        if (!encoded) {
-            writer.putEncoded("chapterMarkers", std::move(encoded));
-            break;
-        }
-        markers.push_back(std::move(*encoded));
-    }
-    writer.putEncoded("chapterMarkers", std::move(markers));
+    writer.putEncoded("chapterMarkers", markersJSON(chapterMarkers, writer.pathOf("chapterMarkers")));
     writer.put("presetName", presetName);
     writer.put("fileSizeBytes", fileSizeBytes);
     writer.put("keywords", keywords);
@@ -67,7 +75,7 @@ QMExpected<QMJSON, ClipRecordEncodingError> RecordedClip::toJSON(std::string_vie
 }
 
 QMExpected<RecordedClip, ClipRecordDecodingError> RecordedClip::fromJSON(const QMJSON& value,
-                                                                       std::string_view codingPath) {
+                                                                         std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     RecordedClip clip{Decoded{}};
     clip.id_ = reader.requiredUUID("id");
@@ -85,15 +93,19 @@ QMExpected<RecordedClip, ClipRecordDecodingError> RecordedClip::fromJSON(const Q
     clip.take = reader.requiredInt64("take");
     clip.reel = reader.requiredString("reel");
     clip.chapterMarkers = reader.requiredArray<ChapterMarker>(
-        "chapterMarkers", [](const QMJSON& element, const std::string& path) { return ChapterMarker::fromJSON(element, path); });
+        "chapterMarkers", [](const QMJSON& element, const std::string& path) {
+            return ChapterMarker::fromJSON(element, path);
+        });
     clip.presetName = reader.requiredString("presetName");
     clip.fileSizeBytes = reader.requiredInt64("fileSizeBytes");
     clip.keywords = reader.requiredStringArray("keywords");
     clip.isTestClip = reader.requiredBool("isTestClip");
     clip.multicamGroupID = reader.optionalUUID("multicamGroupID");
     clip.multicamAngleIndex = reader.optionalInt64("multicamAngleIndex");
-    clip.shotInfo = reader.optionalNested<ShotInfo>(
-        "shotInfo", [](const QMJSON& element, const std::string& path) { return ShotInfo::fromJSON(element, path); });
+    clip.shotInfo =
+        reader.optionalNested<ShotInfo>("shotInfo", [](const QMJSON& element, const std::string& path) {
+            return ShotInfo::fromJSON(element, path);
+        });
     clip.omittedDestinations = reader.optionalString("omittedDestinations");
     clip.episode = reader.optionalString("episode");
     clip.isRehearsal = reader.optionalBool("isRehearsal");
@@ -107,7 +119,8 @@ QMExpected<RecordedClip, ClipRecordDecodingError> RecordedClip::fromJSON(const Q
     return clip;
 }
 
-QMExpected<QMJSON, ClipRecordEncodingError> RecordedClip::toJSONArray(const std::vector<RecordedClip>& clips) {
+QMExpected<QMJSON, ClipRecordEncodingError>
+RecordedClip::toJSONArray(const std::vector<RecordedClip>& clips) {
     QMJSON array = QMJSON::array();
     for (std::size_t index = 0; index < clips.size(); ++index) {
         auto encoded = clips[index].toJSON("[" + std::to_string(index) + "]");
@@ -119,7 +132,8 @@ QMExpected<QMJSON, ClipRecordEncodingError> RecordedClip::toJSONArray(const std:
     return array;
 }
 
-QMExpected<std::vector<RecordedClip>, ClipRecordDecodingError> RecordedClip::fromJSONArray(const QMJSON& value) {
+QMExpected<std::vector<RecordedClip>, ClipRecordDecodingError>
+RecordedClip::fromJSONArray(const QMJSON& value) {
     if (!value.is_array()) {
         return QMUnexpected(ClipRecordDecodingError{ClipRecordDecodingError::Kind::typeMismatch, ""});
     }

@@ -1,8 +1,8 @@
-#include <QMSettings/ShotInfo.h>
-
 #include "Models/ClipRecordHashing.h"
 #include "Models/ClipRecordJSONReader.h"
 #include "Models/ClipRecordJSONWriter.h"
+
+#include <QMSettings/ShotInfo.h>
 
 std::optional<LensAperture> ShotInfo::lensAperture() const {
     return LensAperture::make(lensFStop, lensApertureKind.value_or(LensApertureKind::unknown));
@@ -12,12 +12,13 @@ QMExpected<QMJSON, ClipRecordEncodingError> ShotInfo::toJSON(std::string_view co
     ClipRecordJSONWriter writer{std::string(codingPath)};
     writer.put("cameraExposureTimeMicroseconds", cameraExposureTimeMicroseconds);
     if (reportCameraFields) {
-        writer.putEncoded("reportCameraFields", qm_shot_report_evidence_map::toJSON(
-                                                    *reportCameraFields, writer.pathOf("reportCameraFields")));
+        writer.putEncoded(
+            "reportCameraFields",
+            qm_shot_report_evidence_map::toJSON(*reportCameraFields, writer.pathOf("reportCameraFields")));
     }
     if (reportHUDFields) {
-        writer.putEncoded("reportHUDFields",
-                          qm_shot_report_evidence_map::toJSON(*reportHUDFields, writer.pathOf("reportHUDFields")));
+        writer.putEncoded("reportHUDFields", qm_shot_report_evidence_map::toJSON(
+                                                 *reportHUDFields, writer.pathOf("reportHUDFields")));
     }
     if (lensFocusDistance) {
         writer.putEncoded("lensFocusDistance", lensFocusDistance->toJSON());
@@ -71,7 +72,8 @@ QMExpected<QMJSON, ClipRecordEncodingError> ShotInfo::toJSON(std::string_view co
     return writer.finish();
 }
 
-QMExpected<ShotInfo, ClipRecordDecodingError> ShotInfo::fromJSON(const QMJSON& value, std::string_view codingPath) {
+QMExpected<ShotInfo, ClipRecordDecodingError> ShotInfo::fromJSON(const QMJSON& value,
+                                                                 std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     ShotInfo info;
     info.cameraExposureTimeMicroseconds = reader.optionalUInt32("cameraExposureTimeMicroseconds");
@@ -84,11 +86,13 @@ QMExpected<ShotInfo, ClipRecordDecodingError> ShotInfo::fromJSON(const QMJSON& v
             return qm_shot_report_evidence_map::fromJSON(member, path);
         });
     info.lensFocusDistance = reader.optionalNested<QMLensFocusDistance>(
-        "lensFocusDistance",
-        [](const QMJSON& member, const std::string& path) { return QMLensFocusDistance::fromJSON(member, path); });
+        "lensFocusDistance", [](const QMJSON& member, const std::string& path) {
+            return QMLensFocusDistance::fromJSON(member, path);
+        });
     info.sdiOutputColorSpace = reader.optionalNested<QMSDIOutputColorSpace>(
-        "sdiOutputColorSpace",
-        [](const QMJSON& member, const std::string& path) { return QMSDIOutputColorSpace::fromJSON(member, path); });
+        "sdiOutputColorSpace", [](const QMJSON& member, const std::string& path) {
+            return QMSDIOutputColorSpace::fromJSON(member, path);
+        });
     info.lensModel = reader.optionalString("lensModel");
     info.sensorFPS = reader.optionalDouble("sensorFPS");
     info.cameraReel = reader.optionalString("cameraReel");
@@ -101,8 +105,9 @@ QMExpected<ShotInfo, ClipRecordDecodingError> ShotInfo::fromJSON(const QMJSON& v
     info.cameraMetadataSource = reader.optionalString("cameraMetadataSource");
     info.timecode = reader.requiredString("timecode");
     info.finalFileTimecode = reader.optionalNested<NLEFinalFileTimecode>(
-        "finalFileTimecode",
-        [](const QMJSON& member, const std::string& path) { return NLEFinalFileTimecode::fromJSON(member, path); });
+        "finalFileTimecode", [](const QMJSON& member, const std::string& path) {
+            return NLEFinalFileTimecode::fromJSON(member, path);
+        });
     info.iso = reader.optionalInt64("iso");
     info.colorTempK = reader.optionalInt64("colorTempK");
     info.tint = reader.optionalInt64("tint");
@@ -124,14 +129,16 @@ QMExpected<ShotInfo, ClipRecordDecodingError> ShotInfo::fromJSON(const QMJSON& v
     info.cdlSaturation = reader.requiredDouble("cdlSaturation");
     info.cdlAmount = reader.requiredDouble("cdlAmount");
     info.cdlProcessingStyle = reader.optionalNested<CDLProcessingStyle>(
-        "cdlProcessingStyle",
-        [](const QMJSON& member, const std::string& path) { return CDLProcessingStyle::fromJSON(member, path); });
+        "cdlProcessingStyle", [](const QMJSON& member, const std::string& path) {
+            return CDLProcessingStyle::fromJSON(member, path);
+        });
     info.cdlBaked = reader.optionalBool("cdlBaked");
     info.lutName = reader.requiredString("lutName");
     info.inputColorSpace = reader.requiredString("inputColorSpace");
     info.outputColorSpace = reader.requiredString("outputColorSpace");
-    info.comp = reader.optionalNested<CompPreset>(
-        "comp", [](const QMJSON& member, const std::string& path) { return CompPreset::fromJSON(member, path); });
+    info.comp = reader.optionalNested<CompPreset>("comp", [](const QMJSON& member, const std::string& path) {
+        return CompPreset::fromJSON(member, path);
+    });
     info.compositeBaked = reader.optionalBool("compositeBaked");
     info.ndOpticalDensity = reader.optionalDouble("ndOpticalDensity");
     if (reader.failed()) {

@@ -9,7 +9,6 @@
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/ClipRecordCodingError.h>
 #include <QMSettings/SettingsJSON.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,8 +22,8 @@ struct ChapterMarker {
     // A marker with a fresh random identifier.
     explicit ChapterMarker(double offsetSecondsValue, std::string labelValue = std::string(defaultLabel),
                            std::string noteValue = {});
-    ChapterMarker(QMUUID idValue, double offsetSecondsValue, std::string labelValue = std::string(defaultLabel),
-                  std::string noteValue = {});
+    ChapterMarker(QMUUID idValue, double offsetSecondsValue,
+                  std::string labelValue = std::string(defaultLabel), std::string noteValue = {});
 
     QMUUID id;
     // Seconds from the start of the take.
@@ -40,7 +39,7 @@ struct ChapterMarker {
     // required on reading; unknown keys are ignored. Writing fails for a non-finite offset.
     QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
     static QMExpected<ChapterMarker, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                      std::string_view codingPath = {});
+                                                                       std::string_view codingPath = {});
 
     friend bool operator==(const ChapterMarker&, const ChapterMarker&) = default;
 };

@@ -20,7 +20,6 @@
 #include <QMSettings/QMLensFocusDistance.h>
 #include <QMSettings/QMSDIOutputColorSpace.h>
 #include <QMSettings/QMShotReportEvidence.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -192,7 +191,8 @@ struct ClipMetadata {
     // The aperture of the visible value, with the stamp's kind while the stamp still matches it.
     std::optional<LensAperture> lensAperture() const;
     // unknown unless the stamp and the value are both present and the stamp was made with this value.
-    static LensApertureKind stampedKind(const std::optional<LensAperture>& stamp, std::optional<double> value);
+    static LensApertureKind stampedKind(const std::optional<LensAperture>& stamp,
+                                        std::optional<double> value);
 
     // --- User-edited marks ---
 

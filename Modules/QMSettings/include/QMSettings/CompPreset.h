@@ -12,7 +12,6 @@
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/ClipRecordCodingError.h>
 #include <QMSettings/SettingsJSON.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,11 +62,9 @@ struct CompPreset {
     // Writing fails when a number is not finite.
     QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
     static QMExpected<CompPreset, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                   std::string_view codingPath = {});
+                                                                    std::string_view codingPath = {});
 
     friend bool operator==(const CompPreset&, const CompPreset&) = default;
 };
 
-template <> struct std::hash<CompPreset> {
-    std::size_t operator()(const CompPreset& preset) const noexcept;
-};
+template <> struct std::hash<CompPreset> { std::size_t operator()(const CompPreset& preset) const noexcept; };

@@ -5,14 +5,14 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMSettings/LensApertureKind.h>
-
 #include <functional>
 #include <optional>
 
 class LensAperture {
 public:
     // None unless the value is present, finite and greater than 0; an absent kind becomes unknown.
-    static std::optional<LensAperture> make(std::optional<double> value, std::optional<LensApertureKind> kind);
+    static std::optional<LensAperture> make(std::optional<double> value,
+                                            std::optional<LensApertureKind> kind);
 
     double value() const { return value_; }
     LensApertureKind kind() const { return kind_; }

@@ -7,7 +7,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMSettings/SettingsJSON.h>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -44,5 +43,7 @@ private:
 };
 
 template <> struct std::hash<LensApertureKind> {
-    std::size_t operator()(LensApertureKind kind) const noexcept { return std::hash<std::int32_t>{}(kind.value()); }
+    std::size_t operator()(LensApertureKind kind) const noexcept {
+        return std::hash<std::int32_t>{}(kind.value());
+    }
 };

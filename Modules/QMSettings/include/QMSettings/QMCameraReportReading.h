@@ -7,7 +7,6 @@
 #include <QMFoundationKit/QMDate.h>
 #include <QMSettings/QMLensFocusDistance.h>
 #include <QMSettings/QMSDIOutputColorSpace.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,8 +15,9 @@
 struct QMCameraReportReading {
     // Note the parameter order: it differs from the field order. Values are stored unchanged.
     QMCameraReportReading(std::optional<QMLensFocusDistance> focusDistanceValue,
-                          std::optional<QMSDIOutputColorSpace> sdiOutputColorSpaceValue, QMDate observedAtValue,
-                          std::optional<std::string> timecodeValue, std::optional<double> ndOpticalDensityValue,
+                          std::optional<QMSDIOutputColorSpace> sdiOutputColorSpaceValue,
+                          QMDate observedAtValue, std::optional<std::string> timecodeValue,
+                          std::optional<double> ndOpticalDensityValue,
                           std::optional<std::uint32_t> exposureTimeMicrosecondsValue);
 
     std::optional<QMLensFocusDistance> focusDistance;

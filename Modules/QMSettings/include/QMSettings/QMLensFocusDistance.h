@@ -6,7 +6,6 @@
 #include <QMBase/QMExpected.h>
 #include <QMSettings/ClipRecordCodingError.h>
 #include <QMSettings/SettingsJSON.h>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -58,8 +57,8 @@ public:
     // JSON form: {"unit": raw value of the unit, "raw": number}; both required, and a unit text other
     // than the two raw values fails the read.
     QMJSON toJSON() const;
-    static QMExpected<QMLensFocusDistance, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                            std::string_view codingPath = {});
+    static QMExpected<QMLensFocusDistance, ClipRecordDecodingError>
+    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     Unit unit;
     std::int64_t raw;

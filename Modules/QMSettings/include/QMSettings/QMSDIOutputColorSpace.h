@@ -6,7 +6,6 @@
 #include <QMBase/QMExpected.h>
 #include <QMSettings/ClipRecordCodingError.h>
 #include <QMSettings/SettingsJSON.h>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -24,7 +23,9 @@ public:
 
     constexpr QMSDIOutputColorSpace(Value value) : value_(value) {}
 
-    static constexpr std::array<QMSDIOutputColorSpace, 3> allCases() { return {rec709, logCWideGamut, rec2020}; }
+    static constexpr std::array<QMSDIOutputColorSpace, 3> allCases() {
+        return {rec709, logCWideGamut, rec2020};
+    }
 
     // The case whose raw value is exactly the text; none otherwise.
     static std::optional<QMSDIOutputColorSpace> fromRawValue(std::string_view rawValue);
@@ -40,8 +41,8 @@ public:
 
     // JSON form: the raw value as a string; any other value fails the read.
     QMJSON toJSON() const;
-    static QMExpected<QMSDIOutputColorSpace, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                              std::string_view codingPath = {});
+    static QMExpected<QMSDIOutputColorSpace, ClipRecordDecodingError>
+    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     friend constexpr bool operator==(QMSDIOutputColorSpace, QMSDIOutputColorSpace) = default;
 

@@ -9,7 +9,6 @@
 #include <QMFoundationKit/QMDate.h>
 #include <QMSettings/ClipRecordCodingError.h>
 #include <QMSettings/SettingsJSON.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,9 +26,9 @@ struct QMShotReportEvidence {
     static constexpr std::string_view sourceUnknown = "unknown";
 
     // Every value is given; nothing is checked or changed.
-    QMShotReportEvidence(std::string textValue, std::string sourceValue, std::optional<QMDate> observedAtValue,
-                         std::optional<float> confidenceValue, std::optional<std::string> timecodeValue,
-                         std::optional<std::uint64_t> epochValue);
+    QMShotReportEvidence(std::string textValue, std::string sourceValue,
+                         std::optional<QMDate> observedAtValue, std::optional<float> confidenceValue,
+                         std::optional<std::string> timecodeValue, std::optional<std::uint64_t> epochValue);
 
     std::string text;
     std::string source;
@@ -45,8 +44,8 @@ struct QMShotReportEvidence {
     // present value of the wrong type fails; unknown keys are ignored. Writing fails for a confidence
     // or date that is not finite.
     QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
-    static QMExpected<QMShotReportEvidence, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                             std::string_view codingPath = {});
+    static QMExpected<QMShotReportEvidence, ClipRecordDecodingError>
+    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     friend bool operator==(const QMShotReportEvidence&, const QMShotReportEvidence&) = default;
 };

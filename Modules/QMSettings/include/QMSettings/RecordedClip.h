@@ -17,7 +17,6 @@
 #include <QMSettings/ClipRecordCodingError.h>
 #include <QMSettings/SettingsJSON.h>
 #include <QMSettings/ShotInfo.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -123,7 +122,7 @@ public:
     // durationSeconds as stored. Writing fails when a number is not finite.
     QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
     static QMExpected<RecordedClip, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                     std::string_view codingPath = {});
+                                                                      std::string_view codingPath = {});
 
     // A list of records as a JSON array of record objects; one record that fails fails the list.
     static QMExpected<QMJSON, ClipRecordEncodingError> toJSONArray(const std::vector<RecordedClip>& clips);

@@ -21,7 +21,6 @@
 #include <QMSettings/QMSDIOutputColorSpace.h>
 #include <QMSettings/QMShotReportEvidence.h>
 #include <QMSettings/SettingsJSON.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -95,11 +94,9 @@ struct ShotInfo {
     // Unknown keys are ignored. Writing fails when a number is not finite.
     QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
     static QMExpected<ShotInfo, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                 std::string_view codingPath = {});
+                                                                  std::string_view codingPath = {});
 
     friend bool operator==(const ShotInfo&, const ShotInfo&) = default;
 };
 
-template <> struct std::hash<ShotInfo> {
-    std::size_t operator()(const ShotInfo& info) const noexcept;
-};
+template <> struct std::hash<ShotInfo> { std::size_t operator()(const ShotInfo& info) const noexcept; };
