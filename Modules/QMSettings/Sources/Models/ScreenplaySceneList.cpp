@@ -11,6 +11,9 @@ QMUnexpected<Error> failure(Reason reason, std::string path) {
 }
 
 std::string joined(const std::string& path, std::string_view key) {
+    if (key.empty()) {
+        return path;
+    }
     return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
@@ -62,6 +65,19 @@ QMExpected<QMUUID, Error> decodeUUID(const QMJSON& value, const std::string& pat
     return *uuid;
 }
 
+// A text member written only when present: missing or null reads as absent.
+QMExpected<std::optional<std::string>, Error> decodeOptionalText(const QMJSON& object, std::string_view key,
+                                                                 const std::string& path) {
+    const QMJSON* value = qm_settings_json::member(object, key);
+    if (value == nullptr || value->is_null()) {
+        return std::optional<std::string>{};
+    }
+    if (!value->is_string()) {
+        return failure(Reason::typeMismatch, joined(path, key));
+    }
+    return std::optional<std::string>(value->get<std::string>());
+}
+
 QMExpected<ScriptScene, Error> decodeScene(const QMJSON& json, const std::string& path) {
     if (!json.is_object()) {
         return failure(json.is_null() ? Reason::valueNotFound : Reason::typeMismatch, path);
@@ -79,6 +95,24 @@ QMExpected<ScriptScene, Error> decodeScene(const QMJSON& json, const std::string
         return QMUnexpected(uuid.error());
     }
     scene.id = *uuid;
+    auto number = decodeOptionalText(json, "number", path);
+    if (!number) {
+        return QMUnexpected(number.error());
+    }
+    scene.number = std::move(*number);
+    const QMJSON* slug = qm_settings_json::member(json, "slug");
+    if (slug == nullptr) {
+        return failure(Reason::keyNotFound, joined(path, "slug"));
+    }
+    if (!slug->is_string()) {
+        return failure(slug->is_null() ? Reason::valueNotFound : Reason::typeMismatch, joined(path, "slug"));
+    }
+    scene.slug = slug->get<std::string>();
+    auto page = decodeOptionalText(json, "page", path);
+    if (!page) {
+        return QMUnexpected(page.error());
+    }
+    scene.page = std::move(*page);
     if (const QMJSON* characters = qm_settings_json::member(json, "characters");
         characters != nullptr && !characters->is_null()) {
         auto texts = decodeTexts(*characters, joined(path, "characters"));
@@ -87,7 +121,7 @@ QMExpected<ScriptScene, Error> decodeScene(const QMJSON& json, const std::string
         }
         scene.characters = std::move(*texts);
     }
-    scene.otherMembers = membersOtherThan(json, {"id", "characters"});
+    scene.otherMembers = membersOtherThan(json, {"id", "number", "slug", "page", "characters"});
     return scene;
 }
 
@@ -99,15 +133,24 @@ QMJSON ScreenplaySceneList::toJSON() const {
     for (const ScriptScene& scene : scenes) {
         QMJSON sceneJSON = objectFrom(scene.otherMembers);
         sceneJSON["id"] = qm_settings_json::uuidValue(scene.id);
+        sceneJSON.erase("number");
+        qm_settings_json::putOptional(sceneJSON, "number", scene.number);
+        sceneJSON["slug"] = scene.slug;
+        sceneJSON.erase("page");
+        qm_settings_json::putOptional(sceneJSON, "page", scene.page);
         sceneJSON["characters"] = scene.characters;
         sceneArray.push_back(std::move(sceneJSON));
     }
     json["scenes"] = std::move(sceneArray);
     json["characters"] = characters;
+    json.erase("sourceFilename");
+    qm_settings_json::putOptional(json, "sourceFilename", sourceFilename);
     json.erase("selectedSceneID");
     if (selectedSceneID) {
         json["selectedSceneID"] = qm_settings_json::uuidValue(*selectedSceneID);
     }
+    json["sourceFormat"] = sourceFormat.toJSON();
+    json["diagnostics"] = diagnostics.toJSON();
     return json;
 }
 
@@ -156,6 +199,34 @@ ScreenplaySceneList::fromJSON(const QMJSON& json) {
         list.selectedSceneID = *uuid;
     }
 
-    list.otherMembers = membersOtherThan(json, {"scenes", "characters", "selectedSceneID"});
+    auto filename = decodeOptionalText(json, "sourceFilename", "");
+    if (!filename) {
+        return QMUnexpected(filename.error());
+    }
+    list.sourceFilename = std::move(*filename);
+
+    if (const QMJSON* format = qm_settings_json::member(json, "sourceFormat");
+        format != nullptr && !format->is_null()) {
+        auto decoded = ScriptImportFormat::fromJSON(*format);
+        if (!decoded) {
+            return failure(decoded.error() == ScriptImportFormat::DecodeError::notAText
+                               ? Reason::typeMismatch
+                               : Reason::dataCorrupted,
+                           "sourceFormat");
+        }
+        list.sourceFormat = *decoded;
+    }
+
+    if (const QMJSON* diagnostics = qm_settings_json::member(json, "diagnostics");
+        diagnostics != nullptr && !diagnostics->is_null()) {
+        auto decoded = ScriptImportDiagnostics::fromJSON(*diagnostics);
+        if (!decoded) {
+            return failure(Reason::typeMismatch, joined("diagnostics", decoded.error().key));
+        }
+        list.diagnostics = std::move(*decoded);
+    }
+
+    list.otherMembers = membersOtherThan(
+        json, {"scenes", "characters", "sourceFilename", "selectedSceneID", "sourceFormat", "diagnostics"});
     return list;
 }

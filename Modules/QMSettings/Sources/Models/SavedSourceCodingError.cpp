@@ -1,0 +1,23 @@
+#include <QMSettings/SavedSourceCodingError.h>
+
+std::string SavedRecordDecodingError::description() const {
+    const char* text = "The data is corrupted";
+    switch (kind) {
+    case Kind::keyNotFound:
+        text = "A required member is missing";
+        break;
+    case Kind::valueNotFound:
+        text = "A required member is null";
+        break;
+    case Kind::typeMismatch:
+        text = "A member has the wrong type";
+        break;
+    case Kind::dataCorrupted:
+        break;
+    }
+    return std::string(text) + " at \"" + codingPath + "\".";
+}
+
+std::string SavedRecordEncodingError::description() const {
+    return "A number that is not finite cannot be written at \"" + codingPath + "\".";
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The last step of every script import: the document a reader returned is trimmed, bounded and
+// de-duplicated into a scene list. Scenes keep their ids and their order; none is renumbered,
+// merged or dropped. Hitting a limit ends the import with ScriptImportError::complexityLimit and
+// nothing partial. Choosing the selected scene is the import worker's step, not this one.
+// Stateless; any thread, synchronous on the calling thread (cancellation checked every 256 scenes).
+
+#include <QMBase/QMExpected.h>
+#include <QMSettings/ParsedScriptDocument.h>
+#include <QMSettings/ScreenplaySceneList.h>
+#include <QMSettings/ScriptImportCancellation.h>
+#include <QMSettings/ScriptImportError.h>
+#include <QMSettings/ScriptImportFormat.h>
+#include <optional>
+#include <string>
+#include <variant>
+
+struct ScriptSceneListAssembler {
+    ScriptSceneListAssembler() = delete;
+
+    using Error = std::variant<ScriptImportError, ScriptImportCancelled>;
+
+    // The list with the assembled scenes, the document's characters de-duplicated, the given source
+    // file name and format, the document's diagnostics and no selected scene.
+    static QMExpected<ScreenplaySceneList, Error>
+    assemble(const ParsedScriptDocument& document, std::optional<std::string> sourceFilename,
+             ScriptImportFormat format, const ScriptImportCancellationCheck& isCancelled = {});
+};
