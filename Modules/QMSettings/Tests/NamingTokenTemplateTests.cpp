@@ -307,6 +307,7 @@ TEST(NamingTokenSaved, SavedFormsAndJSON) {
     const Case cases[] = {
         {NamingToken::scene(), R"({"kind":"scene"})"},
         {NamingToken::takeNumber(CounterFormat::d3), R"({"counterFormat":"001","kind":"takeNumber"})"},
+        {NamingToken::takeNumber(CounterFormat::d2), R"({"counterFormat":"01","kind":"takeNumber"})"},
         {NamingToken::counter(CounterFormat::auto_), R"({"counterFormat":"auto","kind":"counter"})"},
         {NamingToken::timecode(TimecodeFormat::hhmmssColon),
          R"({"kind":"timecode","timecodeFormat":"HH:MM:SS"})"},
@@ -330,19 +331,66 @@ TEST(NamingTokenSaved, SavedFormsAndJSON) {
 TEST(NamingTokenSaved, FallbacksOfTheSavedForm) {
     EXPECT_EQ(NamingToken::from({"Scene", {}, {}, {}}), std::nullopt) << "kind names are exact";
     EXPECT_EQ(NamingToken::from({"tc", {}, {}, {}}), std::nullopt);
-    EXPECT_EQ(NamingToken::from({"takeNumber", {}, {}, {}}), NamingToken::takeNumber(CounterFormat::auto_));
-    EXPECT_EQ(NamingToken::from({"counter", {}, std::string("7"), {}}),
-              NamingToken::counter(CounterFormat::auto_));
-    EXPECT_EQ(NamingToken::from({"timecode", {}, {}, std::string("hhmmss")}),
-              NamingToken::timecode(TimecodeFormat::hhmmss));
     EXPECT_EQ(NamingToken::from({"literal", {}, {}, {}}), lit(""));
     EXPECT_EQ(NamingToken::from({"scene", std::string("x"), std::string("01"), {}}), NamingToken::scene())
         << "payloads of other kinds are ignored";
+}
 
-    EXPECT_EQ(SavedNamingToken::fromJSON(QMJSON::parse(R"({"literal":"x"})")), std::nullopt);
-    EXPECT_EQ(SavedNamingToken::fromJSON(QMJSON::parse(R"({"kind":3})")), std::nullopt);
-    EXPECT_EQ(SavedNamingToken::fromJSON(QMJSON::parse(R"([1])")), std::nullopt);
-    const auto lenient = SavedNamingToken::fromJSON(QMJSON::parse(R"({"kind":"counter","counterFormat":2})"));
-    ASSERT_TRUE(lenient);
-    EXPECT_EQ(lenient->counterFormat, std::nullopt) << "a mistyped optional reads as absent";
+TEST(NamingTokenSaved, FormatDefaultsAndRestorability) {
+    struct Case {
+        SavedNamingToken saved;
+        std::optional<NamingToken> token;
+        bool restorable;
+    };
+    const std::optional<std::string> none;
+    const Case cases[] = {
+        {{"timecode", none, none, none}, NamingToken::timecode(TimecodeFormat::hhmmss), true},
+        {{"timecode", none, none, std::string("hhmmss")},
+         NamingToken::timecode(TimecodeFormat::hhmmss),
+         false},
+        {{"timecode", none, none, std::string("HH:MM:SS:FF")},
+         NamingToken::timecode(TimecodeFormat::hhmmssffColon),
+         true},
+        {{"takeNumber", none, none, none}, NamingToken::takeNumber(CounterFormat::d2), true},
+        {{"takeNumber", none, std::string("7"), none}, NamingToken::takeNumber(CounterFormat::d2), false},
+        {{"takeNumber", none, std::string("A"), none}, NamingToken::takeNumber(CounterFormat::alpha), true},
+        {{"counter", none, none, none}, NamingToken::counter(CounterFormat::d3), true},
+        {{"counter", none, std::string("Auto"), none}, NamingToken::counter(CounterFormat::d3), false},
+        {{"counter", none, std::string("auto"), none}, NamingToken::counter(CounterFormat::auto_), true},
+        {{"counter", none, none, std::string("bogus")}, NamingToken::counter(CounterFormat::d3), true},
+        {{"literal", none, none, none}, lit(""), true},
+        {{"shot", std::string("x"), std::string("?"), std::string("?")}, NamingToken::shot(), true},
+        {{"Shot", none, none, none}, std::nullopt, false},
+        {{"TIMECODE", none, none, none}, std::nullopt, false},
+        {{"", none, none, none}, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NamingToken::from(c.saved), c.token) << c.saved.toJSON().dump();
+        EXPECT_EQ(NamingToken::isRestorable(c.saved), c.restorable) << c.saved.toJSON().dump();
+    }
+    for (const NamingToken& token : everyToken()) {
+        EXPECT_TRUE(NamingToken::isRestorable(token.toSaved())) << token.displayName();
+    }
+}
+
+TEST(NamingTokenSaved, DecodingRefusesWrongTypes) {
+    const char* refused[] = {
+        R"({"literal":"x"})",
+        R"({"kind":3})",
+        R"({"kind":null})",
+        R"([1])",
+        R"("scene")",
+        R"({"kind":"counter","counterFormat":2})",
+        R"({"kind":"literal","literal":["x"]})",
+        R"({"kind":"timecode","timecodeFormat":{}})",
+        R"({"kind":"scene","literal":false})",
+    };
+    for (const char* json : refused) {
+        EXPECT_EQ(SavedNamingToken::fromJSON(QMJSON::parse(json)), std::nullopt) << json;
+    }
+    const auto nulls = SavedNamingToken::fromJSON(
+        QMJSON::parse(R"({"kind":"counter","counterFormat":null,"literal":null,"extra":5})"));
+    ASSERT_TRUE(nulls);
+    EXPECT_EQ(*nulls, (SavedNamingToken{"counter", {}, {}, {}}))
+        << "null reads as absent, unknown keys ignored";
 }

@@ -44,9 +44,9 @@ TEST(TextGraphemeClusters, Segmentation) {
         {"\u0600\u0661", {"\u0600\u0661"}},
         // NUL is a control: a character of its own.
         {std::string("a\0\u0301", 4), {"a", std::string("\0", 1), "\u0301"}},
-        // Ill-formed bytes are one character each.
+        // Ill-formed bytes stand alone: each maximal ill-formed subpart is one character.
         {"\xFF\xC0\x80", {"\xFF", "\xC0", "\x80"}},
-        {"\xE2\x82", {"\xE2", "\x82"}},
+        {"\xE2\x82", {"\xE2\x82"}},
     };
     for (const auto& [text, expected] : rows) {
         EXPECT_EQ(pieces(text), expected) << text;

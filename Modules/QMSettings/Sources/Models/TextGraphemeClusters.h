@@ -1,7 +1,7 @@
 #pragma once
 // Characters of settings texts as the operator sees them: extended grapheme clusters (Unicode
-// text segmentation, tables generated from ICU by TextGraphemeClustersGenerate.cc), walked over
-// UTF-8. Bytes that are not well-formed UTF-8 count as one character each and decode as U+FFFD.
+// text segmentation, on the module's shared Unicode tables), walked over UTF-8. Bytes that are not
+// well-formed UTF-8 stand alone (each maximal ill-formed subpart one character) and decode as U+FFFD.
 // Internal to the module; pure functions, any thread.
 
 #include <cstddef>

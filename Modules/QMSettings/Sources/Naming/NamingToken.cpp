@@ -237,18 +237,19 @@ std::optional<NamingToken> NamingToken::from(const SavedNamingToken& saved) {
     if (!kind) {
         return std::nullopt;
     }
-    const auto counterFormat = [&] {
+    const auto counterFormat = [&](CounterFormat fallback) {
         const auto format =
             saved.counterFormat ? CounterFormat::fromRawValue(*saved.counterFormat) : std::nullopt;
-        return format.value_or(CounterFormat::auto_);
+        return format.value_or(fallback);
     };
     switch (*kind) {
     case Kind::literal:
         return literal(saved.literal.value_or(std::string()));
     case Kind::takeNumber:
-        return takeNumber(counterFormat());
+        // A take number reads best with two digits, a running counter with three.
+        return takeNumber(counterFormat(CounterFormat::d2));
     case Kind::counter:
-        return counter(counterFormat());
+        return counter(counterFormat(CounterFormat::d3));
     case Kind::timecode: {
         const auto format =
             saved.timecodeFormat ? TimecodeFormat::fromRawValue(*saved.timecodeFormat) : std::nullopt;
@@ -256,5 +257,21 @@ std::optional<NamingToken> NamingToken::from(const SavedNamingToken& saved) {
     }
     default:
         return NamingToken(*kind);
+    }
+}
+
+bool NamingToken::isRestorable(const SavedNamingToken& saved) {
+    const auto token = from(saved);
+    if (!token) {
+        return false;
+    }
+    switch (token->kind()) {
+    case Kind::timecode:
+        return !saved.timecodeFormat || TimecodeFormat::fromRawValue(*saved.timecodeFormat).has_value();
+    case Kind::takeNumber:
+    case Kind::counter:
+        return !saved.counterFormat || CounterFormat::fromRawValue(*saved.counterFormat).has_value();
+    default:
+        return true;
     }
 }

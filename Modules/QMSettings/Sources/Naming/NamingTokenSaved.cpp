@@ -9,6 +9,23 @@ QMJSON SavedNamingToken::toJSON() const {
     return json;
 }
 
+namespace {
+
+// The text of an optional member: absent when missing or null; a failure (outer none) when the
+// member holds anything but a text, so that a mistyped value is refused rather than dropped.
+std::optional<std::optional<std::string>> optionalText(const QMJSON& json, const char* key) {
+    const auto found = json.find(key);
+    if (found == json.end() || found->is_null()) {
+        return std::optional<std::string>();
+    }
+    if (!found->is_string()) {
+        return std::nullopt;
+    }
+    return std::optional<std::string>(found->get<std::string>());
+}
+
+} // namespace
+
 std::optional<SavedNamingToken> SavedNamingToken::fromJSON(const QMJSON& json) {
     if (!json.is_object()) {
         return std::nullopt;
@@ -17,7 +34,12 @@ std::optional<SavedNamingToken> SavedNamingToken::fromJSON(const QMJSON& json) {
     if (!kind) {
         return std::nullopt;
     }
-    return SavedNamingToken{std::move(*kind), qm_settings_json::readString(json, "literal"),
-                            qm_settings_json::readString(json, "counterFormat"),
-                            qm_settings_json::readString(json, "timecodeFormat")};
+    auto literal = optionalText(json, "literal");
+    auto counterFormat = optionalText(json, "counterFormat");
+    auto timecodeFormat = optionalText(json, "timecodeFormat");
+    if (!literal || !counterFormat || !timecodeFormat) {
+        return std::nullopt;
+    }
+    return SavedNamingToken{std::move(*kind), std::move(*literal), std::move(*counterFormat),
+                            std::move(*timecodeFormat)};
 }

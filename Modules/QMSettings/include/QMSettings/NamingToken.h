@@ -150,9 +150,14 @@ public:
     // The stored form: the kind's case name, the literal text of a literal, the raw value of a
     // counter or timecode format; the other fields absent.
     SavedNamingToken toSaved() const;
-    // The token of a stored form; none when the kind is no kind's case name. A missing or unknown
-    // format falls back to auto (take, counter) or hhmmss (timecode); a literal without text is empty.
+    // The token of a stored form; none when the kind is no kind's case name (matched exactly). A
+    // missing or unknown format falls back to "01" (take), "001" (counter) or HHMMSS (timecode); a
+    // literal without text is empty; the other kinds ignore every payload.
     static std::optional<NamingToken> from(const SavedNamingToken& saved);
+    // Whether from() restores the stored form without substituting a default for a format it
+    // cannot read: false when from() gives none, or when a present timecode, take or counter format
+    // is no raw value of its format; true otherwise (an absent format included).
+    static bool isRestorable(const SavedNamingToken& saved);
 
     // Equal by kind and payload; a literal compares its text exactly.
     friend bool operator==(const NamingToken&, const NamingToken&) = default;

@@ -15,8 +15,8 @@ struct SavedNamingToken {
     std::optional<std::string> timecodeFormat;
 
     QMJSON toJSON() const;
-    // Lenient: none unless "kind" is a text; an optional member that is missing or not a text
-    // reads as absent.
+    // None unless "kind" is a text and each optional member is missing, null or a text; a member of
+    // another JSON type fails the whole token. Other members are ignored.
     static std::optional<SavedNamingToken> fromJSON(const QMJSON& json);
 
     // Compares the kind and, pairwise, the three optional texts.

@@ -1,0 +1,43 @@
+// Saved destinations and saved audio tracks from arbitrary bytes: decoding never throws or crashes,
+// a decoded destination is already normalised, and whatever decodes writes and reads back equal.
+#include <QMSettings/SavedAudioTrack.h>
+#include <QMSettings/SavedDestination.h>
+#include <QMSettings/SettingsJSON.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto json = qm_settings_json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!json) {
+        return 0;
+    }
+    if (const auto track = SavedAudioTrack::fromJSON(*json)) {
+        const auto again = SavedAudioTrack::fromJSON(track->toJSON());
+        if (!again || !(*again == *track)) {
+            std::abort();
+        }
+    }
+    if (const auto destination = SavedDestination::fromJSON(*json)) {
+        if (destination->eraseExisting || destination->writeCCValue() ||
+            destination->fileTypeOverrideValue() != "auto" ||
+            (destination->classicLoop && destination->classicCreateNewFileAtDuration)) {
+            std::abort();
+        }
+        const auto encoded = destination->toJSON();
+        if (!encoded) {
+            return 0;
+        }
+        const auto again = SavedDestination::fromJSON(*encoded);
+        if (!again || !again->colorSpaceFieldPresent) {
+            std::abort();
+        }
+        SavedDestination expected = *destination;
+        expected.colorSpaceFieldPresent = true;
+        if (!(*again == expected)) {
+            std::abort();
+        }
+    }
+    return 0;
+}
