@@ -1,0 +1,44 @@
+// Configuration documents from arbitrary bytes: decoding and migration never throw or crash, a decoded
+// document always encodes, and a current-version document reads back from its own encoding and
+// encodes to the same JSON again.
+#include <QMSettings/QMConfiguration.h>
+#include <QMSettings/SettingsJSON.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto json = qm_settings_json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!json) {
+        return 0;
+    }
+    const auto configuration = QMConfiguration::fromJSON(*json);
+    if (!configuration) {
+        (void)configuration.error().description();
+        return 0;
+    }
+    if (configuration->schemaVersion < QMConfiguration::oldestReadableSchemaVersion) {
+        std::abort();
+    }
+    const auto encoded = configuration->toJSON();
+    if (!encoded) {
+        // Decoded numbers came from JSON text and are finite.
+        std::abort();
+    }
+    // Documents of versions 1 to 4 skip the naming-token check, so only a document that passed it
+    // is sure to read back.
+    const auto version = qm_settings_json::readInt64(*json, "schemaVersion");
+    if (!version || *version < 5 || *version > QMConfiguration::currentSchemaVersion) {
+        return 0;
+    }
+    const auto again = QMConfiguration::fromJSON(*encoded);
+    if (!again || again->schemaVersion != QMConfiguration::currentSchemaVersion) {
+        std::abort();
+    }
+    const auto reencoded = again->toJSON();
+    if (!reencoded || !(*reencoded == *encoded)) {
+        std::abort();
+    }
+    return 0;
+}

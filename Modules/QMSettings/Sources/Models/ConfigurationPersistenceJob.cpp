@@ -1,0 +1,21 @@
+#include <QMSettings/ConfigurationPersistenceJob.h>
+#include <QMSettings/SettingsJSON.h>
+
+QMConfigurationPersistenceJob::Result QMConfigurationPersistenceJob::perform() const {
+    if (const std::error_code created = QMConfigurationPersistenceCreateDirectory(directoryURL)) {
+        return QMUnexpected(Error(created));
+    }
+    if (auto validated = QMConfigurationStoragePolicy::validate(configuration); !validated) {
+        return std::visit([](const auto& error) { return Result(QMUnexpected(Error(error))); },
+                          validated.error());
+    }
+    auto encoded = configuration.toJSON();
+    if (!encoded) {
+        return QMUnexpected(Error(encoded.error()));
+    }
+    const std::string bytes = qm_settings_json::dumpIndented(*encoded);
+    if (auto written = QMConfigurationStoragePolicy::write(std::string_view(bytes), fileURL); !written) {
+        return QMUnexpected(Error(written.error()));
+    }
+    return {};
+}
