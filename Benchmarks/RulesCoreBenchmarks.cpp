@@ -1,10 +1,8 @@
 // Throughput of the rules core's hottest calls: clip-name rendering from a typical template (scene,
 // shot, take, camera, date, timecode), and timecode frame-count conversion. Reported per core.
 #include <RulesCore/qm_core.h>
-
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,19 +49,20 @@ std::vector<std::uint8_t> typicalRenderRequest() {
     }
     blob.u64(4).u64(7).u64(2); // take, counter, destination index
     const std::array<std::optional<std::string>, 18> slots = {
-        "Src", "Dest", "Rec",      "Folder",   "Preset",   "R2",   "3",        "12",       "3",
-        "A",   "EP1",  "A001C003", "A001C003", "35mm",     "010203", "01020304", "01:02:03", "01:02:03:04"};
+        "Src", "Dest", "Rec",      "Folder",   "Preset", "R2",     "3",        "12",       "3",
+        "A",   "EP1",  "A001C003", "A001C003", "35mm",   "010203", "01020304", "01:02:03", "01:02:03:04"};
     for (const auto& slot : slots) {
         blob.text(slot);
     }
     blob.text("12").text("3"); // scene and shot as typed
     const std::vector<std::pair<std::uint32_t, std::optional<std::string>>> tokens = {
-        {QM_CORE_TOKEN_LITERAL, "S"},  {QM_CORE_TOKEN_SCENE, std::nullopt},  {QM_CORE_TOKEN_LITERAL, "_C"},
-        {QM_CORE_TOKEN_SHOT, std::nullopt}, {QM_CORE_TOKEN_LITERAL, "_T"},  {QM_CORE_TOKEN_TAKE, std::nullopt},
-        {QM_CORE_TOKEN_LITERAL, "-"},  {QM_CORE_TOKEN_CAMERA_LABEL, std::nullopt},
-        {QM_CORE_TOKEN_LITERAL, "_"},  {QM_CORE_TOKEN_YEAR, std::nullopt},  {QM_CORE_TOKEN_MONTH, std::nullopt},
-        {QM_CORE_TOKEN_DAY, std::nullopt}, {QM_CORE_TOKEN_LITERAL, "_"},
-        {QM_CORE_TOKEN_TIMECODE | (2u << 8), std::nullopt}, // hh:mm:ss
+        {QM_CORE_TOKEN_LITERAL, "S"},        {QM_CORE_TOKEN_SCENE, std::nullopt},
+        {QM_CORE_TOKEN_LITERAL, "_C"},       {QM_CORE_TOKEN_SHOT, std::nullopt},
+        {QM_CORE_TOKEN_LITERAL, "_T"},       {QM_CORE_TOKEN_TAKE, std::nullopt},
+        {QM_CORE_TOKEN_LITERAL, "-"},        {QM_CORE_TOKEN_CAMERA_LABEL, std::nullopt},
+        {QM_CORE_TOKEN_LITERAL, "_"},        {QM_CORE_TOKEN_YEAR, std::nullopt},
+        {QM_CORE_TOKEN_MONTH, std::nullopt}, {QM_CORE_TOKEN_DAY, std::nullopt},
+        {QM_CORE_TOKEN_LITERAL, "_"},        {QM_CORE_TOKEN_TIMECODE | (2u << 8), std::nullopt}, // hh:mm:ss
     };
     blob.u64(tokens.size());
     for (const auto& [code, text] : tokens) {
@@ -75,7 +74,8 @@ std::vector<std::uint8_t> typicalRenderRequest() {
 void BM_ClipNameRendering(benchmark::State& state) {
     const auto request = typicalRenderRequest();
     std::array<std::uint8_t, 512> output{};
-    if (qm_core_naming_text(QM_CORE_NAMING_OP_RENDER, request.data(), request.size(), 0, 0, nullptr, 0) <= 9) {
+    if (qm_core_naming_text(QM_CORE_NAMING_OP_RENDER, request.data(), request.size(), 0, 0, nullptr, 0) <=
+        9) {
         state.SkipWithError("the typical template did not render");
         return;
     }
@@ -83,8 +83,8 @@ void BM_ClipNameRendering(benchmark::State& state) {
         // The caller's road: measure, then fill.
         const auto total =
             qm_core_naming_text(QM_CORE_NAMING_OP_RENDER, request.data(), request.size(), 0, 0, nullptr, 0);
-        const auto filled = qm_core_naming_text(QM_CORE_NAMING_OP_RENDER, request.data(), request.size(), 0, 0,
-                                                output.data(), static_cast<std::size_t>(total));
+        const auto filled = qm_core_naming_text(QM_CORE_NAMING_OP_RENDER, request.data(), request.size(), 0,
+                                                0, output.data(), static_cast<std::size_t>(total));
         benchmark::DoNotOptimize(filled);
     }
     state.SetItemsProcessed(state.iterations());
