@@ -1,4 +1,4 @@
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/ACESLiveMonitoringConfiguration.h>
 #include <optional>
@@ -52,9 +52,9 @@ ACESLiveMonitoringConfiguration::fromJSON(const QMJSON& value) {
 std::size_t std::hash<ACESLiveMonitoringConfiguration>::operator()(
     const ACESLiveMonitoringConfiguration& configuration) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, configuration.version);
-    capture_settings_hashing::combine(seed, configuration.inputEncoding);
-    capture_settings_hashing::combine(seed, configuration.outputDisplay);
-    capture_settings_hashing::combine(seed, configuration.outputView);
+    settings_field_hashing::combine(seed, configuration.version);
+    settings_field_hashing::combine(seed, configuration.inputEncoding);
+    settings_field_hashing::combine(seed, configuration.outputDisplay);
+    settings_field_hashing::combine(seed, configuration.outputView);
     return seed;
 }

@@ -1,5 +1,5 @@
 #include "CaptureFormatBridgeReaders.h"
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/AJACaptureLinkState.h>
 #include <algorithm>
@@ -59,9 +59,9 @@ std::string_view AJACaptureLinkState::titleKey(std::int64_t arrangement) {
 
 std::size_t std::hash<AJACaptureLinkState>::operator()(const AJACaptureLinkState& state) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, state.selectedArrangement);
+    settings_field_hashing::combine(seed, state.selectedArrangement);
     for (std::int32_t arrangement : state.supportedArrangements) {
-        capture_settings_hashing::combine(seed, arrangement);
+        settings_field_hashing::combine(seed, arrangement);
     }
     return seed;
 }

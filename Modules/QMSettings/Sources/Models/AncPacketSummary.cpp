@@ -1,4 +1,4 @@
-#include "Models/RecordFlagHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/AncPacketSummary.h>
 #include <cstdio>
@@ -164,10 +164,10 @@ bool AncPacketSummary::observationChanged(const std::vector<AncPacketSummary>& f
 
 std::size_t std::hash<AncPacketSummary>::operator()(const AncPacketSummary& packet) const noexcept {
     std::size_t seed = 0;
-    record_flag_hashing::combine(seed, packet.did);
-    record_flag_hashing::combine(seed, packet.sdid);
-    record_flag_hashing::combine(seed, packet.lineNumber);
-    record_flag_hashing::combine(seed, packet.payloadLength);
-    record_flag_hashing::combine(seed, packet.payloadPrefixHex);
+    settings_field_hashing::combine(seed, packet.did);
+    settings_field_hashing::combine(seed, packet.sdid);
+    settings_field_hashing::combine(seed, packet.lineNumber);
+    settings_field_hashing::combine(seed, packet.payloadLength);
+    settings_field_hashing::combine(seed, packet.payloadPrefixHex);
     return seed;
 }

@@ -1,4 +1,4 @@
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/AudioChannelMap.h>
 #include <QMSettings/FiniteScalarPolicy.h>
@@ -90,7 +90,7 @@ QMExpected<AudioChannelMap, AudioChannelMap::DecodeError> AudioChannelMap::fromJ
 
 std::size_t std::hash<AudioChannelMap>::operator()(const AudioChannelMap& map) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, map.inputChannel());
-    capture_settings_hashing::combine(seed, map.gain());
+    settings_field_hashing::combine(seed, map.inputChannel());
+    settings_field_hashing::combine(seed, map.gain());
     return seed;
 }

@@ -1,4 +1,4 @@
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/AudioClockDriftReceipt.h>
 #include <array>
@@ -127,15 +127,15 @@ std::optional<std::int64_t> AudioClockDriftReceipt::counterPPM() const {
 std::size_t
 std::hash<AudioClockDriftReceipt>::operator()(const AudioClockDriftReceipt& receipt) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, static_cast<std::int32_t>(receipt.status.value()));
-    capture_settings_hashing::combine(seed, receipt.pairedVideoFrames);
-    capture_settings_hashing::combine(seed, receipt.sampleFrames);
-    capture_settings_hashing::combine(seed, receipt.expectedSampleFrames);
-    capture_settings_hashing::combine(seed, receipt.deviationSampleFrames);
-    capture_settings_hashing::combine(seed, receipt.ppm);
+    settings_field_hashing::combine(seed, static_cast<std::int32_t>(receipt.status.value()));
+    settings_field_hashing::combine(seed, receipt.pairedVideoFrames);
+    settings_field_hashing::combine(seed, receipt.sampleFrames);
+    settings_field_hashing::combine(seed, receipt.expectedSampleFrames);
+    settings_field_hashing::combine(seed, receipt.deviationSampleFrames);
+    settings_field_hashing::combine(seed, receipt.ppm);
     for (const auto& [key, value] : receipt.observations) {
-        capture_settings_hashing::combine(seed, key);
-        capture_settings_hashing::combine(seed, value);
+        settings_field_hashing::combine(seed, key);
+        settings_field_hashing::combine(seed, value);
     }
     return seed;
 }

@@ -1,4 +1,4 @@
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/AudioTrackConfig.h>
 #include <QMSettings/RecordingAudioPolicy.h>
@@ -31,13 +31,13 @@ AudioTrackConfig AudioTrackConfig::stereoMix(const LocalizationLookup& localize)
 
 std::size_t std::hash<AudioTrackConfig>::operator()(const AudioTrackConfig& track) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, track.id);
-    capture_settings_hashing::combine(seed, track.name);
-    capture_settings_hashing::combine(seed, track.channels);
-    capture_settings_hashing::combine(seed, track.map.size());
+    settings_field_hashing::combine(seed, track.id);
+    settings_field_hashing::combine(seed, track.name);
+    settings_field_hashing::combine(seed, track.channels);
+    settings_field_hashing::combine(seed, track.map.size());
     for (const AudioChannelMap& entry : track.map) {
-        capture_settings_hashing::combine(seed, entry);
+        settings_field_hashing::combine(seed, entry);
     }
-    capture_settings_hashing::combine(seed, track.languageCode);
+    settings_field_hashing::combine(seed, track.languageCode);
     return seed;
 }

@@ -1,4 +1,4 @@
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/CaptureAudioInputSelection.h>
 
@@ -19,8 +19,8 @@ std::optional<std::int64_t> CaptureAudioInputSelection::routedSourceID() const {
 std::size_t std::hash<CaptureAudioInputSelection>::operator()(
     const CaptureAudioInputSelection& selection) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, static_cast<std::int32_t>(selection.kind()));
-    capture_settings_hashing::combine(seed, selection.externalDeviceUID());
-    capture_settings_hashing::combine(seed, selection.routedSourceID());
+    settings_field_hashing::combine(seed, static_cast<std::int32_t>(selection.kind()));
+    settings_field_hashing::combine(seed, selection.externalDeviceUID());
+    settings_field_hashing::combine(seed, selection.routedSourceID());
     return seed;
 }

@@ -1,4 +1,4 @@
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/CaptureInputFormatSelection.h>
 #include <utility>
@@ -40,8 +40,8 @@ CaptureInputFormatSelection::fromJSON(const QMJSON& value) {
 std::size_t std::hash<CaptureInputFormatSelection>::operator()(
     const CaptureInputFormatSelection& selection) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, selection.automatic);
-    capture_settings_hashing::combine(seed, selection.displayMode);
-    capture_settings_hashing::combine(seed, selection.pixelFormat);
+    settings_field_hashing::combine(seed, selection.automatic);
+    settings_field_hashing::combine(seed, selection.displayMode);
+    settings_field_hashing::combine(seed, selection.pixelFormat);
     return seed;
 }

@@ -1,4 +1,4 @@
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/ClassicDurationPolicy.h>
 #include <QMSettings/ClassicRecordingBoundaryPolicy.h>
@@ -53,8 +53,8 @@ ClassicRecordingTimelineCursor::make(std::int64_t currentFileTimelineTicks, std:
 std::size_t std::hash<ClassicRecordingTimelineCursor>::operator()(
     const ClassicRecordingTimelineCursor& cursor) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, cursor.currentFileTimelineTicks());
-    capture_settings_hashing::combine(seed, cursor.timescale());
+    settings_field_hashing::combine(seed, cursor.currentFileTimelineTicks());
+    settings_field_hashing::combine(seed, cursor.timescale());
     return seed;
 }
 
@@ -79,8 +79,8 @@ ClassicRecordingBoundaryPolicy::action(const ClassicRecordingTimelineCursor& cur
 std::size_t std::hash<ClassicRecordingBoundaryPolicy>::operator()(
     const ClassicRecordingBoundaryPolicy& policy) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, policy.presetDurationSeconds());
-    capture_settings_hashing::combine(seed, policy.actionAtPresetDuration());
-    capture_settings_hashing::combine(seed, policy.updateMovieDurationOnStop());
+    settings_field_hashing::combine(seed, policy.presetDurationSeconds());
+    settings_field_hashing::combine(seed, policy.actionAtPresetDuration());
+    settings_field_hashing::combine(seed, policy.updateMovieDurationOnStop());
     return seed;
 }

@@ -1,5 +1,5 @@
 #include "CaptureFormatBridgeReaders.h"
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/DeckLinkCaptureFormatState.h>
 #include <cstdio>
@@ -110,23 +110,23 @@ bool DeckLinkCaptureFormatState::permits(const CaptureInputFormatSelection& sele
 std::size_t std::hash<DeckLinkCaptureFormatState::Format>::operator()(
     const DeckLinkCaptureFormatState::Format& format) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, format.displayMode);
-    capture_settings_hashing::combine(seed, format.pixelFormat);
-    capture_settings_hashing::combine(seed, format.name);
-    capture_settings_hashing::combine(seed, format.width);
-    capture_settings_hashing::combine(seed, format.height);
-    capture_settings_hashing::combine(seed, format.frameDuration);
-    capture_settings_hashing::combine(seed, format.timeScale);
+    settings_field_hashing::combine(seed, format.displayMode);
+    settings_field_hashing::combine(seed, format.pixelFormat);
+    settings_field_hashing::combine(seed, format.name);
+    settings_field_hashing::combine(seed, format.width);
+    settings_field_hashing::combine(seed, format.height);
+    settings_field_hashing::combine(seed, format.frameDuration);
+    settings_field_hashing::combine(seed, format.timeScale);
     return seed;
 }
 
 std::size_t
 std::hash<DeckLinkCaptureFormatState>::operator()(const DeckLinkCaptureFormatState& state) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, state.supportsAutoDetection);
-    capture_settings_hashing::combine(seed, state.selected);
+    settings_field_hashing::combine(seed, state.supportsAutoDetection);
+    settings_field_hashing::combine(seed, state.selected);
     for (const DeckLinkCaptureFormatState::Format& format : state.formats) {
-        capture_settings_hashing::combine(seed, format);
+        settings_field_hashing::combine(seed, format);
     }
     return seed;
 }

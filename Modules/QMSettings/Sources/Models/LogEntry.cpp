@@ -1,4 +1,4 @@
-#include "Models/RecordFlagHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/LogEntry.h>
 #include <utility>
@@ -20,9 +20,9 @@ LogEntry::LogEntry(QMDate timestamp, Level level, std::string message)
 
 std::size_t std::hash<LogEntry>::operator()(const LogEntry& entry) const noexcept {
     std::size_t seed = 0;
-    record_flag_hashing::combine(seed, entry.id());
-    record_flag_hashing::combine(seed, entry.timestamp().secondsSinceReferenceDate());
-    record_flag_hashing::combine(seed, entry.level());
-    record_flag_hashing::combine(seed, entry.message());
+    settings_field_hashing::combine(seed, entry.id());
+    settings_field_hashing::combine(seed, entry.timestamp().secondsSinceReferenceDate());
+    settings_field_hashing::combine(seed, entry.level());
+    settings_field_hashing::combine(seed, entry.message());
     return seed;
 }

@@ -1,4 +1,4 @@
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/NormalizedRect.h>
 #include <cmath>
@@ -71,9 +71,9 @@ QMExpected<NormalizedRect, DecodeError> NormalizedRect::fromJSON(const QMJSON& v
 
 std::size_t std::hash<NormalizedRect>::operator()(const NormalizedRect& rect) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, rect.x);
-    capture_settings_hashing::combine(seed, rect.y);
-    capture_settings_hashing::combine(seed, rect.width);
-    capture_settings_hashing::combine(seed, rect.height);
+    settings_field_hashing::combine(seed, rect.x);
+    settings_field_hashing::combine(seed, rect.y);
+    settings_field_hashing::combine(seed, rect.width);
+    settings_field_hashing::combine(seed, rect.height);
     return seed;
 }

@@ -1,4 +1,4 @@
-#include "Models/RecordFlagHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/RecordFlagEdgeEvidence.h>
 
@@ -65,11 +65,11 @@ bool RecordFlagEdgeEvidence::isUnconfirmedLow(bool isActive, AutoRecordTriggerMo
 std::size_t
 std::hash<RecordFlagEdgeEvidence>::operator()(const RecordFlagEdgeEvidence& evidence) const noexcept {
     std::size_t seed = 0;
-    record_flag_hashing::combine(seed, evidence.rail);
-    record_flag_hashing::combine(seed, evidence.recordEvidenceSeen);
-    record_flag_hashing::combine(seed, evidence.packetLatched);
-    record_flag_hashing::combine(seed, evidence.packetDropout);
-    record_flag_hashing::combine(seed, evidence.packetDropoutHandedOver);
-    record_flag_hashing::combine(seed, evidence.packetDropoutNoStop);
+    settings_field_hashing::combine(seed, evidence.rail);
+    settings_field_hashing::combine(seed, evidence.recordEvidenceSeen);
+    settings_field_hashing::combine(seed, evidence.packetLatched);
+    settings_field_hashing::combine(seed, evidence.packetDropout);
+    settings_field_hashing::combine(seed, evidence.packetDropoutHandedOver);
+    settings_field_hashing::combine(seed, evidence.packetDropoutNoStop);
     return seed;
 }

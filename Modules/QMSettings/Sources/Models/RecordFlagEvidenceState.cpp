@@ -1,4 +1,4 @@
-#include "Models/RecordFlagHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/RecordFlagEvidenceState.h>
 
@@ -14,8 +14,8 @@ RecordFlagEvidenceState RecordFlagEvidenceState::fromNativeValue(std::int64_t wo
 std::size_t
 std::hash<RecordFlagEvidenceState>::operator()(const RecordFlagEvidenceState& state) const noexcept {
     std::size_t seed = 0;
-    record_flag_hashing::combine(seed, state.edge);
-    record_flag_hashing::combine(seed, state.dropoutEpisodes);
-    record_flag_hashing::combine(seed, state.graceFrames);
+    settings_field_hashing::combine(seed, state.edge);
+    settings_field_hashing::combine(seed, state.dropoutEpisodes);
+    settings_field_hashing::combine(seed, state.graceFrames);
     return seed;
 }

@@ -1,4 +1,4 @@
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/UVCCaptureFormatSelection.h>
 #include <utility>
@@ -35,9 +35,9 @@ UVCCaptureFormatSelection::fromJSON(const QMJSON& value) {
 std::size_t
 std::hash<UVCCaptureFormatSelection>::operator()(const UVCCaptureFormatSelection& selection) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, selection.automatic);
-    capture_settings_hashing::combine(seed, selection.formatID);
-    capture_settings_hashing::combine(seed, selection.frameDurationValue);
-    capture_settings_hashing::combine(seed, selection.frameDurationTimescale);
+    settings_field_hashing::combine(seed, selection.automatic);
+    settings_field_hashing::combine(seed, selection.formatID);
+    settings_field_hashing::combine(seed, selection.frameDurationValue);
+    settings_field_hashing::combine(seed, selection.frameDurationTimescale);
     return seed;
 }

@@ -1,5 +1,5 @@
 #include "CaptureFormatBridgeReaders.h"
-#include "CaptureSettingsHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/UVCCaptureFormatState.h>
 #include <set>
@@ -168,30 +168,30 @@ UVCCaptureFormatState::recordingTracks(const std::vector<AudioTrackConfig>& trac
 std::size_t std::hash<UVCCaptureFormatState::Format>::operator()(
     const UVCCaptureFormatState::Format& format) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, format.id);
-    capture_settings_hashing::combine(seed, format.name);
-    capture_settings_hashing::combine(seed, format.width);
-    capture_settings_hashing::combine(seed, format.height);
-    capture_settings_hashing::combine(seed, format.mediaSubtype);
-    capture_settings_hashing::combine(seed, format.minimumFrameDurationValue);
-    capture_settings_hashing::combine(seed, format.minimumFrameDurationTimescale);
-    capture_settings_hashing::combine(seed, format.maximumFrameDurationValue);
-    capture_settings_hashing::combine(seed, format.maximumFrameDurationTimescale);
+    settings_field_hashing::combine(seed, format.id);
+    settings_field_hashing::combine(seed, format.name);
+    settings_field_hashing::combine(seed, format.width);
+    settings_field_hashing::combine(seed, format.height);
+    settings_field_hashing::combine(seed, format.mediaSubtype);
+    settings_field_hashing::combine(seed, format.minimumFrameDurationValue);
+    settings_field_hashing::combine(seed, format.minimumFrameDurationTimescale);
+    settings_field_hashing::combine(seed, format.maximumFrameDurationValue);
+    settings_field_hashing::combine(seed, format.maximumFrameDurationTimescale);
     return seed;
 }
 
 std::size_t std::hash<UVCCaptureFormatState>::operator()(const UVCCaptureFormatState& state) const noexcept {
     std::size_t seed = 0;
-    capture_settings_hashing::combine(seed, state.selected);
-    capture_settings_hashing::combine(seed, state.audioAvailable);
-    capture_settings_hashing::combine(seed, state.audioChannels);
-    capture_settings_hashing::combine(seed, state.audioSampleRate);
-    capture_settings_hashing::combine(seed, state.audioBitsPerSample);
-    capture_settings_hashing::combine(seed, state.isContinuityCamera);
-    capture_settings_hashing::combine(seed, state.fullRangeCapture);
-    capture_settings_hashing::combine(seed, state.colorAuthorityResolved);
+    settings_field_hashing::combine(seed, state.selected);
+    settings_field_hashing::combine(seed, state.audioAvailable);
+    settings_field_hashing::combine(seed, state.audioChannels);
+    settings_field_hashing::combine(seed, state.audioSampleRate);
+    settings_field_hashing::combine(seed, state.audioBitsPerSample);
+    settings_field_hashing::combine(seed, state.isContinuityCamera);
+    settings_field_hashing::combine(seed, state.fullRangeCapture);
+    settings_field_hashing::combine(seed, state.colorAuthorityResolved);
     for (const UVCCaptureFormatState::Format& format : state.formats) {
-        capture_settings_hashing::combine(seed, format);
+        settings_field_hashing::combine(seed, format);
     }
     return seed;
 }

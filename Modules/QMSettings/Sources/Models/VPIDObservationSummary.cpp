@@ -1,4 +1,4 @@
-#include "Models/RecordFlagHashing.h"
+#include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/VPIDObservationSummary.h>
 #include <vector>
@@ -38,18 +38,18 @@ std::string VPIDObservationSummary::diagnosticLine() const {
 std::size_t
 std::hash<VPIDObservationSummary>::operator()(const VPIDObservationSummary& summary) const noexcept {
     std::size_t seed = 0;
-    record_flag_hashing::combine(seed, summary.authorityObserved);
-    record_flag_hashing::combine(seed, summary.conflicted);
-    record_flag_hashing::combine(seed, summary.malformed);
-    record_flag_hashing::combine(seed, summary.dataSpaceUnknown);
-    record_flag_hashing::combine(seed, summary.linkAxisProven);
-    record_flag_hashing::combine(seed, summary.trustworthy);
-    record_flag_hashing::combine(seed, summary.colorAuthorityQualified);
-    record_flag_hashing::combine(seed, summary.observedFrames);
-    record_flag_hashing::combine(seed, summary.conflictedFrames);
-    record_flag_hashing::combine(seed, summary.malformedFrames);
-    record_flag_hashing::combine(seed, summary.dataSpaceUnknownFrames);
-    record_flag_hashing::combine(seed, summary.transferCode);
-    record_flag_hashing::combine(seed, summary.colorimetryCode);
+    settings_field_hashing::combine(seed, summary.authorityObserved);
+    settings_field_hashing::combine(seed, summary.conflicted);
+    settings_field_hashing::combine(seed, summary.malformed);
+    settings_field_hashing::combine(seed, summary.dataSpaceUnknown);
+    settings_field_hashing::combine(seed, summary.linkAxisProven);
+    settings_field_hashing::combine(seed, summary.trustworthy);
+    settings_field_hashing::combine(seed, summary.colorAuthorityQualified);
+    settings_field_hashing::combine(seed, summary.observedFrames);
+    settings_field_hashing::combine(seed, summary.conflictedFrames);
+    settings_field_hashing::combine(seed, summary.malformedFrames);
+    settings_field_hashing::combine(seed, summary.dataSpaceUnknownFrames);
+    settings_field_hashing::combine(seed, summary.transferCode);
+    settings_field_hashing::combine(seed, summary.colorimetryCode);
     return seed;
 }

@@ -1,11 +1,11 @@
 #pragma once
-// Folds field hashes into one, in declaration order, for the capture and audio setting values.
+// Folds field hashes into one, in declaration order, for the settings records.
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 
-namespace capture_settings_hashing {
+namespace settings_field_hashing {
 
 template <class T> void combine(std::size_t& seed, const T& value) {
     seed ^= std::hash<T>{}(value) + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2);
@@ -19,4 +19,4 @@ template <class T> void combine(std::size_t& seed, const std::optional<T>& value
     }
 }
 
-} // namespace capture_settings_hashing
+} // namespace settings_field_hashing
