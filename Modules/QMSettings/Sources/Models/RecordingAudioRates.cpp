@@ -3,15 +3,7 @@
 
 namespace {
 
-// The member reader holds the one definition of a JSON integer (whole, inside 64 bits).
-std::optional<std::int64_t> jsonInteger(const QMJSON& value) {
-    if (!value.is_number()) {
-        return std::nullopt;
-    }
-    QMJSON holder = QMJSON::object();
-    holder.emplace("value", value);
-    return qm_settings_json::readInt64(holder, "value");
-}
+std::optional<std::int64_t> jsonInteger(const QMJSON& value) { return qm_settings_json::integerValue(value); }
 
 } // namespace
 

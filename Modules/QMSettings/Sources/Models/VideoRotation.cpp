@@ -11,10 +11,7 @@ QMExpected<VideoRotation, VideoRotation::DecodeError> VideoRotation::fromJSON(co
     if (!value.is_number()) {
         return QMUnexpected(DecodeError::notAnInteger);
     }
-    // The member reader holds the one definition of a JSON integer (whole, inside 64 bits).
-    QMJSON holder = QMJSON::object();
-    holder.emplace("value", value);
-    const auto integer = qm_settings_json::readInt64(holder, "value");
+    const auto integer = qm_settings_json::integerValue(value);
     if (!integer) {
         return QMUnexpected(DecodeError::notAnInteger);
     }

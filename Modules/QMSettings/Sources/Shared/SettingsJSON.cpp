@@ -57,20 +57,16 @@ std::optional<bool> readBool(const QMJSON& object, std::string_view key) {
     return value->get<bool>();
 }
 
-std::optional<std::int64_t> readInt64(const QMJSON& object, std::string_view key) {
-    const QMJSON* value = member(object, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (value->is_number_integer()) {
-        if (value->is_number_unsigned() &&
-            value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+std::optional<std::int64_t> integerValue(const QMJSON& value) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             return std::nullopt;
         }
-        return value->get<std::int64_t>();
+        return value.get<std::int64_t>();
     }
-    if (value->is_number_float()) {
-        const double number = value->get<double>();
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
         // 2^63 is the first double outside the signed range.
         if (std::isfinite(number) && number == std::trunc(number) && number >= -9223372036854775808.0 &&
             number < 9223372036854775808.0) {
@@ -78,6 +74,14 @@ std::optional<std::int64_t> readInt64(const QMJSON& object, std::string_view key
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::int64_t> readInt64(const QMJSON& object, std::string_view key) {
+    const QMJSON* value = member(object, key);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return integerValue(*value);
 }
 
 std::optional<double> readDouble(const QMJSON& object, std::string_view key) {

@@ -38,6 +38,8 @@ std::optional<std::string> readString(const QMJSON& object, std::string_view key
 std::optional<bool> readBool(const QMJSON& object, std::string_view key);
 // Integers must be whole numbers inside the 64-bit range (a whole-valued double is accepted).
 std::optional<std::int64_t> readInt64(const QMJSON& object, std::string_view key);
+// The same rule for a bare value (an array element, a value read on its own).
+std::optional<std::int64_t> integerValue(const QMJSON& value);
 // Any JSON number; non-finite values cannot occur in JSON text.
 std::optional<double> readDouble(const QMJSON& object, std::string_view key);
 std::optional<QMDate> readDate(const QMJSON& object, std::string_view key);

@@ -3,6 +3,7 @@
 // Value type; thread-safety as for the types it holds.
 
 #include <cassert>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -54,22 +55,21 @@ private:
     std::variant<T, E> storage_;
 };
 
-// A result with nothing to return on success.
+// A result with nothing to return on success. The refusal type needs no default value.
 template <class E> class QMExpected<void, E> {
 public:
     QMExpected() = default;
-    QMExpected(QMUnexpected<E> refusal) : error_(std::move(refusal).error()), failed_(true) {}
+    QMExpected(QMUnexpected<E> refusal) : error_(std::move(refusal).error()) {}
 
-    bool hasValue() const { return !failed_; }
+    bool hasValue() const { return !error_.has_value(); }
     explicit operator bool() const { return hasValue(); }
     const E& error() const& {
-        assert(failed_);
-        return error_;
+        assert(error_.has_value());
+        return *error_;
     }
 
     friend bool operator==(const QMExpected&, const QMExpected&) = default;
 
 private:
-    E error_{};
-    bool failed_ = false;
+    std::optional<E> error_;
 };
