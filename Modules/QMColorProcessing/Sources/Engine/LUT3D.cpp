@@ -1,0 +1,112 @@
+#include "LUTErrorText.h"
+
+#include <QMColorProcessing/LUT3D.h>
+#include <QMColorProcessing/LUTCubeParser.h>
+#include <QMFoundation/QMBoundedFileIO.h>
+
+namespace {
+
+using Failure = QMUnexpected<LUTError>;
+
+std::string messageOf(const LUTCubeParseError& error) {
+    using Kind = LUTCubeParseError::Kind;
+    switch (error.kind) {
+    case Kind::sizeOutOfRange:
+        return LUTErrorText::formatted(LUTErrorText::text("lut.error.size_out_of_range"),
+                                       {std::to_string(error.size)});
+    case Kind::domain:
+        return error.keyword;
+    case Kind::entryCountMismatch:
+        return LUTErrorText::formatted(
+            LUTErrorText::text("lut.error.entry_count_mismatch"),
+            {std::to_string(error.found), std::to_string(error.expected), std::to_string(error.size)});
+    case Kind::sizeParse:
+        return LUTErrorText::text("lut.error.size_parse");
+    case Kind::unsupported1D:
+        return LUTErrorText::text("lut.error.1d_not_supported");
+    case Kind::rgb:
+        return "RGB";
+    case Kind::noHeader:
+        return LUTErrorText::text("lut.error.no_header");
+    }
+    return "RGB";
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUTF8(const std::vector<std::uint8_t>& bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = bytes[i];
+        std::size_t length = 0;
+        std::uint8_t low = 0x80, high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size() || bytes[i + 1] < low || bytes[i + 1] > high) {
+            return false;
+        }
+        for (std::size_t k = 2; k < length; ++k) {
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+} // namespace
+
+const LUT3D& LUT3D::identity() {
+    // Function-local static: built once, thread-safely, on first use.
+    static const LUT3D lut(2, std::string("identity"), {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1,
+                                                        0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1});
+    return lut;
+}
+
+QMExpected<LUT3D, LUTError> LUT3D::parse(std::string_view text) {
+    auto parsed = LUTCubeParser::parse(text);
+    if (!parsed) {
+        return Failure(LUTError::malformed(messageOf(parsed.error())));
+    }
+    auto result = std::move(parsed).value();
+    return LUT3D(result.size, std::move(result.title), std::move(result.rgbaFloat32));
+}
+
+QMExpected<LUT3D, LUTError> LUT3D::load(const std::filesystem::path& path) {
+    auto bytes = QMBoundedFileIO::readRegularFile(
+        path, maximumFileBytes, {.requireSingleLink = true, .requiredOwnerUID = std::nullopt});
+    if (!bytes) {
+        return Failure(LUTError::ioError("LUT file is not a bounded regular file"));
+    }
+    if (!isValidUTF8(bytes.value())) {
+        return Failure(LUTError::ioError("LUT file is too large or is not UTF-8"));
+    }
+    const auto& data = bytes.value();
+    return parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+}
+
+std::optional<LUT3DMetalUploadLayout> LUT3D::validatedMetalUploadLayout() const {
+    return LUT3DMetalUploadLayout::make(size_, static_cast<std::int64_t>(rgbaFloat32_.size()));
+}
+
+std::optional<LUT3DTextureUpload> LUT3D::textureUpload() const {
+    const auto layout = validatedMetalUploadLayout();
+    if (!layout) {
+        return std::nullopt;
+    }
+    return LUT3DTextureUpload{.size = size_, .layout = *layout, .data = rgbaFloat32_};
+}
