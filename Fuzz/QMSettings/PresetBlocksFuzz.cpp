@@ -1,0 +1,38 @@
+// Preset metadata and automation blocks from arbitrary bytes: reading never throws or crashes,
+// whatever reads writes back to an equal block, and validation and landing accept any block.
+#include <QMSettings/PresetAutomationBlock.h>
+#include <QMSettings/PresetMetadataBlock.h>
+#include <QMSettings/SettingsJSON.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto parsed = qm_settings_json::parse(bytes);
+    if (!parsed) {
+        return 0;
+    }
+    if (const auto metadata = RecordingConfigurationPresetMetadata::fromJSON(*parsed)) {
+        (void)metadata->validate();
+        const auto again = RecordingConfigurationPresetMetadata::fromJSON(metadata->toJSON());
+        if (!again || !(*again == *metadata)) {
+            std::abort();
+        }
+        ClipMetadata live;
+        metadata->apply(live);
+    }
+    if (const auto automation = RecordingConfigurationPresetAutomation::fromJSON(*parsed)) {
+        const auto again = RecordingConfigurationPresetAutomation::fromJSON(automation->toJSON());
+        if (!again || !(*again == *automation)) {
+            std::abort();
+        }
+        if (automation->validate()) {
+            Source source{
+                .id = 1, .deviceName = "Fuzz", .backend = SourceBackend::uvc, .displayName = "Fuzz"};
+            (void)automation->apply(source);
+        }
+    }
+    return 0;
+}
