@@ -1,7 +1,10 @@
 #pragma once
-// Helpers of the user-defaults tests: a private temporary folder removed at the end of the test,
-// whole-file helpers and a scoped environment variable.
+// Helpers of the user-defaults tests: the shared temporary folder and whole-file helpers, the other
+// entries of a folder and a scoped environment variable.
 
+#include "QMBoundedFileIOTestSupport.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,36 +16,10 @@
 
 namespace qm_user_defaults_test {
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-defaults-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        path_ = pattern;
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-    stream << text;
-}
-
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
+// The folder and whole-file helpers are the file tests' own.
+using qm_bounded_file_io_test::readFile;
+using qm_bounded_file_io_test::TemporaryFolder;
+using qm_bounded_file_io_test::writeFile;
 
 // Names in the folder other than the given file's own, sorted.
 inline std::vector<std::string> otherEntries(const std::filesystem::path& folder, const std::string& own) {

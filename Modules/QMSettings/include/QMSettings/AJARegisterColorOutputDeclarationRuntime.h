@@ -1,27 +1,8 @@
 #pragma once
-// The process-wide companion of the switch: the value last applied to the capture engine and the
-// one object that owns the change observer. Initially true, the switch's default.
-//
-// Plain process-wide state without locks: touch it on the main thread only.
+// The AJA register colour output declaration switch's runtime state; initially on, the switch's default.
 
-#include <QMSettings/SettingsSwitchObserverOwner.h>
-#include <memory>
+#include <QMSettings/SettingsSwitchRuntime.h>
 
-class AJARegisterColorOutputDeclarationRuntime {
-public:
-    AJARegisterColorOutputDeclarationRuntime() = delete;
-
-    static bool appliedState();
-    static void setAppliedState(bool applied);
-    static void markApplied(bool applied) { setAppliedState(applied); }
-
-    // True when caller is to install its notification observer now.
-    static bool shouldInstallObserver(const std::shared_ptr<const void>& caller);
-
-private:
-    struct State {
-        bool applied = true;
-        SettingsSwitchObserverOwner observerOwner;
-    };
-    static State& state();
-};
+struct AJARegisterColorOutputDeclarationRuntimeTag;
+using AJARegisterColorOutputDeclarationRuntime =
+    SettingsSwitchRuntime<AJARegisterColorOutputDeclarationRuntimeTag, true>;
