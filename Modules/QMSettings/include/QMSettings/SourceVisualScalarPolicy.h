@@ -18,6 +18,8 @@ struct SourceVisualScalarPolicy {
     static constexpr ClosedRange<double> overlayScaleRange{1.0, 2.0};
     static constexpr double overlayScaleFallback = 1.0;
 
+    // 0 for a value that is not finite; otherwise the value clamped to the full-gate range.
+    static double fullGateInset(double value);
     static bool isValidFullGateInset(double value);
 
     static double overlayMetadataStrip(double value);
