@@ -1,0 +1,19 @@
+#pragma once
+// What the snapshot store computes over a file's bytes: the SHA-256 digest as 64 lower-case
+// hexadecimal digits, and whether the bytes are well-formed UTF-8.
+// Pure functions; any thread.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace LegacyLUTSnapshotContent {
+
+// None only when the digest cannot be computed at all.
+std::optional<std::string> sha256Hex(std::span<const std::uint8_t> bytes);
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUTF8(std::span<const std::uint8_t> bytes);
+
+} // namespace LegacyLUTSnapshotContent

@@ -1,0 +1,8 @@
+#include <QMColorProcessing/PreviewHDRPreference.h>
+
+bool PreviewHDRPreference::enabled(const QMUserDefaults& defaults) {
+    if (!defaults.objectForKey(key)) {
+        return defaultEnabled;
+    }
+    return defaults.boolForKey(key);
+}

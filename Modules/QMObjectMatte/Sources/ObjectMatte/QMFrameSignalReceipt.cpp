@@ -1,0 +1,221 @@
+#include "QMFrameSignalReceipt.h"
+
+#include <QMMedia/QMColorSpace.h>
+#include <QMMedia/QMImageBufferKeys.h>
+#include <QMMediaTypes/QMCoreVideoFrameSignalContract.h>
+#include <array>
+#include <utility>
+
+namespace {
+
+std::uint64_t packedDescription(std::uint32_t transfer, std::uint32_t colorimetry) {
+    return (static_cast<std::uint64_t>(colorimetry) << 32) | transfer;
+}
+
+std::optional<std::string> textAttachment(const QMPixelBuffer& buffer, std::string_view key) {
+    const auto attachment = buffer.attachment(key);
+    if (!attachment) {
+        return std::nullopt;
+    }
+    if (const auto* text = QMAttachmentString(attachment->value)) {
+        return *text;
+    }
+    // Present but not text: an unreadable tag.
+    return std::string();
+}
+
+bool hasInterpretiveAuthority(const QMPixelBuffer& buffer) {
+    constexpr std::array keys{kQMImageBufferICCProfileKey, kQMImageBufferGammaLevelKey,
+                              kQMImageBufferMasteringDisplayColorVolumeKey,
+                              kQMImageBufferContentLightLevelInfoKey, kQMImageBufferLogTransferFunctionKey};
+    for (const auto key : keys) {
+        if (buffer.attachment(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Colour codes as the tags name them: 0 when nothing names the axis, -1 for a name without code.
+std::int32_t colorimetryFromTags(const QMPixelBuffer& buffer) {
+    if (const auto primaries = textAttachment(buffer, kQMImageBufferColorPrimariesKey)) {
+        if (*primaries == kQMImageBufferColorPrimaries_ITU_R_709_2) {
+            return QM_CORE_SIGNAL_COLORIMETRY_REC709;
+        }
+        if (*primaries == kQMImageBufferColorPrimaries_ITU_R_2020) {
+            return QM_CORE_SIGNAL_COLORIMETRY_REC2020;
+        }
+        if (*primaries == kQMImageBufferColorPrimaries_SMPTE_C) {
+            return QM_CORE_SIGNAL_COLORIMETRY_REC601_525;
+        }
+        if (*primaries == kQMImageBufferColorPrimaries_EBU_3213) {
+            return QM_CORE_SIGNAL_COLORIMETRY_REC601_625;
+        }
+        return -1;
+    }
+    const auto colorSpace = buffer.attachment(kQMImageBufferColorSpaceKey);
+    if (!colorSpace) {
+        return 0;
+    }
+    const auto* space = std::get_if<QMColorSpace>(&colorSpace->value);
+    if (space == nullptr || !space->name()) {
+        return -1;
+    }
+    const std::string& name = *space->name();
+    if (name == kQMColorSpaceITUR_709 || name == kQMColorSpaceCoreMedia709) {
+        return QM_CORE_SIGNAL_COLORIMETRY_REC709;
+    }
+    if (name == kQMColorSpaceITUR_2020 || name == kQMColorSpaceITUR_2100_PQ ||
+        name == kQMColorSpaceITUR_2100_HLG) {
+        return QM_CORE_SIGNAL_COLORIMETRY_REC2020;
+    }
+    return -1;
+}
+
+std::int32_t transferFromTags(const QMPixelBuffer& buffer) {
+    if (const auto transfer = textAttachment(buffer, kQMImageBufferTransferFunctionKey)) {
+        if (*transfer == kQMImageBufferTransferFunction_ITU_R_709_2 ||
+            *transfer == kQMImageBufferTransferFunction_ITU_R_2020) {
+            return QM_CORE_SIGNAL_TRANSFER_SDR;
+        }
+        if (*transfer == kQMImageBufferTransferFunction_ITU_R_2100_HLG) {
+            return QM_CORE_SIGNAL_TRANSFER_HLG;
+        }
+        if (*transfer == kQMImageBufferTransferFunction_SMPTE_ST_2084_PQ) {
+            return QM_CORE_SIGNAL_TRANSFER_PQ;
+        }
+        return -1;
+    }
+    const auto colorSpace = buffer.attachment(kQMImageBufferColorSpaceKey);
+    if (!colorSpace) {
+        return 0;
+    }
+    const auto* space = std::get_if<QMColorSpace>(&colorSpace->value);
+    if (space == nullptr || !space->name()) {
+        return -1;
+    }
+    const std::string& name = *space->name();
+    if (name == kQMColorSpaceITUR_709 || name == kQMColorSpaceCoreMedia709 ||
+        name == kQMColorSpaceITUR_2020) {
+        return QM_CORE_SIGNAL_TRANSFER_SDR;
+    }
+    if (name == kQMColorSpaceITUR_2100_HLG || name == kQMColorSpaceITUR_709_HLG) {
+        return QM_CORE_SIGNAL_TRANSFER_HLG;
+    }
+    if (name == kQMColorSpaceITUR_2100_PQ || name == kQMColorSpaceITUR_709_PQ) {
+        return QM_CORE_SIGNAL_TRANSFER_PQ;
+    }
+    return -1;
+}
+
+QMFrameSignalReceipt withoutAuthority(QMFrameSignalReceipt receipt) {
+    receipt.declared = 0;
+    receipt.valid = 0;
+    receipt.core.valid = 0;
+    return receipt;
+}
+
+} // namespace
+
+QMFrameSignalReceipt QMFrameSignalReceipt::fromCore(const QMCoreSignalReceipt& core) {
+    QMFrameSignalReceipt receipt;
+    receipt.core = core;
+    receipt.observedColorimetry = static_cast<std::int32_t>(core.sourceColorimetry);
+    receipt.observedTransfer = static_cast<std::int32_t>(core.sourceTransfer);
+    receipt.observedRange = static_cast<std::int32_t>(core.sourceRange);
+    receipt.fourthCode = static_cast<std::uint8_t>(core.pixelDisposition);
+    receipt.declared = qm_core_signal_has_declared_color_authority(&core) ? 1 : 0;
+    receipt.valid = core.valid != 0 ? 1 : 0;
+    return receipt;
+}
+
+std::string_view QMFrameSignalReceiptAttachmentKey() {
+    return QMCoreVideoFrameSignalContract::exactReceiptAttachmentKey();
+}
+
+QMFrameSignalReceipt QMPreservedSignalReceipt(const QMCoreSignalDescription& description,
+                                              std::uint32_t provenance, bool frameExact) {
+    return QMFrameSignalReceipt::fromCore(
+        qm_core_signal_preserved_receipt(packedDescription(description.transfer, description.colorimetry),
+                                         description.range, provenance, frameExact ? 1 : 0));
+}
+
+QMFrameSignalReceipt QMAugmentSignalReceiptFromCoreVideoBuffer(const QMFrameSignalReceipt& receipt,
+                                                               const QMPixelBuffer& buffer) {
+    if (hasInterpretiveAuthority(buffer)) {
+        return withoutAuthority(receipt);
+    }
+    const std::int32_t colorimetry = colorimetryFromTags(buffer);
+    const std::int32_t transfer = transferFromTags(buffer);
+    if (receipt.valid != 0) {
+        const bool contradicted = (colorimetry != 0 && colorimetry != receipt.observedColorimetry) ||
+                                  (transfer != 0 && transfer != receipt.observedTransfer);
+        return contradicted ? withoutAuthority(receipt) : receipt;
+    }
+    if (colorimetry <= 0 || transfer <= 0) {
+        return withoutAuthority(receipt);
+    }
+    return QMPreservedSignalReceipt(QMCoreSignalDescription{static_cast<std::uint32_t>(transfer),
+                                                            static_cast<std::uint32_t>(colorimetry),
+                                                            QM_CORE_SIGNAL_RANGE_UNSPECIFIED},
+                                    QM_CORE_SIGNAL_PROVENANCE_BUFFER_TAGS, true);
+}
+
+QMFrameSignalReceipt QMSignalReceiptForProcessedRec709Pixels(const QMFrameSignalReceipt& receipt) {
+    return QMFrameSignalReceipt::fromCore(qm_core_signal_receipt_for_processed_rec709_pixels(&receipt.core));
+}
+
+void QMApplySignalReceiptToCoreVideoBuffer(QMPixelBuffer& buffer, const QMFrameSignalReceipt& receipt,
+                                           std::uint32_t /*policy*/) {
+    constexpr QMAttachmentMode propagate = QMAttachmentMode::shouldPropagate;
+    if (receipt.valid == 0) {
+        const std::uint32_t reason = receipt.core.observedInvalid == QM_CORE_SIGNAL_INVALID_CONFLICT ? 2 : 1;
+        buffer.setAttachment(QMFrameSignalReceiptAttachmentKey(), "invalid-v1:" + std::to_string(reason),
+                             propagate);
+        return;
+    }
+    buffer.setAttachment(QMFrameSignalReceiptAttachmentKey(),
+                         "v1:" + std::to_string(receipt.observedColorimetry) + ":" +
+                             std::to_string(receipt.observedTransfer) + ":" +
+                             std::to_string(receipt.observedRange) + ":" +
+                             std::to_string(static_cast<int>(receipt.fourthCode)),
+                         propagate);
+
+    // The tags follow the effective description: the pixels are what they are now.
+    const std::uint32_t colorimetry = receipt.core.effectiveColorimetry;
+    const std::uint32_t transfer = receipt.core.effectiveTransfer;
+    if (colorimetry == QM_CORE_SIGNAL_COLORIMETRY_REC709) {
+        buffer.setAttachment(kQMImageBufferColorPrimariesKey,
+                             std::string(kQMImageBufferColorPrimaries_ITU_R_709_2), propagate);
+        buffer.setAttachment(kQMImageBufferYCbCrMatrixKey, std::string(kQMImageBufferYCbCrMatrix_ITU_R_709_2),
+                             propagate);
+    } else if (colorimetry == QM_CORE_SIGNAL_COLORIMETRY_REC2020) {
+        buffer.setAttachment(kQMImageBufferColorPrimariesKey,
+                             std::string(kQMImageBufferColorPrimaries_ITU_R_2020), propagate);
+        buffer.setAttachment(kQMImageBufferYCbCrMatrixKey, std::string(kQMImageBufferYCbCrMatrix_ITU_R_2020),
+                             propagate);
+    }
+    if (transfer == QM_CORE_SIGNAL_TRANSFER_SDR) {
+        buffer.setAttachment(kQMImageBufferTransferFunctionKey,
+                             std::string(kQMImageBufferTransferFunction_ITU_R_709_2), propagate);
+    } else if (transfer == QM_CORE_SIGNAL_TRANSFER_HLG) {
+        buffer.setAttachment(kQMImageBufferTransferFunctionKey,
+                             std::string(kQMImageBufferTransferFunction_ITU_R_2100_HLG), propagate);
+    } else if (transfer == QM_CORE_SIGNAL_TRANSFER_PQ) {
+        buffer.setAttachment(kQMImageBufferTransferFunctionKey,
+                             std::string(kQMImageBufferTransferFunction_SMPTE_ST_2084_PQ), propagate);
+    }
+    if (colorimetry == QM_CORE_SIGNAL_COLORIMETRY_REC709 && transfer == QM_CORE_SIGNAL_TRANSFER_SDR) {
+        if (const auto rec709 = QMColorSpace::withName(kQMColorSpaceITUR_709)) {
+            buffer.setAttachment(kQMImageBufferColorSpaceKey, *rec709, propagate);
+        }
+    }
+}
+
+bool QMSignalAttachmentEquals(const std::optional<QMAttachment>& value, std::string_view expected) {
+    if (!value) {
+        return false;
+    }
+    const auto* text = QMAttachmentString(value->value);
+    return text != nullptr && *text == expected;
+}
