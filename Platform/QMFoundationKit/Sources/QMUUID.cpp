@@ -1,27 +1,15 @@
+#include <QMFoundationKit/QMHexDigit.h>
 #include <QMFoundationKit/QMUUID.h>
-
-#include <sys/random.h>
-
 #include <cerrno>
 #include <cstdlib>
+#include <sys/random.h>
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 // Positions of the hyphens in the text form.
-constexpr bool isHyphenPosition(std::size_t index) { return index == 8 || index == 13 || index == 18 || index == 23; }
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+constexpr bool isHyphenPosition(std::size_t index) {
+    return index == 8 || index == 13 || index == 18 || index == 23;
 }
 
 } // namespace
@@ -59,8 +47,8 @@ std::optional<QMUUID> QMUUID::fromString(std::string_view text) {
             ++i;
             continue;
         }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
+        const int high = QMHexDigitValue(text[i]);
+        const int low = QMHexDigitValue(text[i + 1]);
         if (high < 0 || low < 0 || isHyphenPosition(i + 1)) {
             return std::nullopt;
         }

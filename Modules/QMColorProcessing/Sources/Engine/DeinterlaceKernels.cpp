@@ -1,40 +1,16 @@
 #include "DeinterlaceKernels.h"
 
-#include <array>
+#include <QMColorProcessing/V210PackedSamples.h>
+#include <span>
 
 namespace deinterlace_kernels {
 
 namespace {
 
-using GroupSamples = std::array<std::uint32_t, 12>;
-
-std::uint32_t readWord(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+// A 16-byte group of the row, as the v210 sample helpers take it.
+std::span<const std::byte, kV210BytesPerGroup> groupAt(const std::uint8_t* bytes) {
+    return std::as_bytes(std::span<const std::uint8_t, kV210BytesPerGroup>(bytes, kV210BytesPerGroup));
 }
-
-void writeWord(std::uint32_t word, std::uint8_t* bytes) {
-    bytes[0] = static_cast<std::uint8_t>(word);
-    bytes[1] = static_cast<std::uint8_t>(word >> 8);
-    bytes[2] = static_cast<std::uint8_t>(word >> 16);
-    bytes[3] = static_cast<std::uint8_t>(word >> 24);
-}
-
-// The twelve samples of a group in word order: Cb0 Y0 Cr0, Y1 Cb2 Y2, Cr2 Y3 Cb4, Y4 Cr4 Y5.
-GroupSamples unpack(const std::uint8_t* group) {
-    GroupSamples samples{};
-    for (std::size_t w = 0; w < 4; ++w) {
-        const std::uint32_t word = readWord(group + w * 4);
-        samples[w * 3] = word & 0x3FFu;
-        samples[w * 3 + 1] = (word >> 10) & 0x3FFu;
-        samples[w * 3 + 2] = (word >> 20) & 0x3FFu;
-    }
-    return samples;
-}
-
-// Word-order positions of each pair's Y0, Y1, Cb and Cr.
-constexpr std::array<std::array<std::size_t, 4>, 3> kPairPositions{
-    {{1, 3, 0, 2}, {5, 7, 4, 6}, {9, 11, 8, 10}}};
 
 } // namespace
 
@@ -67,25 +43,25 @@ void uyvyRow(std::uint8_t* row, const std::uint8_t* above, const std::uint8_t* b
 
 void v210Row(std::uint8_t* row, const std::uint8_t* above, const std::uint8_t* below, std::size_t groups) {
     for (std::size_t g = 0; g < groups; ++g) {
-        std::uint8_t* group = row + g * 16;
-        GroupSamples value = unpack(group);
-        const GroupSamples a = unpack(above + g * 16);
-        const GroupSamples b = unpack(below + g * 16);
+        std::uint8_t* group = row + g * kV210BytesPerGroup;
+        auto value = V210UnpackGroup(groupAt(group));
+        const auto a = V210UnpackGroup(groupAt(above + g * kV210BytesPerGroup));
+        const auto b = V210UnpackGroup(groupAt(below + g * kV210BytesPerGroup));
         bool changed = false;
-        for (const auto& positions : kPairPositions) {
-            if (combs(value[positions[0]], a[positions[0]], b[positions[0]], threshold10) ||
-                combs(value[positions[1]], a[positions[1]], b[positions[1]], threshold10)) {
-                for (const std::size_t p : positions) {
-                    value[p] = mean(a[p], b[p]);
-                }
+        for (std::size_t p = 0; p < value.size(); ++p) {
+            if (combs(value[p].y0, a[p].y0, b[p].y0, threshold10) ||
+                combs(value[p].y1, a[p].y1, b[p].y1, threshold10)) {
+                value[p] = {static_cast<std::uint16_t>(mean(a[p].y0, b[p].y0)),
+                            static_cast<std::uint16_t>(mean(a[p].y1, b[p].y1)),
+                            static_cast<std::uint16_t>(mean(a[p].cb, b[p].cb)),
+                            static_cast<std::uint16_t>(mean(a[p].cr, b[p].cr))};
                 changed = true;
             }
         }
         // A group with nothing to mend keeps its words, unused top bits included.
         if (changed) {
-            for (std::size_t w = 0; w < 4; ++w) {
-                writeWord(value[w * 3] | (value[w * 3 + 1] << 10) | (value[w * 3 + 2] << 20), group + w * 4);
-            }
+            V210PackGroup(value, std::as_writable_bytes(
+                                     std::span<std::uint8_t, kV210BytesPerGroup>(group, kV210BytesPerGroup)));
         }
     }
 }

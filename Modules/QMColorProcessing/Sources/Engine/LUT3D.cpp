@@ -1,4 +1,5 @@
 #include "LUTErrorText.h"
+#include "LUTTextEncoding.h"
 
 #include <QMColorProcessing/LUT3D.h>
 #include <QMColorProcessing/LUTCubeParser.h>
@@ -32,42 +33,6 @@ std::string messageOf(const LUTCubeParseError& error) {
     return "RGB";
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUTF8(const std::vector<std::uint8_t>& bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = bytes[i];
-        std::size_t length = 0;
-        std::uint8_t low = 0x80, high = 0xBF;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size() || bytes[i + 1] < low || bytes[i + 1] > high) {
-            return false;
-        }
-        for (std::size_t k = 2; k < length; ++k) {
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
 } // namespace
 
 const LUT3D& LUT3D::identity() {
@@ -92,7 +57,7 @@ QMExpected<LUT3D, LUTError> LUT3D::load(const std::filesystem::path& path) {
     if (!bytes) {
         return Failure(LUTError::ioError("LUT file is not a bounded regular file"));
     }
-    if (!isValidUTF8(bytes.value())) {
+    if (!LUTTextEncoding::isStrictUTF8(bytes.value())) {
         return Failure(LUTError::ioError("LUT file is too large or is not UTF-8"));
     }
     const auto& data = bytes.value();

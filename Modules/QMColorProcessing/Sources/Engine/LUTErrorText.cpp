@@ -1,12 +1,14 @@
 #include "LUTErrorText.h"
 
+#include "LUTKeyedTexts.h"
+
 #include <array>
 #include <utility>
 
 namespace LUTErrorText {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> englishTexts{{
+constexpr std::array<LUTKeyedTexts::Entry, 7> englishTexts{{
     {"lut.error.size_out_of_range", "LUT_3D_SIZE %d is outside supported range (2\u2013"
                                     "256)"},
     {"lut.error.entry_count_mismatch", "Data entries: %d \u2014 expected %d (=%d\u00b3)"},
@@ -21,12 +23,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> englishTe
 } // namespace
 
 std::string text(std::string_view key) {
-    for (const auto& [candidate, english] : englishTexts) {
-        if (candidate == key) {
-            return std::string(english);
-        }
-    }
-    return std::string(key);
+    return LUTKeyedTexts::textOf(englishTexts, key);
 }
 
 std::string formatted(std::string_view format, std::initializer_list<std::string> arguments) {

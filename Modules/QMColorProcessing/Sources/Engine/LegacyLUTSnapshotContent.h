@@ -1,6 +1,6 @@
 #pragma once
 // What the snapshot store computes over a file's bytes: the SHA-256 digest as 64 lower-case
-// hexadecimal digits, and whether the bytes are well-formed UTF-8.
+// hexadecimal digits.
 // Pure functions; any thread.
 
 #include <cstdint>
@@ -12,8 +12,5 @@ namespace LegacyLUTSnapshotContent {
 
 // None only when the digest cannot be computed at all.
 std::optional<std::string> sha256Hex(std::span<const std::uint8_t> bytes);
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUTF8(std::span<const std::uint8_t> bytes);
 
 } // namespace LegacyLUTSnapshotContent

@@ -1,3 +1,4 @@
+#include "LUTTextEncoding.h"
 #include "LegacyLUTSnapshotContent.h"
 #include "LegacyLUTSnapshotFolders.h"
 #include "LegacyLUTSnapshotText.h"
@@ -8,6 +9,7 @@
 #include <QMDispatch/QMTask.h>
 #include <QMFoundation/MirelvastSingleInstanceLock.h>
 #include <QMFoundation/QMBoundedFileIO.h>
+#include <QMFoundationKit/QMHexDigit.h>
 #include <QMThreadKit/QMAssert.h>
 #include <cerrno>
 #include <sys/stat.h>
@@ -19,19 +21,6 @@ constexpr std::string_view kSnapshotFileName = "Look.cube";
 
 LegacyLUTSnapshotError ioError(std::string_view key) {
     return LUTError::ioError(LegacyLUTSnapshotText::text(key));
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // The local path of a "file://" URL (empty or "localhost" host, percent-escapes decoded) or of an
@@ -59,10 +48,12 @@ std::optional<std::filesystem::path> localPath(std::string_view url) {
             path.push_back(encoded[i]);
             continue;
         }
-        if (i + 2 >= encoded.size() || hexValue(encoded[i + 1]) < 0 || hexValue(encoded[i + 2]) < 0) {
+        if (i + 2 >= encoded.size() || QMHexDigitValue(encoded[i + 1]) < 0 ||
+            QMHexDigitValue(encoded[i + 2]) < 0) {
             return std::nullopt;
         }
-        const char decoded = static_cast<char>(hexValue(encoded[i + 1]) * 16 + hexValue(encoded[i + 2]));
+        const char decoded =
+            static_cast<char>(QMHexDigitValue(encoded[i + 1]) * 16 + QMHexDigitValue(encoded[i + 2]));
         if (decoded == '\0') {
             return std::nullopt;
         }
@@ -155,7 +146,7 @@ LegacyLUTSnapshotStore::materializeLocked(std::string_view url, const Cancellati
     if (cancelled(check)) {
         return QMUnexpected(LegacyLUTSnapshotError(LUTSnapshotCancelled{}));
     }
-    if (!LegacyLUTSnapshotContent::isValidUTF8(bytes.value())) {
+    if (!LUTTextEncoding::isStrictUTF8(bytes.value())) {
         return QMUnexpected(LegacyLUTSnapshotError(LUTError::malformed("UTF-8")));
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size());

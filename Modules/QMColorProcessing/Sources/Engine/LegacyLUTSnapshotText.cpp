@@ -1,5 +1,7 @@
 #include "LegacyLUTSnapshotText.h"
 
+#include "LUTKeyedTexts.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -8,7 +10,7 @@
 namespace LegacyLUTSnapshotText {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> englishTexts{{
+constexpr std::array<LUTKeyedTexts::Entry, 7> englishTexts{{
     {localFile, "Select a local .cube file."},
     {regularFileLimit, "The LUT must be a regular file within the allowed safety limit."},
     {changedDuringRead, "The LUT changed while it was being read."},
@@ -31,12 +33,7 @@ std::string namedErrorText(std::int32_t errorNumber) {
 } // namespace
 
 std::string text(std::string_view key) {
-    for (const auto& [candidate, english] : englishTexts) {
-        if (candidate == key) {
-            return std::string(english);
-        }
-    }
-    return std::string(key);
+    return LUTKeyedTexts::textOf(englishTexts, key);
 }
 
 std::string systemErrorText(std::int32_t errorNumber) {

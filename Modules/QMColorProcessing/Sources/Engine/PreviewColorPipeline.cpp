@@ -150,17 +150,7 @@ std::optional<RGB> PreviewColorPipeline::sourceSignalRGBToRec709(RGB rgb, RGBPri
 std::optional<RGB> PreviewColorPipeline::sourceBGRASignalRGBToRec709(RGB rgb, RGBPrimaries primaries,
                                                                      RGBTransfer transfer) {
     if (transfer == Transfer::rec709) {
-        switch (primaries) {
-        case Primaries::rec709:
-            return rgb;
-        case Primaries::smpteC:
-        case Primaries::ebu3213:
-        case Primaries::rec2020:
-            return rec709LinearToGamma(sourceLinearRGBToRec709(rec709GammaToLinear(rgb), primaries));
-        case Primaries::p3D65:
-            return std::nullopt;
-        }
-        return std::nullopt;
+        return sourceSignalRGBToRec709(rgb, primaries);
     }
     if (transfer == Transfer::sRGB && primaries == Primaries::p3D65) {
         return rec709LinearToGamma(sourceLinearRGBToRec709(sRGBGammaToLinear(rgb), primaries));

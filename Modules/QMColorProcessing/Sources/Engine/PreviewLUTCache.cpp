@@ -1,44 +1,10 @@
+#include "LUTTextEncoding.h"
+
 #include <QMBase/QMNoDestructor.h>
 #include <QMColorProcessing/PreviewLUTCache.h>
 #include <string_view>
 
 namespace {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUTF8(const std::vector<std::uint8_t>& bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = bytes[i];
-        std::size_t length = 0;
-        std::uint8_t low = 0x80, high = 0xBF;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size() || bytes[i + 1] < low || bytes[i + 1] > high) {
-            return false;
-        }
-        for (std::size_t k = 2; k < length; ++k) {
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
 
 const QMBoundedFileIOReadOptions singleLinkAnyOwner{true, std::nullopt};
 
@@ -56,7 +22,7 @@ std::optional<PreviewLUTFileIdentity> PreviewLUTCache::fileIdentity(const std::f
     if (!identity) {
         return std::nullopt;
     }
-    return PreviewLUTFileIdentity::from(identity.value());
+    return identity.value();
 }
 
 PreviewLUTCache::Texture PreviewLUTCache::makeTexture(const LUT3D& lut, const QMGPUDevice& device) {
@@ -152,8 +118,7 @@ PreviewLUTCache::Texture PreviewLUTCache::loadTexture(const PreviewLUTCacheKey& 
     }
     auto snapshot =
         QMBoundedFileIO::readRegularFileSnapshot(key.url, LUT3D::maximumFileBytes, singleLinkAnyOwner);
-    if (!snapshot || PreviewLUTFileIdentity::from(snapshot->identity) != *firstIdentity ||
-        !isValidUTF8(snapshot->data)) {
+    if (!snapshot || snapshot->identity != *firstIdentity || !LUTTextEncoding::isStrictUTF8(snapshot->data)) {
         return fail();
     }
     const std::string_view text(reinterpret_cast<const char*>(snapshot->data.data()), snapshot->data.size());

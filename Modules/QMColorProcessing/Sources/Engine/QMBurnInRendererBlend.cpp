@@ -111,30 +111,12 @@ std::uint64_t pairColumnsEnd(const ClippedRegion& region) {
     return (region.dstX + region.width + 1) & ~std::uint64_t{1};
 }
 
-void blend2vuy(std::uint8_t* frameBytes, std::size_t bytesPerRow, const std::uint8_t* raster,
-               std::uint64_t rasterWidth, const ClippedRegion& region) {
-    for (std::uint64_t row = 0; row < region.height; ++row) {
-        std::uint8_t* frameRow = frameBytes + (region.dstY + row) * bytesPerRow;
-        const std::uint8_t* rasterRow = raster + (region.srcY + row) * rasterWidth * 4;
-        for (std::uint64_t x = firstPairColumn(region); x < pairColumnsEnd(region); x += 2) {
-            const auto overlay0 = overlayAt(rasterRow, region, x);
-            const auto overlay1 = overlayAt(rasterRow, region, x + 1);
-            if (overlay0[3] == 0 && overlay1[3] == 0) {
-                continue; // Unchanged: both pixels keep their luma and the pair its chroma.
-            }
-            std::uint8_t* pair = frameRow + x * 2;
-            const auto result = QMBurnInRenderer::compositeRec709VideoRangeYUV8Pair(
-                pair[1], pair[3], pair[0], pair[2], overlay0, overlay1);
-            pair[0] = static_cast<std::uint8_t>(result.cb);
-            pair[1] = static_cast<std::uint8_t>(result.y0);
-            pair[2] = static_cast<std::uint8_t>(result.cr);
-            pair[3] = static_cast<std::uint8_t>(result.y1);
-        }
-    }
-}
-
-void blendV210(std::uint8_t* frameBytes, std::size_t bytesPerRow, const std::uint8_t* raster,
-               std::uint64_t rasterWidth, const ClippedRegion& region) {
+// Calls blend(frameRow, x, overlay0, overlay1) for every pair x, x + 1 the region touches on each
+// of its rows, except the pairs with both overlay pixels transparent: those keep their luma and
+// their chroma.
+template <class BlendPair>
+void forEachCoveredPair(std::uint8_t* frameBytes, std::size_t bytesPerRow, const std::uint8_t* raster,
+                        std::uint64_t rasterWidth, const ClippedRegion& region, const BlendPair& blend) {
     for (std::uint64_t row = 0; row < region.height; ++row) {
         std::uint8_t* frameRow = frameBytes + (region.dstY + row) * bytesPerRow;
         const std::uint8_t* rasterRow = raster + (region.srcY + row) * rasterWidth * 4;
@@ -144,20 +126,49 @@ void blendV210(std::uint8_t* frameBytes, std::size_t bytesPerRow, const std::uin
             if (overlay0[3] == 0 && overlay1[3] == 0) {
                 continue;
             }
-            std::uint8_t* group = frameRow + (x / 6) * 16;
-            burn_in_pixels::V210Group samples = burn_in_pixels::unpackV210(group);
-            const std::size_t first = static_cast<std::size_t>(x % 6);
-            const std::size_t pair = first / 2;
-            const auto result = QMBurnInRenderer::compositeRec709VideoRangeYUV10Pair(
-                samples.y[first], samples.y[first + 1], samples.cb[pair], samples.cr[pair], overlay0,
-                overlay1);
-            samples.y[first] = static_cast<std::uint16_t>(result.y0);
-            samples.y[first + 1] = static_cast<std::uint16_t>(result.y1);
-            samples.cb[pair] = static_cast<std::uint16_t>(result.cb);
-            samples.cr[pair] = static_cast<std::uint16_t>(result.cr);
-            burn_in_pixels::packV210(samples, group);
+            blend(frameRow, x, overlay0, overlay1);
         }
     }
+}
+
+using OverlayPixel = QMBurnInRenderer::OverlayPixel;
+
+// One 2vuy pair: bytes Cb, Y0, Cr, Y1.
+void blend2vuyPair(std::uint8_t* frameRow, std::uint64_t x, const OverlayPixel& overlay0,
+                   const OverlayPixel& overlay1) {
+    std::uint8_t* pair = frameRow + x * 2;
+    const auto result = QMBurnInRenderer::compositeRec709VideoRangeYUV8Pair(pair[1], pair[3], pair[0],
+                                                                            pair[2], overlay0, overlay1);
+    pair[0] = static_cast<std::uint8_t>(result.cb);
+    pair[1] = static_cast<std::uint8_t>(result.y0);
+    pair[2] = static_cast<std::uint8_t>(result.cr);
+    pair[3] = static_cast<std::uint8_t>(result.y1);
+}
+
+// One pair inside its v210 group.
+void blendV210Pair(std::uint8_t* frameRow, std::uint64_t x, const OverlayPixel& overlay0,
+                   const OverlayPixel& overlay1) {
+    std::uint8_t* group = frameRow + (x / 6) * 16;
+    burn_in_pixels::V210Group samples = burn_in_pixels::unpackV210(group);
+    const std::size_t first = static_cast<std::size_t>(x % 6);
+    const std::size_t pair = first / 2;
+    const auto result = QMBurnInRenderer::compositeRec709VideoRangeYUV10Pair(
+        samples.y[first], samples.y[first + 1], samples.cb[pair], samples.cr[pair], overlay0, overlay1);
+    samples.y[first] = static_cast<std::uint16_t>(result.y0);
+    samples.y[first + 1] = static_cast<std::uint16_t>(result.y1);
+    samples.cb[pair] = static_cast<std::uint16_t>(result.cb);
+    samples.cr[pair] = static_cast<std::uint16_t>(result.cr);
+    burn_in_pixels::packV210(samples, group);
+}
+
+void blend2vuy(std::uint8_t* frameBytes, std::size_t bytesPerRow, const std::uint8_t* raster,
+               std::uint64_t rasterWidth, const ClippedRegion& region) {
+    forEachCoveredPair(frameBytes, bytesPerRow, raster, rasterWidth, region, blend2vuyPair);
+}
+
+void blendV210(std::uint8_t* frameBytes, std::size_t bytesPerRow, const std::uint8_t* raster,
+               std::uint64_t rasterWidth, const ClippedRegion& region) {
+    forEachCoveredPair(frameBytes, bytesPerRow, raster, rasterWidth, region, blendV210Pair);
 }
 
 } // namespace

@@ -1,59 +1,30 @@
 #include <QMColorProcessing/QMBurnInV210.h>
+#include <QMColorProcessing/V210PackedSamples.h>
 #include <algorithm>
 #include <cmath>
 
 namespace burn_in_pixels {
 
-namespace {
-
-std::uint32_t readWord(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-void writeWord(std::uint32_t word, std::uint8_t* bytes) {
-    bytes[0] = static_cast<std::uint8_t>(word);
-    bytes[1] = static_cast<std::uint8_t>(word >> 8);
-    bytes[2] = static_cast<std::uint8_t>(word >> 16);
-    bytes[3] = static_cast<std::uint8_t>(word >> 24);
-}
-
-std::uint16_t sample(std::uint32_t word, int index) {
-    return static_cast<std::uint16_t>((word >> (10 * index)) & 0x3FFu);
-}
-
-std::uint32_t word(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
-    return (a & 0x3FFu) | ((b & 0x3FFu) << 10) | ((static_cast<std::uint32_t>(c) & 0x3FFu) << 20);
-}
-
-} // namespace
-
 V210Group unpackV210(const std::uint8_t* group) {
-    const std::uint32_t w0 = readWord(group);
-    const std::uint32_t w1 = readWord(group + 4);
-    const std::uint32_t w2 = readWord(group + 8);
-    const std::uint32_t w3 = readWord(group + 12);
+    const auto pairs = V210UnpackGroup(
+        std::as_bytes(std::span<const std::uint8_t, kV210BytesPerGroup>(group, kV210BytesPerGroup)));
     V210Group samples;
-    samples.cb[0] = sample(w0, 0);
-    samples.y[0] = sample(w0, 1);
-    samples.cr[0] = sample(w0, 2);
-    samples.y[1] = sample(w1, 0);
-    samples.cb[1] = sample(w1, 1);
-    samples.y[2] = sample(w1, 2);
-    samples.cr[1] = sample(w2, 0);
-    samples.y[3] = sample(w2, 1);
-    samples.cb[2] = sample(w2, 2);
-    samples.y[4] = sample(w3, 0);
-    samples.cr[2] = sample(w3, 1);
-    samples.y[5] = sample(w3, 2);
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+        samples.y[pair * 2] = pairs[pair].y0;
+        samples.y[pair * 2 + 1] = pairs[pair].y1;
+        samples.cb[pair] = pairs[pair].cb;
+        samples.cr[pair] = pairs[pair].cr;
+    }
     return samples;
 }
 
 void packV210(const V210Group& samples, std::uint8_t* group) {
-    writeWord(word(samples.cb[0], samples.y[0], samples.cr[0]), group);
-    writeWord(word(samples.y[1], samples.cb[1], samples.y[2]), group + 4);
-    writeWord(word(samples.cr[1], samples.y[3], samples.cb[2]), group + 8);
-    writeWord(word(samples.y[4], samples.cr[2], samples.y[5]), group + 12);
+    std::array<QMYCbCrPair, 3> pairs;
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+        pairs[pair] = {samples.y[pair * 2], samples.y[pair * 2 + 1], samples.cb[pair], samples.cr[pair]};
+    }
+    V210PackGroup(pairs, std::as_writable_bytes(
+                             std::span<std::uint8_t, kV210BytesPerGroup>(group, kV210BytesPerGroup)));
 }
 
 V210Sample sampleV210(const std::uint8_t* row, std::int64_t x, std::int64_t width) {

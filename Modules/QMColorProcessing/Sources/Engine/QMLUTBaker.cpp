@@ -1,3 +1,4 @@
+#include "LUTTextEncoding.h"
 #include "QMLUTBakerGPU.h"
 #include "QMLUTBakerLog.h"
 
@@ -35,49 +36,6 @@ std::string describe(const QMBoundedFileIOError& error) {
     return "the read was refused";
 }
 
-bool isValidUTF8(const std::vector<std::uint8_t>& bytes) {
-    std::size_t index = 0;
-    while (index < bytes.size()) {
-        const std::uint8_t lead = bytes[index];
-        std::size_t length = 0;
-        std::uint32_t minimum = 0;
-        std::uint32_t value = 0;
-        if (lead < 0x80) {
-            ++index;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            minimum = 0x80;
-            value = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            minimum = 0x800;
-            value = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            minimum = 0x10000;
-            value = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (bytes.size() - index < length) {
-            return false;
-        }
-        for (std::size_t offset = 1; offset < length; ++offset) {
-            const std::uint8_t next = bytes[index + offset];
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-            return false;
-        }
-        index += length;
-    }
-    return true;
-}
-
 } // namespace
 
 QMLUTBaker::QMLUTBaker() : gpu_(std::make_unique<QMLUTBakerGPU>()) {}
@@ -108,7 +66,7 @@ bool QMLUTBaker::configure(const std::filesystem::path& path, double strength) {
         QMLUTBakerLog("failed to read LUT " + path.string() + ": " + describe(bytes.error()));
         return false;
     }
-    if (!isValidUTF8(*bytes)) {
+    if (!LUTTextEncoding::isStrictUTF8(*bytes)) {
         QMLUTBakerLog("LUT is not valid UTF-8 " + path.string());
         return false;
     }

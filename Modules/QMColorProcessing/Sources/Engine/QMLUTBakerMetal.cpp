@@ -5,6 +5,7 @@
 #include <QMColorProcessing/QMMetalPackedBufferLayout.h>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -24,6 +25,25 @@ std::shared_ptr<const QMGPUComputeProgram> pipeline(const QMShaderLibrary& libra
         QMLUTBakerLog(std::string(failureLine) + made.error().message);
     }
     return nullptr;
+}
+
+// The plate and the composite record the kernels bind, read together under the plate lock; the
+// record says whether there is a plate.
+struct PlateBinding {
+    std::shared_ptr<const QMGPUTexture> plate;
+    QMCompositeUniforms composite;
+};
+
+PlateBinding plateBinding(std::mutex& plateLock, const std::shared_ptr<const QMGPUTexture>& plateTexture,
+                          const QMCompositeUniforms& composite) {
+    PlateBinding binding;
+    {
+        std::lock_guard guard(plateLock);
+        binding.plate = plateTexture;
+        binding.composite = composite;
+    }
+    binding.composite.hasPlate = binding.plate ? 1 : 0;
+    return binding;
 }
 
 } // namespace
@@ -120,14 +140,7 @@ bool QMLUTBaker::applyMetalBGRA(QMPixelBuffer& frame) {
     if (auto uploaded = texture.upload(frame.bytes(), frame.bytesPerRow()); !uploaded) {
         return fail(1, uploaded.error().message);
     }
-    std::shared_ptr<const QMGPUTexture> plate;
-    QMCompositeUniforms composite;
-    {
-        std::lock_guard guard(plateLock_);
-        plate = plateTexture_;
-        composite = composite_;
-    }
-    composite.hasPlate = plate ? 1 : 0;
+    const auto [plate, composite] = plateBinding(plateLock_, plateTexture_, composite_);
     const QMLUTBakeParams params{width, height, static_cast<float>(strength_),
                                  static_cast<std::uint32_t>(lutSize_)};
     QMGPUComputeBindings bindings;
@@ -188,14 +201,7 @@ QMPackedMetalApplyOutcome QMLUTBaker::applyMetalPacked(QMPixelBuffer& frame, boo
     if (!gpu.staging->upload(0, frameBytes)) {
         return notApplied;
     }
-    std::shared_ptr<const QMGPUTexture> plate;
-    QMCompositeUniforms composite;
-    {
-        std::lock_guard guard(plateLock_);
-        plate = plateTexture_;
-        composite = composite_;
-    }
-    composite.hasPlate = plate ? 1 : 0;
+    const auto [plate, composite] = plateBinding(plateLock_, plateTexture_, composite_);
     QMLUTBakePackedParams params;
     params.width = static_cast<std::uint32_t>(frame.width());
     params.height = static_cast<std::uint32_t>(frame.height());

@@ -4,6 +4,7 @@
 #include <QMMedia/QMImageBufferKeys.h>
 #include <QMMediaTypes/QMCoreVideoFrameSignalContract.h>
 #include <array>
+#include <span>
 #include <utility>
 
 namespace {
@@ -24,34 +25,27 @@ std::optional<std::string> textAttachment(const QMPixelBuffer& buffer, std::stri
     return std::string();
 }
 
-bool hasInterpretiveAuthority(const QMPixelBuffer& buffer) {
-    constexpr std::array keys{kQMImageBufferICCProfileKey, kQMImageBufferGammaLevelKey,
-                              kQMImageBufferMasteringDisplayColorVolumeKey,
-                              kQMImageBufferContentLightLevelInfoKey, kQMImageBufferLogTransferFunctionKey};
-    for (const auto key : keys) {
-        if (buffer.attachment(key)) {
-            return true;
+struct NamedCode {
+    std::string_view name;
+    std::int32_t code;
+};
+
+// The code of a name in the table; -1 for a name it does not hold.
+std::int32_t codeOf(std::span<const NamedCode> table, std::string_view name) {
+    for (const auto& entry : table) {
+        if (entry.name == name) {
+            return entry.code;
         }
     }
-    return false;
+    return -1;
 }
 
-// Colour codes as the tags name them: 0 when nothing names the axis, -1 for a name without code.
-std::int32_t colorimetryFromTags(const QMPixelBuffer& buffer) {
-    if (const auto primaries = textAttachment(buffer, kQMImageBufferColorPrimariesKey)) {
-        if (*primaries == kQMImageBufferColorPrimaries_ITU_R_709_2) {
-            return QM_CORE_SIGNAL_COLORIMETRY_REC709;
-        }
-        if (*primaries == kQMImageBufferColorPrimaries_ITU_R_2020) {
-            return QM_CORE_SIGNAL_COLORIMETRY_REC2020;
-        }
-        if (*primaries == kQMImageBufferColorPrimaries_SMPTE_C) {
-            return QM_CORE_SIGNAL_COLORIMETRY_REC601_525;
-        }
-        if (*primaries == kQMImageBufferColorPrimaries_EBU_3213) {
-            return QM_CORE_SIGNAL_COLORIMETRY_REC601_625;
-        }
-        return -1;
+// One axis's code from the tags: the text tag when present, else the colour space's name; 0 when
+// neither names the axis, -1 for a name without code (or a colour space without a name).
+std::int32_t codeFromTags(const QMPixelBuffer& buffer, std::string_view textKey,
+                          std::span<const NamedCode> textCodes, std::span<const NamedCode> colorSpaceCodes) {
+    if (const auto text = textAttachment(buffer, textKey)) {
+        return codeOf(textCodes, *text);
     }
     const auto colorSpace = buffer.attachment(kQMImageBufferColorSpaceKey);
     if (!colorSpace) {
@@ -61,51 +55,43 @@ std::int32_t colorimetryFromTags(const QMPixelBuffer& buffer) {
     if (space == nullptr || !space->name()) {
         return -1;
     }
-    const std::string& name = *space->name();
-    if (name == kQMColorSpaceITUR_709 || name == kQMColorSpaceCoreMedia709) {
-        return QM_CORE_SIGNAL_COLORIMETRY_REC709;
-    }
-    if (name == kQMColorSpaceITUR_2020 || name == kQMColorSpaceITUR_2100_PQ ||
-        name == kQMColorSpaceITUR_2100_HLG) {
-        return QM_CORE_SIGNAL_COLORIMETRY_REC2020;
-    }
-    return -1;
+    return codeOf(colorSpaceCodes, *space->name());
+}
+
+std::int32_t colorimetryFromTags(const QMPixelBuffer& buffer) {
+    constexpr std::array<NamedCode, 4> primaries{{
+        {kQMImageBufferColorPrimaries_ITU_R_709_2, QM_CORE_SIGNAL_COLORIMETRY_REC709},
+        {kQMImageBufferColorPrimaries_ITU_R_2020, QM_CORE_SIGNAL_COLORIMETRY_REC2020},
+        {kQMImageBufferColorPrimaries_SMPTE_C, QM_CORE_SIGNAL_COLORIMETRY_REC601_525},
+        {kQMImageBufferColorPrimaries_EBU_3213, QM_CORE_SIGNAL_COLORIMETRY_REC601_625},
+    }};
+    constexpr std::array<NamedCode, 5> colorSpaces{{
+        {kQMColorSpaceITUR_709, QM_CORE_SIGNAL_COLORIMETRY_REC709},
+        {kQMColorSpaceCoreMedia709, QM_CORE_SIGNAL_COLORIMETRY_REC709},
+        {kQMColorSpaceITUR_2020, QM_CORE_SIGNAL_COLORIMETRY_REC2020},
+        {kQMColorSpaceITUR_2100_PQ, QM_CORE_SIGNAL_COLORIMETRY_REC2020},
+        {kQMColorSpaceITUR_2100_HLG, QM_CORE_SIGNAL_COLORIMETRY_REC2020},
+    }};
+    return codeFromTags(buffer, kQMImageBufferColorPrimariesKey, primaries, colorSpaces);
 }
 
 std::int32_t transferFromTags(const QMPixelBuffer& buffer) {
-    if (const auto transfer = textAttachment(buffer, kQMImageBufferTransferFunctionKey)) {
-        if (*transfer == kQMImageBufferTransferFunction_ITU_R_709_2 ||
-            *transfer == kQMImageBufferTransferFunction_ITU_R_2020) {
-            return QM_CORE_SIGNAL_TRANSFER_SDR;
-        }
-        if (*transfer == kQMImageBufferTransferFunction_ITU_R_2100_HLG) {
-            return QM_CORE_SIGNAL_TRANSFER_HLG;
-        }
-        if (*transfer == kQMImageBufferTransferFunction_SMPTE_ST_2084_PQ) {
-            return QM_CORE_SIGNAL_TRANSFER_PQ;
-        }
-        return -1;
-    }
-    const auto colorSpace = buffer.attachment(kQMImageBufferColorSpaceKey);
-    if (!colorSpace) {
-        return 0;
-    }
-    const auto* space = std::get_if<QMColorSpace>(&colorSpace->value);
-    if (space == nullptr || !space->name()) {
-        return -1;
-    }
-    const std::string& name = *space->name();
-    if (name == kQMColorSpaceITUR_709 || name == kQMColorSpaceCoreMedia709 ||
-        name == kQMColorSpaceITUR_2020) {
-        return QM_CORE_SIGNAL_TRANSFER_SDR;
-    }
-    if (name == kQMColorSpaceITUR_2100_HLG || name == kQMColorSpaceITUR_709_HLG) {
-        return QM_CORE_SIGNAL_TRANSFER_HLG;
-    }
-    if (name == kQMColorSpaceITUR_2100_PQ || name == kQMColorSpaceITUR_709_PQ) {
-        return QM_CORE_SIGNAL_TRANSFER_PQ;
-    }
-    return -1;
+    constexpr std::array<NamedCode, 4> transfers{{
+        {kQMImageBufferTransferFunction_ITU_R_709_2, QM_CORE_SIGNAL_TRANSFER_SDR},
+        {kQMImageBufferTransferFunction_ITU_R_2020, QM_CORE_SIGNAL_TRANSFER_SDR},
+        {kQMImageBufferTransferFunction_ITU_R_2100_HLG, QM_CORE_SIGNAL_TRANSFER_HLG},
+        {kQMImageBufferTransferFunction_SMPTE_ST_2084_PQ, QM_CORE_SIGNAL_TRANSFER_PQ},
+    }};
+    constexpr std::array<NamedCode, 7> colorSpaces{{
+        {kQMColorSpaceITUR_709, QM_CORE_SIGNAL_TRANSFER_SDR},
+        {kQMColorSpaceCoreMedia709, QM_CORE_SIGNAL_TRANSFER_SDR},
+        {kQMColorSpaceITUR_2020, QM_CORE_SIGNAL_TRANSFER_SDR},
+        {kQMColorSpaceITUR_2100_HLG, QM_CORE_SIGNAL_TRANSFER_HLG},
+        {kQMColorSpaceITUR_709_HLG, QM_CORE_SIGNAL_TRANSFER_HLG},
+        {kQMColorSpaceITUR_2100_PQ, QM_CORE_SIGNAL_TRANSFER_PQ},
+        {kQMColorSpaceITUR_709_PQ, QM_CORE_SIGNAL_TRANSFER_PQ},
+    }};
+    return codeFromTags(buffer, kQMImageBufferTransferFunctionKey, transfers, colorSpaces);
 }
 
 QMFrameSignalReceipt withoutAuthority(QMFrameSignalReceipt receipt) {
@@ -142,7 +128,7 @@ QMFrameSignalReceipt QMPreservedSignalReceipt(const QMCoreSignalDescription& des
 
 QMFrameSignalReceipt QMAugmentSignalReceiptFromCoreVideoBuffer(const QMFrameSignalReceipt& receipt,
                                                                const QMPixelBuffer& buffer) {
-    if (hasInterpretiveAuthority(buffer)) {
+    if (QMHasInterpretiveColorAuthority(buffer)) {
         return withoutAuthority(receipt);
     }
     const std::int32_t colorimetry = colorimetryFromTags(buffer);
@@ -218,4 +204,16 @@ bool QMSignalAttachmentEquals(const std::optional<QMAttachment>& value, std::str
     }
     const auto* text = QMAttachmentString(value->value);
     return text != nullptr && *text == expected;
+}
+
+bool QMHasInterpretiveColorAuthority(const QMPixelBuffer& buffer) {
+    constexpr std::array keys{kQMImageBufferICCProfileKey, kQMImageBufferGammaLevelKey,
+                              kQMImageBufferMasteringDisplayColorVolumeKey,
+                              kQMImageBufferContentLightLevelInfoKey, kQMImageBufferLogTransferFunctionKey};
+    for (const auto key : keys) {
+        if (buffer.attachment(key)) {
+            return true;
+        }
+    }
+    return false;
 }

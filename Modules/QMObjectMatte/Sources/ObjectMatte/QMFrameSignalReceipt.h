@@ -43,6 +43,10 @@ QMFrameSignalReceipt QMPreservedSignalReceipt(const QMCoreSignalDescription& des
 QMFrameSignalReceipt QMAugmentSignalReceiptFromCoreVideoBuffer(const QMFrameSignalReceipt& receipt,
                                                                const QMPixelBuffer& buffer);
 
+// Whether the buffer carries an interpretive colour authority: an ICC profile, gamma level,
+// mastering display colour volume, content light level or log transfer function attachment.
+bool QMHasInterpretiveColorAuthority(const QMPixelBuffer& buffer);
+
 // The rules core's receipt for pixels processed into Rec.709 from a source with that receipt.
 QMFrameSignalReceipt QMSignalReceiptForProcessedRec709Pixels(const QMFrameSignalReceipt& receipt);
 

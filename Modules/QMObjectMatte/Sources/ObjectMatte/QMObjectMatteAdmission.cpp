@@ -49,18 +49,6 @@ std::optional<QMFrameSignalReceipt> receiptFromAttachment(std::string_view text,
     return std::nullopt;
 }
 
-bool hasAlternateColorAuthority(const QMPixelBuffer& buffer) {
-    constexpr std::array keys{kQMImageBufferICCProfileKey, kQMImageBufferGammaLevelKey,
-                              kQMImageBufferMasteringDisplayColorVolumeKey,
-                              kQMImageBufferContentLightLevelInfoKey, kQMImageBufferLogTransferFunctionKey};
-    for (const auto key : keys) {
-        if (buffer.attachment(key)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool colorSpaceIsRec709(const QMPixelBuffer& buffer) {
     const auto attachment = buffer.attachment(kQMImageBufferColorSpaceKey);
     if (!attachment) {
@@ -81,7 +69,7 @@ bool QMProgramOutPixelBufferPermitsRec709Processing(const QMPixelBuffer* buffer)
     if (!bgra && !isYCbCr(format)) {
         return false;
     }
-    if (hasAlternateColorAuthority(*buffer)) {
+    if (QMHasInterpretiveColorAuthority(*buffer)) {
         return false;
     }
 

@@ -1,3 +1,4 @@
+#include "DestinationRecordingJSON.h"
 #include "SavedAudioTrackJSON.h"
 
 #include <QMSettings/AutoSplitCustomDurationPolicy.h>
@@ -62,6 +63,7 @@ SavedDestination::SavedDestination(SavedDestinationArguments arguments)
 
 QMExpected<QMJSON, SavedRecordEncodingError> SavedDestination::toJSON() const {
     saved_record_json::Writer writer("");
+    destination_recording_json::writeShared(writer, static_cast<const SavedDestinationArguments&>(*this));
     writer.write("id", id);
     writer.write("name", name);
     writer.write("folderPath", folderPath);
@@ -72,22 +74,7 @@ QMExpected<QMJSON, SavedRecordEncodingError> SavedDestination::toJSON() const {
     writer.write("fixedNameFormat", fixedNameFormat);
     writer.write("filenameUsesShortCameraClipID", filenameUsesShortCameraClipID);
     writer.write("eraseExisting", eraseExisting);
-    writer.write("isEnabled", isEnabled);
-    writer.write("rotation", rotation);
     writer.write("rotationSetByPortraitMode", rotationSetByPortraitMode);
-    writer.write("deinterlace", deinterlace);
-    writer.write("burnInTimecode", burnInTimecode);
-    writer.write("burnInSourceName", burnInSourceName);
-    writer.write("editWhileIngest", editWhileIngest);
-    writer.write("fileTypeOverride", fileTypeOverride);
-    writer.write("writeTC", writeTC);
-    writer.write("writeCC", writeCC);
-    writer.write("autoSplit", autoSplit);
-    writer.write("autoSplitCustomMinutes", autoSplitCustomMinutes);
-    writer.write("classicDuration", classicDuration);
-    writer.write("classicCreateNewFileAtDuration", classicCreateNewFileAtDuration);
-    writer.write("classicUpdateMovieDurationOnStop", classicUpdateMovieDurationOnStop);
-    writer.write("classicLoop", classicLoop);
     writer.write("loopRecording", loopRecording);
     writer.write("loopMinFreeGB", loopMinFreeGB);
     writer.write("postProcessEnabled", postProcessEnabled);
@@ -96,15 +83,8 @@ QMExpected<QMJSON, SavedRecordEncodingError> SavedDestination::toJSON() const {
     writer.write("postProcessMoveToFolder", postProcessMoveToFolder);
     writer.write("postProcessMoveToFolderBookmarkData", postProcessMoveToFolderBookmarkData);
     writer.write("audioTracks", audioTracks);
-    writer.write("audioCodec", audioCodec);
-    writer.write("audioSampleRate", audioSampleRate);
-    writer.write("audioBitrateKbps", audioBitrateKbps);
-    writer.write("colorSpace", colorSpace);
     writer.write("colorSpaceExplicit", colorSpaceExplicit);
     writer.write("recordResolution", recordResolution);
-    writer.write("h264Profile", h264Profile);
-    writer.write("bitrateMode", bitrateMode);
-    writer.write("manualBitrateMbps", manualBitrateMbps);
     QMJSON byMode = QMJSON::object();
     for (const auto& [mode, tokens] : userSetupTokensByMode) {
         QMJSON list = QMJSON::array();
@@ -174,17 +154,14 @@ SavedDestination::fromJSON(const QMJSON& json, const LocalizationLookup& localiz
         return refuse(*reader.error());
     }
 
-    const char* audioKeys[] = {"audioCodec", "audioSampleRate", "audioBitrateKbps"};
-    const auto presentCount = std::count_if(std::begin(audioKeys), std::end(audioKeys),
-                                            [&](const char* key) { return isPresent(json, key); });
-    if (presentCount != 0 && presentCount != 3) {
+    using destination_recording_json::AudioEncodingPresence;
+    const AudioEncodingPresence audioEncoding = destination_recording_json::audioEncodingPresence(json);
+    if (audioEncoding == AudioEncodingPresence::some) {
         return refuse({Kind::dataCorrupted, ""}, SavedDestinationDecodingError::partialAudioEncodingMessage);
     }
     reader.field("audioTracks", a.audioTracks);
-    if (presentCount == 0) {
-        a.audioCodec = std::string(RecordingAudioPolicy::defaultCodec.rawValue());
-        a.audioSampleRate = RecordingAudioPolicy::defaultSampleRate.rawValue();
-        a.audioBitrateKbps = RecordingAudioPolicy::defaultAACBitrate.rawValue();
+    if (audioEncoding == AudioEncodingPresence::none) {
+        destination_recording_json::setDefaultAudioEncoding(a);
         if (!reader.failed() && a.audioTracks.empty()) {
             LocalizationLookup lookup = localize;
             if (!lookup) {
@@ -193,14 +170,11 @@ SavedDestination::fromJSON(const QMJSON& json, const LocalizationLookup& localiz
             a.audioTracks.push_back(SavedAudioTrack::from(AudioTrackConfig::defaultMono(lookup)));
         }
     } else {
-        reader.required("audioCodec", a.audioCodec);
-        reader.required("audioSampleRate", a.audioSampleRate);
-        reader.required("audioBitrateKbps", a.audioBitrateKbps);
+        destination_recording_json::readAudioEncoding(reader, a);
         if (reader.failed()) {
             return refuse(*reader.error());
         }
-        if (!isAudioCodec(a.audioCodec) || !isSampleRate(a.audioSampleRate) ||
-            !isBitrate(a.audioBitrateKbps)) {
+        if (!destination_recording_json::isSupportedAudioEncoding(a)) {
             return refuse({Kind::dataCorrupted, ""},
                           SavedDestinationDecodingError::unsupportedAudioEncodingMessage);
         }

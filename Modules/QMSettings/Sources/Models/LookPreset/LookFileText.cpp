@@ -22,35 +22,13 @@ locale_t cLocale() {
 // The byte length of the white-space scalar at the offset, or 0 when there is none.
 std::size_t whitespaceLengthAt(std::string_view text, std::size_t offset) {
     const auto decoded = naming_unicode::decodeScalar(text, offset);
-    if (!decoded.valid || !isWhitespace(decoded.scalar)) {
+    if (!decoded.valid || !naming_unicode::isWhiteSpaceOrNewline(decoded.scalar)) {
         return 0;
     }
     return decoded.length;
 }
 
 } // namespace
-
-bool isWhitespace(char32_t scalar) {
-    switch (scalar) {
-    case 0x09:
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x20:
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-        return true;
-    default:
-        return scalar >= 0x2000 && scalar <= 0x200A;
-    }
-}
 
 std::string_view trimmedWhitespace(std::string_view text) {
     std::size_t start = 0;
@@ -69,7 +47,7 @@ std::string_view trimmedWhitespace(std::string_view text) {
         const auto decoded = naming_unicode::decodeScalar(text, offset);
         const std::size_t length = decoded.length == 0 ? 1 : decoded.length;
         offset += length;
-        if (!decoded.valid || !isWhitespace(decoded.scalar)) {
+        if (!decoded.valid || !naming_unicode::isWhiteSpaceOrNewline(decoded.scalar)) {
             end = offset;
         }
     }

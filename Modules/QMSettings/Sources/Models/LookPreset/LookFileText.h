@@ -1,6 +1,7 @@
 #pragma once
-// The text rules shared by the look-file readers and writers: Unicode white space, whole-text number
-// reading in the C locale's syntax, decimal integers and the "%.17g" number form. Texts are UTF-8.
+// The text rules shared by the look-file readers and writers: trimming and splitting at Unicode
+// white space (the naming rules' white space or newline), whole-text number reading in the C
+// locale's syntax, decimal integers and the "%.17g" number form. Texts are UTF-8.
 // Internal to the module; pure functions, any thread.
 
 #include <cstdint>
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace look_file_text {
-
-// The Unicode White_Space scalars (ASCII tab to carriage return, space, NEL, no-break space, the
-// Zs, Zl and Zp separators).
-bool isWhitespace(char32_t scalar);
 
 // The text without leading and trailing white space.
 std::string_view trimmedWhitespace(std::string_view text);

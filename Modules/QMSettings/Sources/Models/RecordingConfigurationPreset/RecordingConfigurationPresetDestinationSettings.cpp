@@ -1,3 +1,4 @@
+#include "Models/DestinationRecordingJSON.h"
 #include "RecordingConfigurationPresetJSON.h"
 
 #include <QMMediaTypes/VideoColorSpace.h>
@@ -108,11 +109,6 @@ bool anyTrackNotStereo(const std::vector<RecordingConfigurationPresetAudioTrack>
     return std::any_of(tracks.begin(), tracks.end(), [](const RecordingConfigurationPresetAudioTrack& track) {
         return track.channels != 2;
     });
-}
-
-bool isPresent(const QMJSON& object, std::string_view key) {
-    const QMJSON* value = qm_settings_json::member(object, key);
-    return value != nullptr && !value->is_null();
 }
 
 } // namespace
@@ -254,29 +250,8 @@ bool RecordingConfigurationPresetDestinationSettings::changesRecordingSettings(
 
 QMJSON RecordingConfigurationPresetDestinationSettings::toJSON() const {
     saved_record_json::Writer writer("");
-    writer.write("isEnabled", isEnabled);
+    destination_recording_json::writeShared(writer, *this);
     writer.write("codec", codec);
-    writer.write("rotation", rotation);
-    writer.write("deinterlace", deinterlace);
-    writer.write("burnInTimecode", burnInTimecode);
-    writer.write("burnInSourceName", burnInSourceName);
-    writer.write("editWhileIngest", editWhileIngest);
-    writer.write("fileTypeOverride", fileTypeOverride);
-    writer.write("writeTC", writeTC);
-    writer.write("writeCC", writeCC);
-    writer.write("autoSplit", autoSplit);
-    writer.write("autoSplitCustomMinutes", autoSplitCustomMinutes);
-    writer.write("classicDuration", classicDuration);
-    writer.write("classicCreateNewFileAtDuration", classicCreateNewFileAtDuration);
-    writer.write("classicUpdateMovieDurationOnStop", classicUpdateMovieDurationOnStop);
-    writer.write("classicLoop", classicLoop);
-    writer.write("audioCodec", audioCodec);
-    writer.write("audioSampleRate", audioSampleRate);
-    writer.write("audioBitrateKbps", audioBitrateKbps);
-    writer.write("colorSpace", colorSpace);
-    writer.write("h264Profile", h264Profile);
-    writer.write("bitrateMode", bitrateMode);
-    writer.write("manualBitrateMbps", manualBitrateMbps);
     writer.write("recordResolution", recordResolution);
     QMJSON object = std::move(writer.object());
     QMJSON tracks = QMJSON::array();
@@ -323,11 +298,9 @@ RecordingConfigurationPresetDestinationSettings::fromJSON(
     }
     settings.autoSplitCustomMinutes = AutoSplitCustomDurationPolicy::clamped(settings.autoSplitCustomMinutes);
 
-    // Older files have none of the three; a file with only some of them was damaged.
-    constexpr std::array<std::string_view, 3> audioKeys{"audioCodec", "audioSampleRate", "audioBitrateKbps"};
-    const auto presentCount = std::count_if(audioKeys.begin(), audioKeys.end(),
-                                            [&](std::string_view key) { return isPresent(value, key); });
-    if (presentCount != 0 && presentCount != static_cast<std::ptrdiff_t>(audioKeys.size())) {
+    using destination_recording_json::AudioEncodingPresence;
+    const AudioEncodingPresence audioEncoding = destination_recording_json::audioEncodingPresence(value);
+    if (audioEncoding == AudioEncodingPresence::some) {
         return refuse(invalid(partialAudioEncodingFailure));
     }
 
@@ -345,20 +318,16 @@ RecordingConfigurationPresetDestinationSettings::fromJSON(
         settings.audioTracks.push_back(std::move(track.value()));
     }
 
-    if (presentCount == 0) {
+    if (audioEncoding == AudioEncodingPresence::none) {
         if (settings.audioTracks.empty()) {
             const AudioTrackConfig::LocalizationLookup lookup =
                 localize ? localize : [](std::string_view key) { return std::string(key); };
             settings.audioTracks.emplace_back(AudioTrackConfig::defaultMono(lookup));
         }
-        settings.audioCodec = std::string(RecordingAudioPolicy::defaultCodec.rawValue());
-        settings.audioSampleRate = RecordingAudioPolicy::defaultSampleRate.rawValue();
-        settings.audioBitrateKbps = RecordingAudioPolicy::defaultAACBitrate.rawValue();
+        destination_recording_json::setDefaultAudioEncoding(settings);
         settings.audioEncodingFieldsPresent = false;
     } else {
-        reader.required("audioCodec", settings.audioCodec);
-        reader.required("audioSampleRate", settings.audioSampleRate);
-        reader.required("audioBitrateKbps", settings.audioBitrateKbps);
+        destination_recording_json::readAudioEncoding(reader, settings);
         if (reader.error()) {
             return refuse(*reader.error());
         }
@@ -367,9 +336,7 @@ RecordingConfigurationPresetDestinationSettings::fromJSON(
             anyTrackNotStereo(settings.audioTracks)) {
             settings.audioBitrateKbps = RecordingAudioPolicy::defaultAACBitrate.rawValue();
         }
-        if (!RecordingAudioCodec::fromRawValue(settings.audioCodec) ||
-            !RecordingAudioSampleRate::fromRawValue(settings.audioSampleRate) ||
-            !RecordingAudioBitrate::fromRawValue(settings.audioBitrateKbps)) {
+        if (!destination_recording_json::isSupportedAudioEncoding(settings)) {
             return refuse(invalid(audioEncodingValueFailure));
         }
         settings.audioEncodingFieldsPresent = true;

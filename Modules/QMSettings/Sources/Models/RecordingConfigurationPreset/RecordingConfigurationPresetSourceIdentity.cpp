@@ -2,6 +2,7 @@
 #include "RecordingConfigurationPresetJSON.h"
 
 #include <QMDeviceKit/StableHardwareIdentity.h>
+#include <QMFoundationKit/QMHexDigit.h>
 #include <QMSettings/RecordingConfigurationPresetSourceIdentity.h>
 #include <cstdio>
 #include <functional>
@@ -12,19 +13,6 @@ using Identity = RecordingConfigurationPresetSourceIdentity;
 
 RecordingConfigurationPresetError invalid(std::string_view reason) {
     return RecordingConfigurationPresetError::invalidDocument(std::string(reason));
-}
-
-int hexDigitValue(char character) {
-    if (character >= '0' && character <= '9') {
-        return character - '0';
-    }
-    if (character >= 'a' && character <= 'f') {
-        return character - 'a' + 10;
-    }
-    if (character >= 'A' && character <= 'F') {
-        return character - 'A' + 10;
-    }
-    return -1;
 }
 
 std::size_t combine(std::size_t seed, std::size_t value) {
@@ -54,7 +42,7 @@ std::optional<std::int64_t> RecordingConfigurationPresetSourceIdentity::runtimeI
     }
     std::uint64_t value = 0;
     for (const char character : runtimeIDHex) {
-        const int digit = hexDigitValue(character);
+        const int digit = QMHexDigitValue(character);
         if (digit < 0 || value > (UINT64_MAX >> 4)) {
             return std::nullopt;
         }

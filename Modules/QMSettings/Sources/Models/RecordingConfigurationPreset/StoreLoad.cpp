@@ -39,29 +39,46 @@ Result<std::vector<std::uint8_t>> readBounded(int fd) {
     }
 }
 
-} // namespace
+struct ExistingPreset {
+    UniqueFD directory;
+    ContainedFile file;
+};
 
-RecordingConfigurationPresetStore::Result<RecordingConfigurationPresetDocument>
-RecordingConfigurationPresetStore::load(const QMUUID& id) const {
-    if (directoryIsMissing(directoryURL_)) {
+// The preset's folder, opened safely, and its file in it; presetNotFound when the folder is
+// missing. A link, hard-linked file or special file under the preset name is refused, so that it is
+// neither read nor removed.
+Result<ExistingPreset> existingPreset(const std::filesystem::path& directoryURL, const QMUUID& id) {
+    if (directoryIsMissing(directoryURL)) {
         return QMUnexpected(Error(RecordingConfigurationPresetError::presetNotFound(id)));
     }
-    auto directory = openSafeDirectory(directoryURL_, false);
+    auto directory = openSafeDirectory(directoryURL, false);
     if (!directory) {
         return QMUnexpected(directory.error());
     }
-    auto file = containedFile(directoryURL_, id);
+    auto file = containedFile(directoryURL, id);
     if (!file) {
         return QMUnexpected(file.error());
     }
     if (auto checked = rejectExistingNonRegularFile(file->name, directory->get()); !checked) {
         return QMUnexpected(checked.error());
     }
+    return ExistingPreset{std::move(directory.value()), std::move(file.value())};
+}
+
+} // namespace
+
+RecordingConfigurationPresetStore::Result<RecordingConfigurationPresetDocument>
+RecordingConfigurationPresetStore::load(const QMUUID& id) const {
+    auto existing = existingPreset(directoryURL_, id);
+    if (!existing) {
+        return QMUnexpected(existing.error());
+    }
+    const UniqueFD& directory = existing->directory;
+    const ContainedFile& file = existing->file;
 
     // Non-blocking, so a FIFO swapped in after the check cannot stall the open; the status test
     // below refuses it.
-    UniqueFD fd(
-        ::openat(directory->get(), file->name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    UniqueFD fd(::openat(directory.get(), file.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {
         if (errno == ENOENT) {
             return QMUnexpected(Error(RecordingConfigurationPresetError::presetNotFound(id)));
@@ -73,7 +90,7 @@ RecordingConfigurationPresetStore::load(const QMUUID& id) const {
     if (::fstat(fd.get(), &before) != 0) {
         return QMUnexpected(Error(posixFailure("inspect preset")));
     }
-    if (auto regular = validateRegularFile(before, file->name); !regular) {
+    if (auto regular = validateRegularFile(before, file.name); !regular) {
         return QMUnexpected(regular.error());
     }
     if (before.st_size > maximumFileBytes) {
@@ -103,28 +120,19 @@ RecordingConfigurationPresetStore::load(const QMUUID& id) const {
 
 RecordingConfigurationPresetStore::Result<void>
 RecordingConfigurationPresetStore::delete_(const QMUUID& id) const {
-    if (directoryIsMissing(directoryURL_)) {
-        return QMUnexpected(Error(RecordingConfigurationPresetError::presetNotFound(id)));
+    auto existing = existingPreset(directoryURL_, id);
+    if (!existing) {
+        return QMUnexpected(existing.error());
     }
-    auto directory = openSafeDirectory(directoryURL_, false);
-    if (!directory) {
-        return QMUnexpected(directory.error());
-    }
-    auto file = containedFile(directoryURL_, id);
-    if (!file) {
-        return QMUnexpected(file.error());
-    }
-    // A link, hard-linked file or special file under the preset name is refused, not removed.
-    if (auto checked = rejectExistingNonRegularFile(file->name, directory->get()); !checked) {
-        return QMUnexpected(checked.error());
-    }
-    if (::unlinkat(directory->get(), file->name.c_str(), 0) != 0) {
+    const UniqueFD& directory = existing->directory;
+    const ContainedFile& file = existing->file;
+    if (::unlinkat(directory.get(), file.name.c_str(), 0) != 0) {
         if (errno == ENOENT) {
             return QMUnexpected(Error(RecordingConfigurationPresetError::presetNotFound(id)));
         }
         return QMUnexpected(Error(posixFailure("delete preset")));
     }
-    if (::fsync(directory->get()) != 0) {
+    if (::fsync(directory.get()) != 0) {
         return QMUnexpected(Error(posixFailure("flush preset directory after delete")));
     }
     return {};
