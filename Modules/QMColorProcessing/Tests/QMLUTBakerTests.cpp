@@ -108,6 +108,34 @@ TEST(QMLUTBakerTests, ConfiguresFromAFileAndLogsWhyAFileFails) {
     }
 }
 
+TEST(QMLUTBakerTests, ConfiguresThroughSymbolicLinksAndKeepsThePathItWasGiven) {
+    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    const auto target = writeTemporaryFile("qm-lut-link-target.cube", kInvertingLUT);
+    const auto link =
+        std::filesystem::temp_directory_path() / ("qm-lut-link-" + std::to_string(getpid()) + ".cube");
+    const auto dangling =
+        std::filesystem::temp_directory_path() / ("qm-lut-dangling-" + std::to_string(getpid()) + ".cube");
+    std::filesystem::remove(link);
+    std::filesystem::remove(dangling);
+    std::filesystem::create_symlink(target, link);
+    std::filesystem::create_symlink(target.string() + "-gone", dangling);
+
+    QMLUTBaker baker;
+    ASSERT_TRUE(baker.configure(link, 1));
+    EXPECT_EQ(baker.sourcePath(), link.string());
+    EXPECT_EQ(baker.lutSize(), 2);
+    EXPECT_EQ(baker.sample({0.0f, 0.0f, 0.0f}), (QMLUTBaker::RGB{1.0f, 1.0f, 1.0f}));
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(baker.configure(dangling, 1));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(baker.isEnabled());
+    EXPECT_NE(log.find("[QMLUTBaker] failed to read LUT " + dangling.string() + ": "), std::string::npos);
+    for (const auto& path : {link, dangling, target}) {
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(QMLUTBakerTests, ConversionsFollowTheRec709NarrowContract) {
     const auto black = QMLUTBaker::yuv8ToRGB(16, 128, 128, kContract);
     const auto white = QMLUTBaker::yuv8ToRGB(235, 128, 128, kContract);
@@ -356,6 +384,10 @@ TEST(QMLUTBakerTests, PackedReceiptDecidesWhatHappensNext) {
     EXPECT_EQ(QMResolvePackedMetalApplyReceipt(false, false, false), QMPackedMetalApplyOutcome::failed);
     EXPECT_EQ(QMResolvePackedMetalApplyReceipt(true, false, true), QMPackedMetalApplyOutcome::notApplied);
     EXPECT_EQ(QMResolvePackedMetalApplyReceipt(false, false, true), QMPackedMetalApplyOutcome::notApplied);
+    // A result copied back counts as applied even without a completion report: running the processor
+    // path over the changed frame would bake the look twice.
+    EXPECT_EQ(QMResolvePackedMetalApplyReceipt(false, true, true), QMPackedMetalApplyOutcome::applied);
+    EXPECT_EQ(QMResolvePackedMetalApplyReceipt(false, true, false), QMPackedMetalApplyOutcome::failed);
 }
 
 } // namespace

@@ -263,8 +263,14 @@ TEST(RecordingConfigurationPresetDocument, ValidationRulesAndTheirTexts) {
 
 TEST(RecordingConfigurationPresetDocument, NameLengthCountsCharacters) {
     std::string emoji;
+    std::string flags;
+    std::string families;
+    std::string accented;
     for (int index = 0; index < 128; ++index) {
-        emoji += "\xF0\x9F\x8E\xAC"; // clapper board, four bytes
+        emoji += "\xF0\x9F\x8E\xAC";                                // clapper board, four bytes
+        flags += "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";                // two regional indicators, one flag
+        families += "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"; // woman, joiner, girl
+        accented += "e\xCC\x81";                                    // e and a combining acute accent
     }
     const struct {
         std::string name;
@@ -274,6 +280,11 @@ TEST(RecordingConfigurationPresetDocument, NameLengthCountsCharacters) {
         {std::string(129, 'n'), false},
         {emoji, true},
         {emoji + "!", false},
+        {flags, true},
+        {flags + "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", false},
+        {families, true},
+        {accented, true},
+        {accented + "e", false},
         {"x", true},
     };
     for (const auto& c : cases) {

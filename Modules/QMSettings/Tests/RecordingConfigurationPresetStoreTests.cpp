@@ -149,7 +149,10 @@ TEST_F(PresetStoreTest, FolderThatIsALinkOrAFileIsRefusedByEveryOperation) {
     look_test::writeFile(regular, "not a folder");
 
     fs::create_directory_symlink(real, directory);
-    for (const fs::path& folder : {directory, regular}) {
+    // A trailing separator or "." would make the system resolve the link before it is inspected.
+    const fs::path withSeparator = directory.string() + "/";
+    const fs::path withDot = directory.string() + "/.";
+    for (const fs::path& folder : {directory, withSeparator, withDot, regular}) {
         const Store refused(folder);
         const auto expected = RecordingConfigurationPresetError::unsafeStorage(
             "preset directory is a symbolic link or special file");
@@ -366,6 +369,18 @@ TEST_F(PresetStoreTest, SaveCreatesMissingParentFolders) {
     ASSERT_TRUE(nested.save(document(presetA)).hasValue());
     EXPECT_EQ(permissions(nested.directoryURL()), 0700u);
     EXPECT_TRUE(nested.load(presetA).hasValue());
+}
+
+TEST_F(PresetStoreTest, FolderGivenWithATrailingSeparatorIsTheSameFolder) {
+    const Store withSeparator(directory.string() + "/");
+    ASSERT_TRUE(withSeparator.save(document(presetA)).hasValue());
+    EXPECT_EQ(permissions(directory), 0700u);
+    EXPECT_TRUE(store.load(presetA).hasValue());
+    const auto listed = withSeparator.list();
+    ASSERT_TRUE(listed.hasValue());
+    EXPECT_EQ(listed->size(), 1u);
+    ASSERT_TRUE(withSeparator.delete_(presetA).hasValue());
+    EXPECT_FALSE(fs::exists(fileOf(presetA)));
 }
 
 TEST_F(PresetStoreTest, FolderPathBelowAFileFailsItsInspection) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -59,9 +60,17 @@ bool QMLUTBaker::configure(const std::filesystem::path& path, double strength) {
     if (path.empty()) {
         return false;
     }
+    // A LUT may be reached through symbolic links (a shared LUT folder, a link a user made): resolve
+    // them first, since the bounded read does not follow a link at the last component.
+    std::error_code resolveError;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, resolveError);
+    if (resolveError) {
+        QMLUTBakerLog("failed to read LUT " + path.string() + ": " + resolveError.message());
+        return false;
+    }
     QMBoundedFileIOReadOptions options;
     options.requireSingleLink = false;
-    auto bytes = QMBoundedFileIO::readRegularFile(path, kMaximumLUTFileBytes, options);
+    auto bytes = QMBoundedFileIO::readRegularFile(resolved, kMaximumLUTFileBytes, options);
     if (!bytes) {
         QMLUTBakerLog("failed to read LUT " + path.string() + ": " + describe(bytes.error()));
         return false;

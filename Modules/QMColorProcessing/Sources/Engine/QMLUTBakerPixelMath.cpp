@@ -87,8 +87,11 @@ QMLUTBaker::YCbCr toYCbCr(const QMLUTBaker::RGB& rgb, float lumaOffset, float lu
 
 } // namespace
 
-QMPackedMetalApplyOutcome QMResolvePackedMetalApplyReceipt(bool completed, bool copiedBack, bool unlocked) {
-    if (completed && copiedBack && unlocked) {
+QMPackedMetalApplyOutcome QMResolvePackedMetalApplyReceipt(bool /*completed*/, bool copiedBack,
+                                                           bool unlocked) {
+    // Once the result was copied into the frame, the frame is changed whatever else is reported: the
+    // processor path must not run over it a second time.
+    if (copiedBack && unlocked) {
         return QMPackedMetalApplyOutcome::applied;
     }
     if (!unlocked) {

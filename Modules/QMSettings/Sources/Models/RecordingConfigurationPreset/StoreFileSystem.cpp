@@ -8,6 +8,25 @@
 #include <unistd.h>
 
 namespace preset_store {
+namespace {
+
+// The folder's own path with trailing "/" and "/." removed: with either, the system resolves a
+// final symbolic link before lstat or an O_NOFOLLOW open could see it.
+std::string folderPath(const std::filesystem::path& directory) {
+    std::string text = directory.string();
+    while (text.size() > 1) {
+        if (text.ends_with('/')) {
+            text.pop_back();
+        } else if (text.size() > 2 && text.ends_with("/.")) {
+            text.resize(text.size() - 2);
+        } else {
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 UniqueFD& UniqueFD::operator=(UniqueFD&& other) noexcept {
     if (this != &other) {
@@ -35,19 +54,20 @@ RecordingConfigurationPresetError posixFailure(std::string_view operation) {
 
 bool directoryIsMissing(const std::filesystem::path& directory) {
     struct stat status {};
-    if (::lstat(directory.c_str(), &status) == 0) {
+    if (::lstat(folderPath(directory).c_str(), &status) == 0) {
         return false;
     }
     return errno == ENOENT;
 }
 
-Result<UniqueFD> openSafeDirectory(const std::filesystem::path& directory, bool createIfMissing) {
+Result<UniqueFD> openSafeDirectory(const std::filesystem::path& directoryURL, bool createIfMissing) {
+    const std::string directory = folderPath(directoryURL);
     struct stat inspected {};
     if (::lstat(directory.c_str(), &inspected) != 0) {
         const int inspectError = errno;
         if (inspectError == ENOENT && createIfMissing) {
             std::error_code created;
-            std::filesystem::create_directories(directory, created);
+            std::filesystem::create_directories(std::filesystem::path(directory), created);
             if (created) {
                 return QMUnexpected(RecordingConfigurationPresetStoreError(created));
             }
