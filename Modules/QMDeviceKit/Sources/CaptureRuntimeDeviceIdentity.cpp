@@ -14,20 +14,12 @@ bool isCanonicalNDIAttachmentUID(std::string_view uid) {
     if (!uid.starts_with(kNDIAttachmentPrefix)) {
         return false;
     }
-    std::string_view ordinalText = uid.substr(kNDIAttachmentPrefix.size());
-    if (ordinalText.empty()) {
-        return false;
-    }
-    std::string_view digits = ordinalText;
-    if (digits.front() == '+') {
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
-        return false;
-    }
+    const std::string_view ordinalText = uid.substr(kNDIAttachmentPrefix.size());
+    // Unsigned parsing takes no sign or blank; writing the number back refuses leading zeros.
     std::uint64_t ordinal = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ordinal);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
+    const auto [end, error] =
+        std::from_chars(ordinalText.data(), ordinalText.data() + ordinalText.size(), ordinal);
+    if (error != std::errc() || end != ordinalText.data() + ordinalText.size()) {
         return false;
     }
     return ordinal != 0 && std::to_string(ordinal) == ordinalText;

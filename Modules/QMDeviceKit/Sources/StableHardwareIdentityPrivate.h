@@ -15,7 +15,4 @@ std::map<std::string, std::int64_t> uniqueSourceIDsByStrongUID(const std::vector
 // Normalised name -> runtime ID, for names held by exactly one source. A runtime ID may hold several names.
 std::map<std::string, std::int64_t> uniqueSourceIDsByName(const std::vector<SourceIdentity>& sources);
 
-// Whether a saved and a live source with the same runtime ID agree on everything known about them.
-bool exactRuntimeIDsAreCompatible(const SourceIdentity& saved, const SourceIdentity& live);
-
 } // namespace StableHardwareIdentity::Detail

@@ -6,7 +6,6 @@
 namespace StableHardwareIdentity {
 namespace {
 
-using Detail::exactRuntimeIDsAreCompatible;
 using Detail::uniqueSourceIDsByName;
 using Detail::uniqueSourceIDsByStrongUID;
 
@@ -68,10 +67,7 @@ std::vector<SourceIdentity> unmatched(const std::vector<SourceIdentity>& sources
     return remaining;
 }
 
-} // namespace
-
-namespace Detail {
-
+// Whether a saved and a live source with the same runtime ID agree on everything known about them.
 bool exactRuntimeIDsAreCompatible(const SourceIdentity& saved, const SourceIdentity& live) {
     if (const std::optional<std::string> savedStrong = strongUID(saved.deviceUID)) {
         const std::optional<std::string> liveStrong = strongUID(live.deviceUID);
@@ -87,7 +83,7 @@ bool exactRuntimeIDsAreCompatible(const SourceIdentity& saved, const SourceIdent
     return savedName && liveName && *savedName == *liveName;
 }
 
-} // namespace Detail
+} // namespace
 
 std::map<std::int64_t, RestoreMatch> sourceRestoreMatches(const std::vector<SourceIdentity>& saved,
                                                           const std::vector<SourceIdentity>& live) {

@@ -1,4 +1,5 @@
 #include "MirelvastSingleInstanceLockText.h"
+#include "QMWriteAll.h"
 
 #include <QMBase/QMNoDestructor.h>
 #include <QMFoundation/MirelvastSingleInstanceLock.h>
@@ -101,14 +102,10 @@ MirelvastSingleInstanceLock::cacheDenial(Denial::Kind kind, std::string lockPath
 
 std::vector<MirelvastSingleInstanceLock::RunningPeer>
 MirelvastSingleInstanceLock::runningPeers(const std::string& bundleIdentifier) const {
-    std::vector<RunningPeer> peers;
     if (!runningApplications_) {
-        return peers;
+        return {};
     }
-    for (const auto& application : runningApplications_->runningApplications(bundleIdentifier)) {
-        peers.push_back({application.processIdentifier, application.launchDate});
-    }
-    return peers;
+    return runningApplications_->runningApplications(bundleIdentifier);
 }
 
 bool MirelvastSingleInstanceLock::peerLaunchOrder(const RunningPeer& a, const RunningPeer& b) {
@@ -138,21 +135,6 @@ std::string MirelvastSingleInstanceLock::readDiagnostic(int descriptor) {
         return {};
     }
     return LockText::cleanedDiagnostic(std::string_view(buffer, static_cast<std::size_t>(count)));
-}
-
-bool MirelvastSingleInstanceLock::replaceDiagnostic(const std::string& text, int descriptor) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
 }
 
 MirelvastSingleInstanceLock::Acquisition
@@ -289,7 +271,7 @@ MirelvastSingleInstanceLock::acquireLocked(const AcquireOptions& options) {
         "pid=" + std::to_string(currentPID) + "\nbundle_id=" + bundleIdentifier + "\n";
     errno = 0;
     if (::ftruncate(descriptor, 0) != 0 || ::lseek(descriptor, 0, SEEK_SET) != 0 ||
-        !replaceDiagnostic(ownerText, descriptor) || ::fsync(descriptor) != 0) {
+        QMWriteAll(descriptor, ownerText.data(), ownerText.size()) != 0 || ::fsync(descriptor) != 0) {
         // A short write that returned zero leaves errno untouched; report it as an I/O error.
         const int persistFailure = errno != 0 ? errno : EIO;
         setAdvisoryLock(descriptor, F_UNLCK);

@@ -1,7 +1,6 @@
 #include "MirelvastSingleInstanceLockText.h"
 
 #include <cstring>
-#include <vector>
 
 namespace MirelvastSingleInstanceLockText {
 

@@ -2,48 +2,18 @@
 // checks again, directory sync. The temporary file never outlives a failure before the rename.
 
 #include "QMBoundedFileIODescriptor.h"
+#include "QMWriteAll.h"
 
 #include <QMFoundation/QMBoundedFileIO.h>
-#include <array>
+#include <QMFoundationKit/QMUUID.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
-#include <sys/random.h>
 #include <unistd.h>
 
 namespace {
 
 using Error = QMBoundedFileIOError;
-
-// A random (version 4) UUID in its canonical upper-case form, so that concurrent writers, and
-// leftovers of writers that were killed, never share a temporary name.
-QMExpected<std::string, Error> randomUUIDText() {
-    std::array<std::uint8_t, 16> bytes{};
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t count = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return QMUnexpected(Error::system(errno));
-        }
-        filled += static_cast<std::size_t>(count);
-    }
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(36);
-    for (std::size_t index = 0; index < bytes.size(); ++index) {
-        if (index == 4 || index == 6 || index == 8 || index == 10) {
-            text.push_back('-');
-        }
-        text.push_back(kHex[bytes[index] >> 4]);
-        text.push_back(kHex[bytes[index] & 0x0F]);
-    }
-    return text;
-}
 
 std::filesystem::path withoutTrailingSeparator(std::filesystem::path path) {
     if (!path.has_filename() && path.has_relative_path()) {
@@ -89,24 +59,6 @@ QMExpected<void, Error> validateDirectoryIdentity(const std::filesystem::path& p
     if (!QMBoundedFileIO::isDirectory(*pathStatus) || !QMBoundedFileIO::isDirectory(descriptorStatus) ||
         !sameObject(expected, *pathStatus) || !sameObject(expected, descriptorStatus)) {
         return QMUnexpected(Error::unsafeFile());
-    }
-    return {};
-}
-
-QMExpected<void, Error> writeAll(std::span<const std::uint8_t> data, int descriptor) {
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t count = ::write(descriptor, data.data() + written, data.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return QMUnexpected(Error::system(errno));
-        }
-        if (count == 0) {
-            return QMUnexpected(Error::system(EIO));
-        }
-        written += static_cast<std::size_t>(count);
     }
     return {};
 }
@@ -184,11 +136,9 @@ QMBoundedFileIO::Result<void> QMBoundedFileIO::writeAtomically(std::span<const s
         return QMUnexpected(Error::system(errno));
     }
 
-    auto uuid = randomUUIDText();
-    if (!uuid) {
-        return QMUnexpected(uuid.error());
-    }
-    const std::string temporaryName = "." + name + "." + *uuid + ".tmp";
+    // A random UUID, so that concurrent writers, and leftovers of writers that were killed, never
+    // share a temporary name.
+    const std::string temporaryName = "." + name + "." + QMUUID::random().uuidString() + ".tmp";
     const mode_t mode = static_cast<mode_t>(options.permissions);
 
     const int temporaryDescriptor = ::openat(directory.get(), temporaryName.c_str(),
@@ -201,8 +151,8 @@ QMBoundedFileIO::Result<void> QMBoundedFileIO::writeAtomically(std::span<const s
     TemporaryRemoval removal(directory.get(), temporaryName);
     QMBoundedFileIODescriptor file(temporaryDescriptor);
 
-    if (auto written = writeAll(data, file.get()); !written) {
-        return QMUnexpected(written.error());
+    if (const int failure = QMWriteAll(file.get(), data.data(), data.size()); failure != 0) {
+        return QMUnexpected(Error::system(failure));
     }
     // The mode is set again through the descriptor so the file-creation mask cannot narrow it.
     if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0) {

@@ -1,3 +1,5 @@
+#include "QMWriteAll.h"
+
 #include <QMFoundation/QMFatalSignal.h>
 #include <atomic>
 #include <cerrno>
@@ -56,20 +58,6 @@ bool qmValidLabel(const char* label) {
     return length > 0 && length <= kLabelMaximumBytes && std::strpbrk(label, "\r\n") == nullptr;
 }
 
-void writeWhole(int descriptor, const char* text, std::size_t length) {
-    std::size_t written = 0;
-    while (written < length) {
-        const ssize_t count = ::write(descriptor, text + written, length - written);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-}
-
 // Only async-signal-safe calls: open, write, close, sigaction, raise, _exit.
 void qmFatalSignalHandler(int signalNumber) {
     const int savedErrno = errno;
@@ -81,7 +69,7 @@ void qmFatalSignalHandler(int signalNumber) {
             const int descriptor =
                 ::open(qmReportPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (descriptor >= 0) {
-                writeWhole(descriptor, qmHeaders[slot], qmHeaderLengths[slot]);
+                QMWriteAll(descriptor, qmHeaders[slot], qmHeaderLengths[slot]);
                 ::close(descriptor);
             }
             break;

@@ -41,6 +41,34 @@ void incrementQuietly(std::atomic<std::uint64_t>& counter) {
     }
 }
 
+// The entry under `wanted` in an open-addressed table (claiming a free one when `insert`), or null
+// when the key is the table's empty key or the table is full. Keys are only ever claimed, never
+// released (but by a reset), so a free place ends a search.
+template <class Table, class Key>
+typename Table::value_type* findInTable(Table& table, Key wanted, Key empty, bool insert) {
+    if (wanted == empty) {
+        return nullptr;
+    }
+    const std::size_t start = QMPreviewPacingMix(static_cast<std::uint64_t>(wanted)) & kTableMask;
+    for (std::size_t probe = 0; probe < table.size(); ++probe) {
+        auto& entry = table[(start + probe) & kTableMask];
+        Key key = entry.key.load(std::memory_order_acquire);
+        if (key == wanted) {
+            return &entry;
+        }
+        if (key != empty) {
+            continue;
+        }
+        if (!insert) {
+            return nullptr;
+        }
+        if (entry.key.compare_exchange_strong(key, wanted) || key == wanted) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::uint64_t QMPreviewPacingRawUptimeNanoseconds() {
@@ -112,53 +140,12 @@ void QMPreviewPacingLedger::increment(std::atomic<std::uint64_t>& counter) {
 }
 
 QMPreviewPacingLedger::SourceSlot* QMPreviewPacingLedger::findSource(std::int64_t sourceID, bool insert) {
-    if (sourceID == kQMPreviewPacingNoSource) {
-        return nullptr;
-    }
-    const std::size_t start = QMPreviewPacingMix(static_cast<std::uint64_t>(sourceID)) & kTableMask;
-    for (std::size_t probe = 0; probe < sources_.size(); ++probe) {
-        SourceSlot& slot = sources_[(start + probe) & kTableMask];
-        std::int64_t key = slot.key.load(std::memory_order_acquire);
-        if (key == sourceID) {
-            return &slot;
-        }
-        if (key != kQMPreviewPacingNoSource) {
-            continue;
-        }
-        // Keys are only ever claimed, never released (but by a reset), so a free place ends a search.
-        if (!insert) {
-            return nullptr;
-        }
-        if (slot.key.compare_exchange_strong(key, sourceID) || key == sourceID) {
-            return &slot;
-        }
-    }
-    return nullptr;
+    return findInTable(sources_, sourceID, kQMPreviewPacingNoSource, insert);
 }
 
 QMPreviewPacingLedger::SurfaceRecord* QMPreviewPacingLedger::findSurface(std::uint64_t surfaceKey,
                                                                          bool insert) {
-    if (surfaceKey == 0) {
-        return nullptr;
-    }
-    const std::size_t start = QMPreviewPacingMix(surfaceKey) & kTableMask;
-    for (std::size_t probe = 0; probe < surfaces_.size(); ++probe) {
-        SurfaceRecord& record = surfaces_[(start + probe) & kTableMask];
-        std::uint64_t key = record.key.load(std::memory_order_acquire);
-        if (key == surfaceKey) {
-            return &record;
-        }
-        if (key != 0) {
-            continue;
-        }
-        if (!insert) {
-            return nullptr;
-        }
-        if (record.key.compare_exchange_strong(key, surfaceKey) || key == surfaceKey) {
-            return &record;
-        }
-    }
-    return nullptr;
+    return findInTable(surfaces_, surfaceKey, std::uint64_t{0}, insert);
 }
 
 void QMPreviewPacingLedger::enqueue(const QMPreviewPacingEvent& event) {

@@ -55,7 +55,8 @@ std::optional<std::int64_t> QMProcRunningApplications::bootTimeSeconds() const {
 // so fields are counted from the last ")". The start time is field 22, in clock ticks since boot.
 // A process whose record is gone or that is a zombie has ended.
 QMProcRunningApplications::ProcessStatus
-QMProcRunningApplications::statusOf(const std::filesystem::path& statPath) const {
+QMProcRunningApplications::statusOf(const std::filesystem::path& statPath,
+                                    std::optional<std::int64_t> bootSeconds) {
     ProcessStatus status;
     const auto text = readSmallFile(statPath);
     const auto closing = text ? text->rfind(')') : std::string::npos;
@@ -73,15 +74,14 @@ QMProcRunningApplications::statusOf(const std::filesystem::path& statPath) const
     constexpr std::size_t kStartTimeIndex = 22 - 3;
     std::int64_t ticks = 0;
     const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    const auto boot = bootTimeSeconds();
     if (values.size() <= kStartTimeIndex || !parseInteger(values[kStartTimeIndex], ticks) ||
-        ticksPerSecond <= 0 || !boot) {
+        ticksPerSecond <= 0 || !bootSeconds) {
         return status;
     }
     using namespace std::chrono;
     const auto sinceBoot =
         duration_cast<system_clock::duration>(nanoseconds(ticks * (1000000000 / ticksPerSecond)));
-    status.launchDate = system_clock::time_point(seconds(*boot)) + sinceBoot;
+    status.launchDate = system_clock::time_point(seconds(*bootSeconds)) + sinceBoot;
     return status;
 }
 
@@ -95,6 +95,7 @@ QMProcRunningApplications::runningApplications(std::string_view bundleIdentifier
     if (::stat(executable_.c_str(), &ours) != 0) {
         return processes;
     }
+    const auto boot = bootTimeSeconds();
     std::error_code failure;
     for (std::filesystem::directory_iterator entries(procRoot_, failure), end; !failure && entries != end;
          entries.increment(failure)) {
@@ -108,7 +109,7 @@ QMProcRunningApplications::runningApplications(std::string_view bundleIdentifier
             theirs.st_ino != ours.st_ino) {
             continue;
         }
-        const ProcessStatus status = statusOf(entries->path() / "stat");
+        const ProcessStatus status = statusOf(entries->path() / "stat", boot);
         if (status.ended) {
             continue;
         }
@@ -121,5 +122,5 @@ QMProcRunningApplications::runningApplications(std::string_view bundleIdentifier
 
 std::optional<std::chrono::system_clock::time_point>
 QMProcRunningApplications::currentApplicationLaunchDate() const {
-    return statusOf(procRoot_ / std::to_string(::getpid()) / "stat").launchDate;
+    return statusOf(procRoot_ / std::to_string(::getpid()) / "stat", bootTimeSeconds()).launchDate;
 }

@@ -30,10 +30,8 @@ const QMLocalizationLanguageTables& QMLocalizationTableSet::sourceStrings(std::s
 }
 
 const QMLocalizationLanguageTables& QMLocalizationTableSet::sourceStrings(std::string_view sourceName) const {
-    for (std::size_t index = 0; index < catalog_.sources.size(); ++index) {
-        if (catalog_.sources[index].name == sourceName) {
-            return sourceStrings(index);
-        }
+    if (const QMLocalizationCatalogSource* source = catalog_.source(sourceName)) {
+        return sourceStrings(static_cast<std::size_t>(source - catalog_.sources.data()));
     }
     static QMNoDestructor<QMLocalizationLanguageTables> empty;
     return *empty;

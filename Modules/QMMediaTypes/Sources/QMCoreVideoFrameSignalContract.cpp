@@ -8,9 +8,6 @@ constexpr std::string_view kExactReceiptAttachmentKey = QM_APPLICATION_IDENTIFIE
 constexpr std::string_view kAJARegisterMonitorAttachmentKey =
     QM_APPLICATION_IDENTIFIER ".aja-register-monitor.v1";
 
-// The contract's colour space codes are the positions of VideoColorSpace's cases.
-constexpr std::uint32_t kLargestColorSpaceCode = 7;
-
 } // namespace
 
 std::string_view QMCoreVideoFrameSignalContract::exactReceiptAttachmentKey() {
@@ -42,7 +39,8 @@ QMCoreCVSignalContract QMCoreVideoFrameSignalContract::coreValue() const {
 
 std::optional<QMCoreVideoFrameSignalContract>
 QMCoreVideoFrameSignalContract::fromCore(const QMCoreCVSignalContract& core) {
-    if (core.resolved == 0 || core.colorSpace > kLargestColorSpaceCode) {
+    // The contract's colour space codes are the positions of VideoColorSpace's cases.
+    if (core.resolved == 0 || core.colorSpace >= VideoColorSpace::allCases().size()) {
         return std::nullopt;
     }
     const std::optional<QuantizationRange> range = QMFrameSignalQuantizationRangeFromRawValue(core.range);

@@ -160,6 +160,8 @@ std::vector<std::string_view> splitPieces(std::string_view text) {
     }
 }
 
+namespace {
+
 QMCoreCVSignalInput makeSignalInput(std::optional<std::string_view> encodedReceipt,
                                     std::optional<std::string_view> cgColorSpaceName,
                                     std::optional<std::string_view> primaries,
@@ -199,6 +201,8 @@ QMCoreCVSignalInput makeSignalInput(std::optional<std::string_view> encodedRecei
     input.reserved = 0;
     return input;
 }
+
+} // namespace
 
 std::optional<Contract> resolveEvidence(std::optional<std::string_view> encodedReceipt,
                                         std::optional<std::string_view> cgColorSpaceName,

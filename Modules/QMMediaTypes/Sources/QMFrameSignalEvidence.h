@@ -70,13 +70,6 @@ std::optional<std::int64_t> parseSignedDecimal(std::string_view text);
 // Splits at every ':' and keeps empty pieces.
 std::vector<std::string_view> splitPieces(std::string_view text);
 
-QMCoreCVSignalInput makeSignalInput(std::optional<std::string_view> encodedReceipt,
-                                    std::optional<std::string_view> cgColorSpaceName,
-                                    std::optional<std::string_view> primaries,
-                                    std::optional<std::string_view> transfer,
-                                    std::optional<std::string_view> matrix, std::uint32_t pixelFormat,
-                                    const QMFrameSignalPlatform& platform);
-
 std::optional<Contract> resolveEvidence(std::optional<std::string_view> encodedReceipt,
                                         std::optional<std::string_view> cgColorSpaceName,
                                         std::optional<std::string_view> primaries,

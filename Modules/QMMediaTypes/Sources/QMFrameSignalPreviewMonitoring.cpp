@@ -1,13 +1,12 @@
 #include "QMFrameSignalEvidence.h"
 
 #include <QMMedia/QMImageBufferKeys.h>
+#include <QMMediaTypes/QMRuntimeDeviceID.h>
 #include <limits>
 
 namespace qm_frame_signal_detail {
 
 namespace {
-
-constexpr std::int64_t kAJARuntimeIDBit = std::int64_t{1} << 62;
 
 struct RegisterBasis {
     QMFrameSignalRegisterEstimateBasis basis;
@@ -44,7 +43,7 @@ std::optional<Contract::PreviewMonitoringResolution> registerEstimate(const QMPi
     if (buffer.pixelFormat() != kQMPixelFormat2vuy && buffer.pixelFormat() != kQMPixelFormatV210) {
         return std::nullopt;
     }
-    if (expectedAJADeviceID <= 0 || (expectedAJADeviceID & kAJARuntimeIDBit) == 0) {
+    if (expectedAJADeviceID <= 0 || !QMRuntimeDeviceIDIsAJA(expectedAJADeviceID)) {
         return std::nullopt;
     }
     if (!carriesNoFrameColorEvidence(buffer, platform)) {

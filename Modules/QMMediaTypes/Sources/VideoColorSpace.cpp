@@ -2,34 +2,6 @@
 
 namespace {
 
-struct ColorSpaceRow {
-    VideoColorSpace::Value value;
-    std::string_view rawValue;
-    std::string_view stableLabel;
-    std::string_view gamutLabel;
-    std::int32_t scopeGamut;
-    std::int32_t scopeTransfer;
-};
-
-// One row per case, in declaration order, so a case's value indexes its row.
-constexpr ColorSpaceRow kRows[] = {
-    {VideoColorSpace::followInput, "followInput", "Auto (follow input signal)", "Rec.709", 0, 0},
-    {VideoColorSpace::rec709, "rec709", "Rec.709 (HD)", "Rec.709", 0, 0},
-    {VideoColorSpace::rec601SD, "rec601SD", "Rec.601 525 (SMPTE-C)", "SMPTE-C (Rec.601 525)", 3, 0},
-    {VideoColorSpace::rec601SD625, "rec601SD625", "Rec.601 625 (EBU Tech. 3213)",
-     "EBU Tech. 3213 (Rec.601 625)", 4, 0},
-    {VideoColorSpace::rec2020, "rec2020", "Rec.2020 (UHD)", "Rec.2020", 1, 0},
-    {VideoColorSpace::rec2020PQ, "rec2020PQ", "Rec.2020 PQ (HDR10)", "Rec.2020", 1, 1},
-    {VideoColorSpace::rec2020HLG, "rec2020HLG", "Rec.2020 HLG", "Rec.2020", 1, 2},
-    {VideoColorSpace::p3D65, "p3D65", "P3 D65 (Cinema)", "P3-D65", 2, 3},
-};
-
-static_assert(std::size(kRows) == VideoColorSpace::allCases().size());
-
-const ColorSpaceRow& rowOf(VideoColorSpace space) {
-    return kRows[space.value()];
-}
-
 constexpr VideoColorSpace::PrimariesXY kRec709Primaries{{0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}};
 constexpr VideoColorSpace::PrimariesXY kSMPTECPrimaries{{0.63, 0.34}, {0.31, 0.595}, {0.155, 0.07}};
 constexpr VideoColorSpace::PrimariesXY kEBU3213Primaries{{0.64, 0.33}, {0.29, 0.60}, {0.15, 0.06}};
@@ -40,6 +12,41 @@ constexpr VideoColorSpace::LumaCoeffs kRec709Luma{0.2126, 0.7152, 0.0722, 1.5748
 constexpr VideoColorSpace::LumaCoeffs kRec601Luma{0.299, 0.587, 0.114, 1.402, 1.772};
 constexpr VideoColorSpace::LumaCoeffs kRec2020Luma{0.2627, 0.678, 0.0593, 1.4746, 1.8814};
 constexpr VideoColorSpace::LumaCoeffs kP3D65Luma{0.229, 0.6917, 0.0793, 1.542, 1.8414};
+
+struct ColorSpaceRow {
+    VideoColorSpace::Value value;
+    std::string_view rawValue;
+    std::string_view stableLabel;
+    std::string_view gamutLabel;
+    std::int32_t scopeGamut;
+    std::int32_t scopeTransfer;
+    VideoColorSpace::PrimariesXY primaries;
+    VideoColorSpace::LumaCoeffs luma;
+};
+
+// One row per case, in declaration order, so a case's value indexes its row.
+constexpr ColorSpaceRow kRows[] = {
+    {VideoColorSpace::followInput, "followInput", "Auto (follow input signal)", "Rec.709", 0, 0,
+     kRec709Primaries, kRec709Luma},
+    {VideoColorSpace::rec709, "rec709", "Rec.709 (HD)", "Rec.709", 0, 0, kRec709Primaries, kRec709Luma},
+    {VideoColorSpace::rec601SD, "rec601SD", "Rec.601 525 (SMPTE-C)", "SMPTE-C (Rec.601 525)", 3, 0,
+     kSMPTECPrimaries, kRec601Luma},
+    {VideoColorSpace::rec601SD625, "rec601SD625", "Rec.601 625 (EBU Tech. 3213)",
+     "EBU Tech. 3213 (Rec.601 625)", 4, 0, kEBU3213Primaries, kRec601Luma},
+    {VideoColorSpace::rec2020, "rec2020", "Rec.2020 (UHD)", "Rec.2020", 1, 0, kRec2020Primaries,
+     kRec2020Luma},
+    {VideoColorSpace::rec2020PQ, "rec2020PQ", "Rec.2020 PQ (HDR10)", "Rec.2020", 1, 1, kRec2020Primaries,
+     kRec2020Luma},
+    {VideoColorSpace::rec2020HLG, "rec2020HLG", "Rec.2020 HLG", "Rec.2020", 1, 2, kRec2020Primaries,
+     kRec2020Luma},
+    {VideoColorSpace::p3D65, "p3D65", "P3 D65 (Cinema)", "P3-D65", 2, 3, kP3D65Primaries, kP3D65Luma},
+};
+
+static_assert(std::size(kRows) == VideoColorSpace::allCases().size());
+
+const ColorSpaceRow& rowOf(VideoColorSpace space) {
+    return kRows[space.value()];
+}
 
 } // namespace
 
@@ -77,40 +84,11 @@ std::int32_t VideoColorSpace::scopeTransfer() const {
 }
 
 VideoColorSpace::PrimariesXY VideoColorSpace::primariesXY() const {
-    switch (value_) {
-    case followInput:
-    case rec709:
-        return kRec709Primaries;
-    case rec601SD:
-        return kSMPTECPrimaries;
-    case rec601SD625:
-        return kEBU3213Primaries;
-    case rec2020:
-    case rec2020PQ:
-    case rec2020HLG:
-        return kRec2020Primaries;
-    case p3D65:
-        return kP3D65Primaries;
-    }
-    return kRec709Primaries;
+    return rowOf(*this).primaries;
 }
 
 VideoColorSpace::LumaCoeffs VideoColorSpace::lumaCoeffs() const {
-    switch (value_) {
-    case followInput:
-    case rec709:
-        return kRec709Luma;
-    case rec601SD:
-    case rec601SD625:
-        return kRec601Luma;
-    case rec2020:
-    case rec2020PQ:
-    case rec2020HLG:
-        return kRec2020Luma;
-    case p3D65:
-        return kP3D65Luma;
-    }
-    return kRec709Luma;
+    return rowOf(*this).luma;
 }
 
 VideoColorSpace VideoColorSpace::normalizedForMonitoring() const {

@@ -2,6 +2,7 @@
 // nothing.
 
 #include "Camera/CameraBlock.h"
+#include "Shared/AsciiClass.h"
 
 #include <RulesCore/qm_core_camera.h>
 #include <cstring>
@@ -9,6 +10,9 @@
 using qm_core_detail::CameraBlock;
 using qm_core_detail::CameraText;
 using qm_core_detail::cameraTextField;
+using qm_core_detail::isAsciiDigit;
+using qm_core_detail::isAsciiUpper;
+using qm_core_detail::isAsciiUpperOrDigit;
 
 namespace {
 
@@ -40,25 +44,15 @@ CameraText readField(const CameraBlock& block, FieldPlace place) {
     return cameraTextField(block, place.offset, place.size);
 }
 
-bool isUpperLetter(std::uint8_t c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool isDigit(std::uint8_t c) {
-    return c >= '0' && c <= '9';
-}
-bool isUpperAlphanumeric(std::uint8_t c) {
-    return isUpperLetter(c) || isDigit(c);
-}
-
 // "R" or "L" and three of A-Z or 0-9: the camera mark, e.g. R1AB.
 bool isCameraMark(const std::uint8_t* c) {
-    return (c[0] == 'R' || c[0] == 'L') && isUpperAlphanumeric(c[1]) && isUpperAlphanumeric(c[2]) &&
-           isUpperAlphanumeric(c[3]);
+    return (c[0] == 'R' || c[0] == 'L') && isAsciiUpperOrDigit(c[1]) && isAsciiUpperOrDigit(c[2]) &&
+           isAsciiUpperOrDigit(c[3]);
 }
 
 // A letter and three digits: a reel such as A001.
 bool isReel(const std::uint8_t* c) {
-    return isUpperLetter(c[0]) && isDigit(c[1]) && isDigit(c[2]) && isDigit(c[3]);
+    return isAsciiUpper(c[0]) && isAsciiDigit(c[1]) && isAsciiDigit(c[2]) && isAsciiDigit(c[3]);
 }
 
 // A reel followed by its camera mark, e.g. A001R1AB.
@@ -74,7 +68,7 @@ bool isClipNameWithMark(const CameraText& text) {
     }
     constexpr std::size_t digitPositions[] = {5, 6, 7, 9, 10, 11, 12, 13, 14};
     for (const std::size_t i : digitPositions) {
-        if (!isDigit(text.bytes[i])) {
+        if (!isAsciiDigit(text.bytes[i])) {
             return false;
         }
     }

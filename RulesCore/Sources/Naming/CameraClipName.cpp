@@ -2,23 +2,14 @@
 // suffix that tell whether two clip names denote the same camera clip.
 
 #include "Naming/NamingOperations.h"
+#include "Shared/AsciiClass.h"
 
 namespace qm_core_detail::naming_rules {
 namespace {
 
-bool isDigit(std::uint8_t byte) {
-    return byte >= '0' && byte <= '9';
-}
-bool isUpper(std::uint8_t byte) {
-    return byte >= 'A' && byte <= 'Z';
-}
-bool isUpperOrDigit(std::uint8_t byte) {
-    return isUpper(byte) || isDigit(byte);
-}
-
 bool digitsAt(const std::uint8_t* bytes, std::size_t offset, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (!isDigit(bytes[offset + i])) {
+        if (!isAsciiDigit(bytes[offset + i])) {
             return false;
         }
     }
@@ -45,12 +36,12 @@ int digitValue(const std::uint8_t* bytes, std::size_t offset, std::size_t count)
 
 // A001C002_230101_R1AB: letter, reel, "C", clip, "_", six digits, "_", letter, three letters or digits.
 bool isShortShape(const std::uint8_t* s, std::size_t length) {
-    if (length != 20 || !isUpper(s[0]) || !digitsAt(s, 1, 3) || s[4] != 'C' || !digitsAt(s, 5, 3) ||
-        s[8] != '_' || !digitsAt(s, 9, 6) || s[15] != '_' || !isUpper(s[16])) {
+    if (length != 20 || !isAsciiUpper(s[0]) || !digitsAt(s, 1, 3) || s[4] != 'C' || !digitsAt(s, 5, 3) ||
+        s[8] != '_' || !digitsAt(s, 9, 6) || s[15] != '_' || !isAsciiUpper(s[16])) {
         return false;
     }
     for (std::size_t i = 17; i < 20; ++i) {
-        if (!isUpperOrDigit(s[i])) {
+        if (!isAsciiUpperOrDigit(s[i])) {
             return false;
         }
     }
@@ -60,13 +51,13 @@ bool isShortShape(const std::uint8_t* s, std::size_t length) {
 // A_0001C001_230101_120000_a1B2C: two letters (or a letter and "_"), reel, "C", clip 001-400, date,
 // time, "_", "a", "c" or "p", four letters or digits.
 bool isLongShape(const std::uint8_t* s, std::size_t length) {
-    if (length != 30 || !isUpper(s[0]) || !(isUpper(s[1]) || s[1] == '_') || !digitsAt(s, 2, 4) ||
+    if (length != 30 || !isAsciiUpper(s[0]) || !(isAsciiUpper(s[1]) || s[1] == '_') || !digitsAt(s, 2, 4) ||
         s[6] != 'C' || !digitsAt(s, 7, 3) || s[10] != '_' || !digitsAt(s, 11, 6) || s[17] != '_' ||
         !digitsAt(s, 18, 6) || s[24] != '_' || !(s[25] == 'a' || s[25] == 'c' || s[25] == 'p')) {
         return false;
     }
     for (std::size_t i = 26; i < 30; ++i) {
-        if (!isUpperOrDigit(s[i])) {
+        if (!isAsciiUpperOrDigit(s[i])) {
             return false;
         }
     }
@@ -87,7 +78,7 @@ std::size_t shortClipIdLength(const std::uint8_t* bytes, std::size_t length) {
 
 std::size_t digitRun(const std::uint8_t* bytes, std::size_t length, std::size_t offset) {
     std::size_t end = offset;
-    while (end < length && isDigit(bytes[end])) {
+    while (end < length && isAsciiDigit(bytes[end])) {
         ++end;
     }
     return end - offset;
@@ -115,7 +106,7 @@ Identity splitIdentity(const std::uint8_t* s, std::size_t length) {
     Identity identity;
     // Letters, an optional separator, the reel, any separators, "C", the clip.
     std::size_t offset = 0;
-    while (offset < length && offset < 2 && isUpper(s[offset])) {
+    while (offset < length && offset < 2 && isAsciiUpper(s[offset])) {
         ++offset;
     }
     if (offset > 0) {

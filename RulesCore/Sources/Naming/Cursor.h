@@ -9,6 +9,7 @@
 
 namespace qm_core_detail::naming_rules {
 
+using qm_core_detail::bytesEqual;
 using qm_core_detail::TextField;
 
 class Cursor {
@@ -64,28 +65,8 @@ private:
 };
 
 inline bool textEquals(const TextField& field, const char* literal, std::size_t literalLength) {
-    if (!field.present || field.length != literalLength) {
-        return false;
-    }
-    for (std::size_t i = 0; i < literalLength; ++i) {
-        if (field.bytes[i] != static_cast<std::uint8_t>(literal[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-inline bool bytesEqual(const std::uint8_t* a, std::size_t aLength, const std::uint8_t* b,
-                       std::size_t bLength) {
-    if (aLength != bLength) {
-        return false;
-    }
-    for (std::size_t i = 0; i < aLength; ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
+    return field.present && bytesEqual(field.bytes, field.length,
+                                       reinterpret_cast<const std::uint8_t*>(literal), literalLength);
 }
 
 } // namespace qm_core_detail::naming_rules

@@ -1,6 +1,8 @@
 #pragma once
 // The twelve keys of the naming snapshot, compared byte for byte.
 
+#include "Shared/ByteString.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -28,14 +30,7 @@ inline constexpr KnownKey known_key_bytes[] = {
 
 inline bool isKnownKey(const std::uint8_t* bytes, std::size_t length) {
     for (const KnownKey& key : known_key_bytes) {
-        if (key.length != length) {
-            continue;
-        }
-        bool same = true;
-        for (std::size_t i = 0; i < length && same; ++i) {
-            same = bytes[i] == static_cast<std::uint8_t>(key.bytes[i]);
-        }
-        if (same) {
+        if (bytesEqual(bytes, length, reinterpret_cast<const std::uint8_t*>(key.bytes), key.length)) {
             return true;
         }
     }

@@ -4,16 +4,9 @@
 #include "Naming/GraphemeRules.h"
 #include "Naming/NamingOperations.h"
 #include "Naming/Utf8.h"
+#include "Shared/XmlCharacter.h"
 
 namespace qm_core_detail::naming_rules {
-namespace {
-
-bool isXmlCharacter(std::uint32_t scalar) {
-    return scalar == 0x09 || scalar == 0x0A || scalar == 0x0D || (scalar >= 0x20 && scalar <= 0xD7FF) ||
-           (scalar >= 0xE000 && scalar <= 0xFFFD) || (scalar >= 0x10000 && scalar <= 0x10FFFF);
-}
-
-} // namespace
 
 bool xmlTextOperation(const OperationInput& input, Writer& writer) {
     const std::uint64_t maximum = input.a < 0 ? 0 : static_cast<std::uint64_t>(input.a);

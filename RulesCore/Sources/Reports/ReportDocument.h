@@ -4,6 +4,7 @@
 // produce the same bytes.
 
 #include "Reports/ReportWriter.h"
+#include "Shared/ByteString.h"
 
 #include <RulesCore/qm_core_report.h>
 #include <cstddef>
@@ -16,11 +17,9 @@ inline QMCoreReportWriteResult refusedResult() {
     return QMCoreReportWriteResult{0, 0, QM_CORE_REPORT_STATUS_REFUSED};
 }
 
+// The output buffer follows the byte-string argument rule: a null buffer only with capacity 0.
 inline bool capacityIsValid(const std::uint8_t* out, std::size_t capacity) {
-    if (capacity > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max())) {
-        return false;
-    }
-    return out != nullptr || capacity == 0;
+    return byteStringIsValid(out, capacity);
 }
 
 // Emit is callable as bool(ReportWriter&) and returns false when the document must be refused.

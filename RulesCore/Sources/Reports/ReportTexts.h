@@ -2,6 +2,8 @@
 // Checks and access for the text table (and its parallel mask table) that every report document
 // receives. Records refer to texts by 32-bit index; every index is checked before any emission.
 
+#include "Shared/ByteString.h"
+
 #include <RulesCore/qm_core_report.h>
 #include <cstddef>
 #include <cstdint>
@@ -59,15 +61,7 @@ inline bool indicesAreBelow(const std::uint32_t* indices, std::size_t count, std
 }
 
 inline bool sameBytes(TextView a, TextView b) {
-    if (a.length != b.length) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.length; ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
+    return bytesEqual(a.bytes, a.length, b.bytes, b.length);
 }
 
 } // namespace qm_core_detail::report

@@ -1,18 +1,15 @@
 #include "Reports/XmlText.h"
 
 #include "Shared/Utf8.h"
+#include "Shared/XmlCharacter.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace qm_core_detail::report {
 namespace {
 
 constexpr std::size_t kMaximumAttributeBytes = 65536;
-
-bool isXmlCharacter(std::uint32_t scalar) {
-    return scalar == 0x09 || scalar == 0x0A || scalar == 0x0D || (scalar >= 0x20 && scalar <= 0xD7FF) ||
-           (scalar >= 0xE000 && scalar <= 0xFFFD) || (scalar >= 0x10000 && scalar <= 0x10FFFF);
-}
 
 bool isInvisible(std::uint32_t scalar, VisibleMode mode) {
     switch (scalar) {
@@ -35,14 +32,6 @@ bool isInvisible(std::uint32_t scalar, VisibleMode mode) {
     default:
         return scalar >= 0x2000 && scalar <= 0x200B;
     }
-}
-
-std::size_t prefixLength(const char* prefix) {
-    std::size_t length = 0;
-    while (prefix[length] != '\0') {
-        ++length;
-    }
-    return length;
 }
 
 // Markup characters are escaped whatever the mask says: one under a combining mark is still the
@@ -80,7 +69,7 @@ bool hasVisibleCharacter(TextView text, VisibleMode mode) {
 }
 
 bool putXmlAttributeText(ReportWriter& writer, const char* prefix, TextView text) {
-    std::size_t kept = prefixLength(prefix);
+    std::size_t kept = std::strlen(prefix);
     if (kept > kMaximumAttributeBytes) {
         writer.fail();
         return false;

@@ -6,7 +6,6 @@
 #include <RulesCore/qm_core_export.h>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace qm_core_detail {
@@ -18,6 +17,20 @@ inline bool byteStringIsValid(const void* bytes, std::size_t length) {
         return false;
     }
     return bytes != nullptr || length == 0;
+}
+
+// Same length and same bytes; a null pointer is fine with length 0.
+inline bool bytesEqual(const std::uint8_t* a, std::size_t aLength, const std::uint8_t* b,
+                       std::size_t bLength) {
+    if (aLength != bLength) {
+        return false;
+    }
+    for (std::size_t i = 0; i < aLength; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct TextField {
@@ -39,28 +52,12 @@ public:
     bool readU16(std::uint16_t& value) { return readLittleEndian(value); }
     bool readU32(std::uint32_t& value) { return readLittleEndian(value); }
     bool readU64(std::uint64_t& value) { return readLittleEndian(value); }
-    bool readI32(std::int32_t& value) {
-        std::uint32_t raw = 0;
-        if (!readU32(raw)) {
-            return false;
-        }
-        value = static_cast<std::int32_t>(raw);
-        return true;
-    }
     bool readI64(std::int64_t& value) {
         std::uint64_t raw = 0;
         if (!readU64(raw)) {
             return false;
         }
         value = static_cast<std::int64_t>(raw);
-        return true;
-    }
-    bool readF64(double& value) {
-        std::uint64_t raw = 0;
-        if (!readU64(raw)) {
-            return false;
-        }
-        std::memcpy(&value, &raw, sizeof value);
         return true;
     }
 

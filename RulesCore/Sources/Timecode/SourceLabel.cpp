@@ -1,5 +1,6 @@
 // Parsing of source timecode labels and the test whether a label names a real frame at a rate.
 
+#include "Shared/AsciiClass.h"
 #include "Timecode/TimecodeArithmetic.h"
 
 #include <RulesCore/qm_core_timecode.h>
@@ -36,9 +37,7 @@ bool source_label_is_exact(QMCoreTimecodeComponents packed, std::int64_t numerat
 
 namespace {
 
-bool isDigit(std::uint8_t byte) {
-    return byte >= '0' && byte <= '9';
-}
+using qm_core_detail::isAsciiDigit;
 
 unsigned digitValue(std::uint8_t byte) {
     return static_cast<unsigned>(byte - '0');
@@ -69,13 +68,13 @@ extern "C" QMCoreParsedTimecodeLabel qm_core_timecode_parse_source_label(QMCoreT
         return refused;
     }
     for (const std::uint32_t index : {0u, 1u, 3u, 4u, 6u, 7u}) {
-        if (!isDigit(bytes[index])) {
+        if (!isAsciiDigit(bytes[index])) {
             return refused;
         }
     }
     unsigned frames = 0;
     for (std::uint32_t index = 9; index < length; ++index) {
-        if (!isDigit(bytes[index])) {
+        if (!isAsciiDigit(bytes[index])) {
             return refused;
         }
         frames = frames * 10 + digitValue(bytes[index]);

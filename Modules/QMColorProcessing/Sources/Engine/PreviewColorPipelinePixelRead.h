@@ -3,6 +3,7 @@
 // checks against the buffer's bytes: a read that would leave the memory gives none.
 // Shared by the preview sampling and the spot meter. Pure functions; any thread.
 
+#include <QMColorProcessing/V210PackedSamples.h>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,11 +22,6 @@ inline bool holds(std::span<const std::byte> bytes, std::size_t offset, std::siz
     return offset <= bytes.size() && count <= bytes.size() - offset;
 }
 
-inline std::uint32_t littleEndian32(const std::byte* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 inline std::uint16_t littleEndian16(const std::byte* p) {
     return static_cast<std::uint16_t>(static_cast<std::uint16_t>(p[0]) |
                                       (static_cast<std::uint16_t>(p[1]) << 8));
@@ -38,31 +34,23 @@ inline std::optional<YCbCrCodes> read2vuy(std::span<const std::byte> bytes, std:
     if (!holds(bytes, offset, 4)) {
         return std::nullopt;
     }
-    const std::byte* pair = bytes.data() + offset;
-    return YCbCrCodes{static_cast<float>(pair[x % 2 == 0 ? 1 : 3]), static_cast<float>(pair[0]),
-                      static_cast<float>(pair[2])};
+    const QMYCbCrPair pair = V210UnpackUYVYPair(bytes.subspan(offset).first<4>());
+    return YCbCrCodes{static_cast<float>(x % 2 == 0 ? pair.y0 : pair.y1), static_cast<float>(pair.cb),
+                      static_cast<float>(pair.cr)};
 }
 
-// Pixel x of a 'v210' row: six pixels in four little-endian words, each holding three 10-bit
-// samples at bits 0, 10 and 20, in the order Cb0 Y0 Cr0 | Y1 Cb2 Y2 | Cr2 Y3 Cb4 | Y4 Cr4 Y5.
-// Pixel k of the group takes Yk and the chroma of its pair (k / 2).
+// Pixel x of a 'v210' row: pixel k of its six-pixel group takes Yk and the chroma of its pair
+// (k / 2).
 inline std::optional<YCbCrCodes> readV210(std::span<const std::byte> bytes, std::size_t rowStart,
                                           std::size_t x) {
-    const std::size_t offset = rowStart + (x / 6) * 16;
-    if (!holds(bytes, offset, 16)) {
+    const std::size_t offset = rowStart + (x / kV210PixelsPerGroup) * kV210BytesPerGroup;
+    if (!holds(bytes, offset, kV210BytesPerGroup)) {
         return std::nullopt;
     }
-    std::uint32_t samples[12];
-    for (std::size_t word = 0; word < 4; ++word) {
-        const std::uint32_t value = littleEndian32(bytes.data() + offset + word * 4);
-        samples[word * 3] = value & 0x3FF;
-        samples[word * 3 + 1] = (value >> 10) & 0x3FF;
-        samples[word * 3 + 2] = (value >> 20) & 0x3FF;
-    }
-    const std::size_t k = x % 6;
-    const std::size_t pair = k / 2;
-    return YCbCrCodes{static_cast<float>(samples[2 * k + 1]), static_cast<float>(samples[4 * pair]),
-                      static_cast<float>(samples[4 * pair + 2])};
+    const auto pairs = V210UnpackGroup(bytes.subspan(offset).first<kV210BytesPerGroup>());
+    const QMYCbCrPair& pair = pairs[(x % kV210PixelsPerGroup) / 2];
+    return YCbCrCodes{static_cast<float>(x % 2 == 0 ? pair.y0 : pair.y1), static_cast<float>(pair.cb),
+                      static_cast<float>(pair.cr)};
 }
 
 } // namespace preview_pixel_read

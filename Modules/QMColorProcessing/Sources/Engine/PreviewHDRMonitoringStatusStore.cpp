@@ -1,6 +1,6 @@
 #include <QMBase/QMNoDestructor.h>
 #include <QMColorProcessing/PreviewHDRMonitoringStatusStore.h>
-#include <ctime>
+#include <QMDispatch/QMUptimeClock.h>
 #include <iterator>
 
 PreviewHDRMonitoringStatusStore& PreviewHDRMonitoringStatusStore::shared() {
@@ -9,9 +9,7 @@ PreviewHDRMonitoringStatusStore& PreviewHDRMonitoringStatusStore::shared() {
 }
 
 double PreviewHDRMonitoringStatusStore::systemUptimeSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    return static_cast<double>(QMUptimeNanoseconds()) / 1e9;
 }
 
 void PreviewHDRMonitoringStatusStore::record(std::int64_t deviceID, PreviewHDRMonitoringStatus status) {

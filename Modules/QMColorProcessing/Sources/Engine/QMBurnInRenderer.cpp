@@ -142,12 +142,8 @@ bool QMBurnInRenderer::drawTextLine(QMPixelBuffer* frame, std::string_view text,
     BurnInCanvas& canvas = graphics_->text;
     if (!canvas.surface || rasterWidth > canvas.width || rasterHeight > canvas.height) {
         if (!canvas.reset(std::max(rasterWidth, canvas.width), std::max(rasterHeight, canvas.height))) {
-            textScratchWidth_ = 0;
-            textScratchHeight_ = 0;
             return false;
         }
-        textScratchWidth_ = canvas.width;
-        textScratchHeight_ = canvas.height;
     }
     cairo_t* context = canvas.context.get();
     const TextColor color = isTimecode ? kTimecodeColor : kSourceNameColor;

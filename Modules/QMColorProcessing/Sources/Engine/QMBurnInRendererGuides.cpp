@@ -119,10 +119,7 @@ bool QMBurnInRenderer::drawPreviewGuides(QMPixelBuffer* frame, std::int32_t guid
     if (!canvas.surface || canvas.width != frame->width() || canvas.height != frame->height()) {
         guideCacheValid_ = false;
         guideRegions_.clear();
-        const bool made = canvas.reset(frame->width(), frame->height());
-        guideWidth_ = canvas.width;
-        guideHeight_ = canvas.height;
-        if (!made) {
+        if (!canvas.reset(frame->width(), frame->height())) {
             return false;
         }
     }

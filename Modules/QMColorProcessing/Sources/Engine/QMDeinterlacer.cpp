@@ -24,8 +24,6 @@ struct QMDeinterlacer::GPU {
     std::shared_ptr<const QMGPUComputeProgram> v210Pipeline;
     std::shared_ptr<const QMGPUComputeProgram> uyvyPipeline;
     std::optional<QMGPUTexture> scratch;
-    std::uint32_t scratchWidth = 0;
-    std::uint32_t scratchHeight = 0;
     std::optional<QMGPUBuffer> input;
     std::optional<QMGPUBuffer> output;
     std::size_t capacity = 0;
@@ -62,7 +60,7 @@ std::uint64_t QMDeinterlacer::releasedTextureMappings() const {
 }
 
 bool QMDeinterlacer::configure() {
-    if (configured_) {
+    if (gpu_) {
         return true;
     }
     auto gpu = std::make_unique<GPU>();
@@ -94,12 +92,11 @@ bool QMDeinterlacer::configure() {
     }
     gpu->textureCache.emplace(gpu->device);
     gpu_ = std::move(gpu);
-    configured_ = true;
     return true;
 }
 
 bool QMDeinterlacer::apply(QMPixelBuffer* frame) {
-    if (!configured_ || frame == nullptr) {
+    if (!gpu_ || frame == nullptr) {
         return false;
     }
     switch (frame->pixelFormat()) {
@@ -147,15 +144,13 @@ bool QMDeinterlacer::applyBGRA(QMPixelBuffer& frame) {
         ~MappingRelease() { gpu.releaseMapping(std::move(*texture)); }
     } mappingRelease{*gpu_, frameTexture};
 
-    if (!gpu_->scratch || gpu_->scratchWidth != width || gpu_->scratchHeight != height) {
+    if (!gpu_->scratch || gpu_->scratch->width() != width || gpu_->scratch->height() != height) {
         gpu_->scratch.reset();
         auto scratch = QMGPUTexture::make2D(*gpu_->device, QMGPUTextureFormat::bgra8, width, height);
         if (!scratch) {
             return false;
         }
         gpu_->scratch.emplace(std::move(scratch).value());
-        gpu_->scratchWidth = width;
-        gpu_->scratchHeight = height;
         ++scratchTextureBuildCount_;
     }
     const QMDeinterlaceParams params{width, height, 0, 0};

@@ -1,3 +1,5 @@
+#include "LUTCubeText.h"
+
 #include <QMColorProcessing/QMLUTBaker.h>
 #include <algorithm>
 #include <cerrno>
@@ -49,34 +51,6 @@ std::optional<float> number(std::string_view token) {
     return value;
 }
 
-// A whole token as a base-10 integer (optional sign and digits).
-std::optional<long> integer(std::string_view token) {
-    const std::string text(token);
-    const std::size_t digitsStart = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-    if (digitsStart == text.size() ||
-        !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digitsStart), text.end(),
-                     [](char character) { return character >= '0' && character <= '9'; })) {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str() + text.size() || errno == ERANGE) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::string upper(std::string_view token) {
-    std::string text(token);
-    for (char& character : text) {
-        if (character >= 'a' && character <= 'z') {
-            character = static_cast<char>(character - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
 bool parseLines(std::string_view text, int& size, std::vector<float>& entries) {
     bool domainMinSeen = false;
     bool domainMaxSeen = false;
@@ -92,7 +66,7 @@ bool parseLines(std::string_view text, int& size, std::vector<float>& entries) {
         if (parts.empty()) {
             continue;
         }
-        const std::string keyword = upper(parts[0]);
+        const std::string keyword = LUTCubeText::upperCased(parts[0]);
         if (keyword == "TITLE") {
             continue;
         }
@@ -119,7 +93,7 @@ bool parseLines(std::string_view text, int& size, std::vector<float>& entries) {
             if (size != 0 || parts.size() != 2) {
                 return false;
             }
-            const auto declared = integer(parts[1]);
+            const auto declared = LUTCubeText::integer(parts[1]);
             if (!declared || *declared < 2 || *declared > 256) {
                 return false;
             }

@@ -230,6 +230,7 @@ MonitorSpotMeterPolicy::sampleHDR(const QMPixelBuffer& buffer, std::int64_t x, s
     if (!metrics) {
         return std::nullopt;
     }
-    const float ire = 100.0f * (0.2627f * signal.r + 0.678f * signal.g + 0.0593f * signal.b);
-    return Sample{Domain::inputSignal, Measured{signal, ire, x, y, buffer.width(), buffer.height()}, metrics};
+    return Sample{Domain::inputSignal,
+                  Measured{signal, lumaIRE(signal, Matrix::rec2020), x, y, buffer.width(), buffer.height()},
+                  metrics};
 }

@@ -115,11 +115,7 @@ private:
     std::string timecodeText_;
     std::string sourceNameText_;
     QMColorSpace colorSpace_;
-    std::int64_t textScratchWidth_ = 0;
-    std::int64_t textScratchHeight_ = 0;
     std::vector<BlendRegion> burnInRegions_;
-    std::int64_t guideWidth_ = 0;
-    std::int64_t guideHeight_ = 0;
     std::vector<BlendRegion> guideRegions_;
     std::int32_t cachedGuideKind_ = -1;
     double cachedLetterboxAspect_ = -1;

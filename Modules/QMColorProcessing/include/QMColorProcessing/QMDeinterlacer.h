@@ -43,7 +43,7 @@ public:
     // Deinterlaces the frame in place. False when not configured, without a frame, for another format,
     // a layout the kernels cannot address, or any GPU failure.
     bool apply(QMPixelBuffer* frame);
-    bool isEnabled() const { return configured_; }
+    bool isEnabled() const { return gpu_ != nullptr; }
 
     // The same deinterlace on the processor, in place; the same refusals of format and layout.
     static bool applyOnCPU(QMPixelBuffer* frame);
@@ -60,7 +60,6 @@ private:
     bool applyPacked(QMPixelBuffer& frame, bool isV210);
 
     std::string resourceBundleName_;
-    bool configured_ = false;
     std::unique_ptr<GPU> gpu_;
     std::uint64_t scratchTextureBuildCount_ = 0;
 };

@@ -114,10 +114,7 @@ public:
     static std::optional<std::filesystem::path> userApplicationSupportDirectory();
 
 private:
-    struct RunningPeer {
-        std::int32_t processIdentifier = 0;
-        std::optional<LaunchDate> launchDate;
-    };
+    using RunningPeer = QMRunningApplication;
 
     Acquisition acquireLocked(const AcquireOptions& options);
     Acquisition cacheDenial(Denial::Kind kind, std::string lockPath, std::optional<std::int32_t> ownerPID,
@@ -126,7 +123,6 @@ private:
     static bool peerLaunchOrder(const RunningPeer& a, const RunningPeer& b);
     static int setAdvisoryLock(int descriptor, short type);
     static std::string readDiagnostic(int descriptor);
-    static bool replaceDiagnostic(const std::string& text, int descriptor);
 
     std::shared_ptr<const QMRunningApplications> runningApplications_;
     std::optional<std::filesystem::path> defaultApplicationSupportDirectory_;

@@ -54,7 +54,9 @@ private:
         bool ended = false;
         std::optional<std::chrono::system_clock::time_point> launchDate;
     };
-    ProcessStatus statusOf(const std::filesystem::path& statPath) const;
+    // `bootSeconds` is read once by the caller, not once per process.
+    static ProcessStatus statusOf(const std::filesystem::path& statPath,
+                                  std::optional<std::int64_t> bootSeconds);
     std::optional<std::int64_t> bootTimeSeconds() const;
 
     std::string applicationIdentifier_;

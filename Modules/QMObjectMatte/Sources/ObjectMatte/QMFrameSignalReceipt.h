@@ -2,8 +2,8 @@
 // The colour receipt of a frame as the matte module reads and writes it: the observed colorimetry,
 // transfer and range codes, the pixel disposition (fourth code) and whether the receipt is
 // declared and valid, kept together with the rules core's own record it was made from.
-// Also the few receipt operations the admission check and the compositor need: a preserved
-// receipt, completion from a buffer's colour attachments, the receipt of processed Rec.709 pixels,
+// Also the few receipt operations around it: a preserved receipt and completion from a buffer's
+// colour attachments (which the admission check reads), the receipt of processed Rec.709 pixels,
 // and writing a receipt onto a buffer.
 // Plain values and pure functions, except QMApplySignalReceiptToCoreVideoBuffer, which changes the
 // buffer's attachments (call it only on a buffer you own and have not shared yet). Any thread.

@@ -1,5 +1,6 @@
-#include "QMFrameSignalReceipt.h"
+#include "QMObjectMatteBGRARows.h"
 
+#include <QMMediaTypes/QMCoreVideoFrameSignalContract.h>
 #include <QMObjectMatte/QMObjectMatteAdmission.h>
 #include <QMObjectMatte/QMObjectMatteProcessor.h>
 #include <QMObjectMatte/QMObjectMatteTransfer.h>
@@ -13,24 +14,6 @@ namespace {
 bool isUsableBGRA(const QMPixelBuffer& buffer) {
     return buffer.pixelFormat() == kQMPixelFormatBGRA && buffer.width() > 0 && buffer.height() > 0 &&
            QMProgramOutPixelBufferPermitsRec709Processing(&buffer);
-}
-
-// Rows hold their width of 4-byte pixels and the memory holds every row.
-bool rowsFit(const QMPixelBuffer& buffer) {
-    const auto width = static_cast<std::size_t>(buffer.width());
-    const auto height = static_cast<std::size_t>(buffer.height());
-    const auto bytes = buffer.bytes();
-    return bytes.data() != nullptr && buffer.bytesPerRow() >= 4 * width &&
-           bytes.size() >= buffer.bytesPerRow() * (height - 1) + 4 * width;
-}
-
-// The Rec.709 decoding of a plate value that is already a bilinear mix, so not a whole code value.
-float linearOfPlate(float value) {
-    const float p = value / 255.0f;
-    if (p < 0.081f) {
-        return p / 4.5f;
-    }
-    return std::pow((p + 0.099f) / 1.099f, 2.2222223f);
 }
 
 // Where output position i samples a source of sourceSize along an axis of outputSize.
@@ -65,13 +48,13 @@ QMPixelBufferRef QMObjectMatteProcessor::compositeKnownMask(const QMPixelBufferR
     if (plate && !isUsableBGRA(*plate)) {
         return nullptr;
     }
-    if (!rowsFit(*frame) || (plate && !rowsFit(*plate))) {
+    if (!QMObjectMatteBGRARowsFit(*frame) || (plate && !QMObjectMatteBGRARowsFit(*plate))) {
         return nullptr;
     }
     const std::int64_t width = frame->width();
     const std::int64_t height = frame->height();
     QMPixelBufferRef output = QMPixelBuffer::create(frame->width(), frame->height(), kQMPixelFormatBGRA);
-    if (!output || !rowsFit(*output)) {
+    if (!output || !QMObjectMatteBGRARowsFit(*output)) {
         return nullptr;
     }
 
@@ -82,12 +65,15 @@ QMPixelBufferRef QMObjectMatteProcessor::compositeKnownMask(const QMPixelBufferR
     const std::int64_t plateWidth = plate ? plate->width() : 0;
     const std::int64_t plateHeight = plate ? plate->height() : 0;
 
-    // The frame's code values decode through a table; the entries are the decode function's own
-    // results, so the blend is unchanged.
-    std::array<float, 256> decoded{};
-    for (int code = 0; code < 256; ++code) {
-        decoded[static_cast<std::size_t>(code)] = QMObjectMatteDecode709(static_cast<std::uint8_t>(code));
-    }
+    // The frame's code values decode through a table, built once; the entries are the decode
+    // function's own results, so the blend is unchanged.
+    static const std::array<float, 256> decoded = [] {
+        std::array<float, 256> table{};
+        for (int code = 0; code < 256; ++code) {
+            table[static_cast<std::size_t>(code)] = QMObjectMatteDecode709(static_cast<std::uint8_t>(code));
+        }
+        return table;
+    }();
     std::vector<Tap> columnTaps;
     if (plate) {
         columnTaps.reserve(static_cast<std::size_t>(width));
@@ -155,18 +141,15 @@ QMPixelBufferRef QMObjectMatteProcessor::compositeKnownMask(const QMPixelBufferR
                 if (a <= 0.0f) {
                     out[c] = static_cast<std::uint8_t>(std::lround(std::clamp(platePixel, 0.0f, 255.0f)));
                 } else {
-                    out[c] =
-                        QMObjectMatteEncode709(decoded[f[c]] * a + (1.0f - a) * linearOfPlate(platePixel));
+                    out[c] = QMObjectMatteEncode709(decoded[f[c]] * a +
+                                                    (1.0f - a) * QMObjectMatteDecode709Code(platePixel));
                 }
             }
         }
     }
 
-    QMFrameSignalReceipt receipt = QMSignalReceiptForProcessedRec709Pixels(QMPreservedSignalReceipt(
-        qm_core_signal_rec709_sdr_description(), QM_CORE_SIGNAL_PROVENANCE_PROCESSED_REC709, true));
-    receipt.observedRange = QM_CORE_SIGNAL_RANGE_FULL;
-    receipt.core.sourceRange = QM_CORE_SIGNAL_RANGE_FULL;
-    receipt.core.effectiveRange = QM_CORE_SIGNAL_RANGE_FULL;
-    QMApplySignalReceiptToCoreVideoBuffer(*output, receipt);
+    if (!QMCoreVideoFrameSignalContract::applyProcessedRec709SDRFullRange(*output)) {
+        return nullptr;
+    }
     return output;
 }

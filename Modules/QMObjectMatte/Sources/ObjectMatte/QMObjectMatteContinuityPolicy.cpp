@@ -1,3 +1,5 @@
+#include "QMObjectMatteBGRARows.h"
+
 #include <QMObjectMatte/QMObjectMatteContinuityPolicy.h>
 #include <algorithm>
 #include <cmath>
@@ -14,18 +16,12 @@ QMObjectMatteRect QMObjectMatteContinuityPolicy::visionBox(std::int64_t minX, st
 
 bool QMObjectMatteContinuityPolicy::frameSignature(const QMPixelBuffer& frame,
                                                    QMObjectMatteSignature& signature) {
-    if (frame.pixelFormat() != kQMPixelFormatBGRA || frame.width() <= 0 || frame.height() <= 0) {
+    if (frame.pixelFormat() != kQMPixelFormatBGRA || !QMObjectMatteBGRARowsFit(frame)) {
         return false;
     }
     const std::uint64_t width = static_cast<std::uint64_t>(frame.width());
     const std::uint64_t height = static_cast<std::uint64_t>(frame.height());
-    if (width >= (std::uint64_t{1} << 62) || frame.bytesPerRow() < 4 * width) {
-        return false;
-    }
     const auto bytes = frame.bytes();
-    if (bytes.data() == nullptr || bytes.size() < frame.bytesPerRow() * (height - 1) + 4 * width) {
-        return false;
-    }
     for (std::uint64_t i = 0; i < 8; ++i) {
         const std::uint64_t y = std::min(height * (2 * i + 1) / 16, height - 1);
         for (std::uint64_t j = 0; j < 8; ++j) {

@@ -1,5 +1,7 @@
 #include "QMObjectMatteOpenCVImage.h"
 
+#include "QMObjectMatteBGRARows.h"
+
 #include <QMObjectMatte/QMObjectMatteContinuityPolicy.h>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
@@ -7,16 +9,10 @@
 namespace qm_object_matte_cv {
 
 std::optional<cv::Mat> analysisBGR(const QMPixelBuffer& frame) {
-    if (frame.pixelFormat() != kQMPixelFormatBGRA || frame.width() <= 0 || frame.height() <= 0) {
+    if (frame.pixelFormat() != kQMPixelFormatBGRA || !QMObjectMatteBGRARowsFit(frame)) {
         return std::nullopt;
     }
-    const auto width = static_cast<std::size_t>(frame.width());
-    const auto height = static_cast<std::size_t>(frame.height());
     const auto bytes = frame.bytes();
-    if (bytes.data() == nullptr || frame.bytesPerRow() < 4 * width ||
-        bytes.size() < frame.bytesPerRow() * (height - 1) + 4 * width) {
-        return std::nullopt;
-    }
     // OpenCV wants a mutable pointer for its header; the view is only read.
     const cv::Mat view(frame.height(), frame.width(), CV_8UC4, const_cast<std::byte*>(bytes.data()),
                        frame.bytesPerRow());

@@ -12,7 +12,13 @@ namespace {
 // The per-channel median of a strip along the image's four edges: the background colour.
 cv::Vec3f borderMedian(const cv::Mat& lab) {
     const int strip = std::max(1, std::min(lab.cols, lab.rows) / 50);
+    const int innerRows = std::max(0, lab.rows - 2 * strip);
+    const int innerCols = std::max(0, lab.cols - 2 * strip);
+    const auto stripPixels = static_cast<std::size_t>(lab.rows * lab.cols - innerRows * innerCols);
     std::array<std::vector<float>, 3> samples;
+    for (auto& channel : samples) {
+        channel.reserve(stripPixels);
+    }
     for (int y = 0; y < lab.rows; ++y) {
         const bool edgeRow = y < strip || y >= lab.rows - strip;
         for (int x = 0; x < lab.cols; ++x) {

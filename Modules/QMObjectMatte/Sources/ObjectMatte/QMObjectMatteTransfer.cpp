@@ -3,7 +3,11 @@
 #include <cmath>
 
 float QMObjectMatteDecode709(std::uint8_t byte) {
-    const float x = static_cast<float>(byte) / 255.0f;
+    return QMObjectMatteDecode709Code(static_cast<float>(byte));
+}
+
+float QMObjectMatteDecode709Code(float code) {
+    const float x = code / 255.0f;
     if (x < 0.081f) {
         return x / 4.5f;
     }

@@ -111,12 +111,5 @@ std::string CameraInputColorSpace::acesInputTransformId() const {
 
 QMExpected<CameraInputColorSpace, CameraInputColorSpace::DecodeError>
 CameraInputColorSpace::fromJSON(const QMJSON& json) {
-    if (!json.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto space = fromRawValue(json.get_ref<const std::string&>());
-    if (!space) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *space;
+    return qm_settings_json::textRawValue<CameraInputColorSpace>(json);
 }

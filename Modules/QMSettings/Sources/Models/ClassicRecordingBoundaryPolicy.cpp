@@ -32,14 +32,7 @@ std::string_view ClassicDurationBoundaryAction::rawValue() const {
 
 QMExpected<ClassicDurationBoundaryAction, ClassicDurationBoundaryAction::DecodeError>
 ClassicDurationBoundaryAction::fromJSON(const QMJSON& json) {
-    if (!json.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto action = fromRawValue(json.get_ref<const std::string&>());
-    if (!action) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *action;
+    return qm_settings_json::textRawValue<ClassicDurationBoundaryAction>(json);
 }
 
 std::optional<ClassicRecordingTimelineCursor>

@@ -1,7 +1,7 @@
 #pragma once
 // Accumulates the hash of a record over its fields in declaration order, so equal records hash
-// equally. Optional values hash their presence, lists their length and elements, maps their entries
-// in key order. Internal to the module; pure.
+// equally. Optional values hash their presence, lists and sets their length and elements (sets in
+// their sorted order), maps their entries in key order. Internal to the module; pure.
 
 #include <QMDeviceKit/QMDeviceKitHashing.h>
 #include <QMFoundationKit/QMDate.h>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 class ClipRecordHasher {
@@ -29,6 +30,14 @@ public:
     }
 
     template <class T> ClipRecordHasher& add(const std::vector<T>& values) {
+        add(values.size());
+        for (const T& value : values) {
+            add(value);
+        }
+        return *this;
+    }
+
+    template <class T> ClipRecordHasher& add(const std::set<T>& values) {
         add(values.size());
         for (const T& value : values) {
             add(value);

@@ -5,28 +5,6 @@
 
 namespace clip_record_json {
 
-std::optional<std::int64_t> int64Value(const QMJSON& value) {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            return std::nullopt;
-        }
-        return static_cast<std::int64_t>(number);
-    }
-    if (value.is_number_integer()) {
-        return value.get<std::int64_t>();
-    }
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        // 2^63 is the first double outside the signed range.
-        if (std::isfinite(number) && number == std::trunc(number) && number >= -9223372036854775808.0 &&
-            number < 9223372036854775808.0) {
-            return static_cast<std::int64_t>(number);
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<std::uint64_t> uint64Value(const QMJSON& value) {
     if (value.is_number_unsigned()) {
         return value.get<std::uint64_t>();
@@ -186,7 +164,7 @@ std::optional<std::int64_t> ClipRecordJSONReader::optionalInt64(std::string_view
     if (value == nullptr) {
         return std::nullopt;
     }
-    const auto number = clip_record_json::int64Value(*value);
+    const auto number = qm_settings_json::integerValue(*value);
     if (!number) {
         fail(Kind::dataCorrupted, key);
     }

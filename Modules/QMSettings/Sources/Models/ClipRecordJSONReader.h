@@ -109,7 +109,6 @@ private:
 // Number conversions shared by the reader and single-value decoders. None when the value is not a
 // number, is not whole (for the integer forms) or does not fit.
 namespace clip_record_json {
-std::optional<std::int64_t> int64Value(const QMJSON& value);
 std::optional<std::uint64_t> uint64Value(const QMJSON& value);
 std::optional<double> doubleValue(const QMJSON& value);
 } // namespace clip_record_json

@@ -11,12 +11,5 @@ std::optional<DestinationFilenameRule> DestinationFilenameRule::fromRawValue(std
 
 QMExpected<DestinationFilenameRule, DestinationFilenameRule::DecodeError>
 DestinationFilenameRule::fromJSON(const QMJSON& json) {
-    if (!json.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto rule = fromRawValue(json.get_ref<const std::string&>());
-    if (!rule) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *rule;
+    return qm_settings_json::textRawValue<DestinationFilenameRule>(json);
 }

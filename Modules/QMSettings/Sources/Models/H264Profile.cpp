@@ -42,12 +42,5 @@ std::string_view H264Profile::displayLabel() const {
 }
 
 QMExpected<H264Profile, H264Profile::DecodeError> H264Profile::fromJSON(const QMJSON& json) {
-    if (!json.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto profile = fromRawValue(json.get_ref<const std::string&>());
-    if (!profile) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *profile;
+    return qm_settings_json::textRawValue<H264Profile>(json);
 }

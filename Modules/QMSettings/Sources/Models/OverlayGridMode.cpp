@@ -38,12 +38,5 @@ std::string_view OverlayGridMode::displayLabel() const {
 }
 
 QMExpected<OverlayGridMode, OverlayGridMode::DecodeError> OverlayGridMode::fromJSON(const QMJSON& value) {
-    if (!value.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto mode = fromRawValue(value.get_ref<const std::string&>());
-    if (!mode) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *mode;
+    return qm_settings_json::textRawValue<OverlayGridMode>(value);
 }

@@ -65,12 +65,5 @@ std::optional<double> OverlayLetterboxRatio::aspect() const {
 
 QMExpected<OverlayLetterboxRatio, OverlayLetterboxRatio::DecodeError>
 OverlayLetterboxRatio::fromJSON(const QMJSON& value) {
-    if (!value.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto ratio = fromRawValue(value.get_ref<const std::string&>());
-    if (!ratio) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *ratio;
+    return qm_settings_json::textRawValue<OverlayLetterboxRatio>(value);
 }

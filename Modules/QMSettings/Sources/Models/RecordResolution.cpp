@@ -51,12 +51,5 @@ std::optional<std::int64_t> RecordResolution::targetHeight() const {
 }
 
 QMExpected<RecordResolution, RecordResolution::DecodeError> RecordResolution::fromJSON(const QMJSON& json) {
-    if (!json.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto resolution = fromRawValue(json.get_ref<const std::string&>());
-    if (!resolution) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *resolution;
+    return qm_settings_json::textRawValue<RecordResolution>(json);
 }

@@ -11,12 +11,5 @@ std::optional<RecordingAudioCodec> RecordingAudioCodec::fromRawValue(std::string
 
 QMExpected<RecordingAudioCodec, RecordingAudioCodec::DecodeError>
 RecordingAudioCodec::fromJSON(const QMJSON& json) {
-    if (!json.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto codec = fromRawValue(json.get_ref<const std::string&>());
-    if (!codec) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *codec;
+    return qm_settings_json::textRawValue<RecordingAudioCodec>(json);
 }

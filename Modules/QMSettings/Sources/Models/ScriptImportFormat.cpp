@@ -54,12 +54,5 @@ std::string_view ScriptImportFormat::badgeLocalizationKey() const {
 
 QMExpected<ScriptImportFormat, ScriptImportFormat::DecodeError>
 ScriptImportFormat::fromJSON(const QMJSON& json) {
-    if (!json.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    auto format = fromRawValue(json.get_ref<const std::string&>());
-    if (!format) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *format;
+    return qm_settings_json::textRawValue<ScriptImportFormat>(json);
 }

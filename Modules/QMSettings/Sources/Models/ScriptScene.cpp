@@ -1,9 +1,10 @@
+#include <QMDeviceKit/QMDeviceKitHashing.h>
 #include <QMSettings/ScriptScene.h>
 
 namespace {
 
 void combine(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    seed = QMDeviceKitHashing::combine(seed, value);
 }
 
 } // namespace

@@ -44,12 +44,5 @@ std::string SignalInterpretation::displayLabel(const LocalizationLookup& localiz
 
 QMExpected<SignalInterpretation, SignalInterpretation::DecodeError>
 SignalInterpretation::fromJSON(const QMJSON& value) {
-    if (!value.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto interpretation = fromRawValue(value.get_ref<const std::string&>());
-    if (!interpretation) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *interpretation;
+    return qm_settings_json::textRawValue<SignalInterpretation>(value);
 }

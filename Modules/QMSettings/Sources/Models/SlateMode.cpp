@@ -42,12 +42,5 @@ std::optional<SlateMode> SlateMode::fromRawValue(std::string_view rawValue) {
 }
 
 QMExpected<SlateMode, SlateMode::DecodeError> SlateMode::fromJSON(const QMJSON& json) {
-    if (!json.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto mode = fromRawValue(json.get_ref<const std::string&>());
-    if (!mode) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *mode;
+    return qm_settings_json::textRawValue<SlateMode>(json);
 }

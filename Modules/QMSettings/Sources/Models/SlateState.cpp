@@ -1,3 +1,4 @@
+#include <QMDeviceKit/QMDeviceKitHashing.h>
 #include <QMSettings/SlateState.h>
 #include <algorithm>
 #include <cinttypes>
@@ -42,9 +43,7 @@ std::string SlateState::episodeCode() const {
 
 std::size_t std::hash<SlateState>::operator()(const SlateState& slate) const noexcept {
     std::size_t seed = 0;
-    const auto mix = [&seed](std::size_t value) {
-        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    };
+    const auto mix = [&seed](std::size_t value) { seed = QMDeviceKitHashing::combine(seed, value); };
     mix(std::hash<SlateMode>{}(slate.mode));
     mix(std::hash<std::string>{}(slate.scene));
     mix(std::hash<std::string>{}(slate.shot));

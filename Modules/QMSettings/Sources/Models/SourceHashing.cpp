@@ -1,59 +1,9 @@
-#include <QMDeviceKit/QMDeviceKitHashing.h>
+#include "Models/ClipRecordHashing.h"
+
 #include <QMSettings/Source.h>
 
-namespace {
-
-// Folds field hashes in declaration order. Optional values hash their presence, lists and sets their
-// size and members (sets in their sorted order), so equal records hash equally.
-class SourceHasher {
-public:
-    template <class T> SourceHasher& add(const T& value) {
-        mix(std::hash<T>{}(value));
-        return *this;
-    }
-
-    SourceHasher& add(QMDate date) { return add(date.secondsSinceReferenceDate()); }
-
-    template <class T, class Rule> SourceHasher& add(const SourceRuleBoundValue<T, Rule>& field) {
-        return add(field.value());
-    }
-
-    template <class T> SourceHasher& add(const std::optional<T>& value) {
-        add(value.has_value());
-        if (value) {
-            add(*value);
-        }
-        return *this;
-    }
-
-    template <class T> SourceHasher& add(const std::vector<T>& values) {
-        add(values.size());
-        for (const T& value : values) {
-            add(value);
-        }
-        return *this;
-    }
-
-    template <class T> SourceHasher& add(const std::set<T>& values) {
-        add(values.size());
-        for (const T& value : values) {
-            add(value);
-        }
-        return *this;
-    }
-
-    std::size_t value() const { return seed_; }
-
-private:
-    void mix(std::size_t hash) { seed_ = QMDeviceKitHashing::combine(seed_, hash); }
-
-    std::size_t seed_ = 0;
-};
-
-} // namespace
-
 std::size_t std::hash<Source>::operator()(const Source& s) const noexcept {
-    SourceHasher hasher;
+    ClipRecordHasher hasher;
     // 1-34: identity, device, capture format, audio and timecode.
     hasher.add(s.id)
         .add(s.deviceName)

@@ -10,12 +10,5 @@ std::optional<VideoBitrateMode> VideoBitrateMode::fromRawValue(std::string_view 
 }
 
 QMExpected<VideoBitrateMode, VideoBitrateMode::DecodeError> VideoBitrateMode::fromJSON(const QMJSON& json) {
-    if (!json.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto mode = fromRawValue(json.get_ref<const std::string&>());
-    if (!mode) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *mode;
+    return qm_settings_json::textRawValue<VideoBitrateMode>(json);
 }

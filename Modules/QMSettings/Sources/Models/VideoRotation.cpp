@@ -8,16 +8,5 @@ std::string VideoRotation::displayLabel(const LocalizationLookup& localize) cons
 }
 
 QMExpected<VideoRotation, VideoRotation::DecodeError> VideoRotation::fromJSON(const QMJSON& value) {
-    if (!value.is_number()) {
-        return QMUnexpected(DecodeError::notAnInteger);
-    }
-    const auto integer = qm_settings_json::integerValue(value);
-    if (!integer) {
-        return QMUnexpected(DecodeError::notAnInteger);
-    }
-    const auto rotation = fromRawValue(*integer);
-    if (!rotation) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *rotation;
+    return qm_settings_json::integerRawValue<VideoRotation>(value);
 }

@@ -1,10 +1,9 @@
+#include <QMDeviceKit/QMDeviceKitHashing.h>
 #include <QMSettings/ViewerOverlayPrefs.h>
 
 std::size_t std::hash<ViewerOverlayPrefs>::operator()(const ViewerOverlayPrefs& prefs) const noexcept {
     std::size_t seed = 0;
-    const auto mix = [&seed](std::size_t value) {
-        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    };
+    const auto mix = [&seed](std::size_t value) { seed = QMDeviceKitHashing::combine(seed, value); };
     mix(std::hash<OverlayDisplay>{}(prefs.timecode));
     mix(std::hash<OverlayDisplay>{}(prefs.vuMeter));
     mix(std::hash<OverlayDisplay>{}(prefs.infoTags));

@@ -35,12 +35,5 @@ std::string_view ViewerVerticalMode::labelKey() const {
 
 QMExpected<ViewerVerticalMode, ViewerVerticalMode::DecodeError>
 ViewerVerticalMode::fromJSON(const QMJSON& value) {
-    if (!value.is_string()) {
-        return QMUnexpected(DecodeError::notAText);
-    }
-    const auto mode = fromRawValue(value.get_ref<const std::string&>());
-    if (!mode) {
-        return QMUnexpected(DecodeError::unknownRawValue);
-    }
-    return *mode;
+    return qm_settings_json::textRawValue<ViewerVerticalMode>(value);
 }

@@ -1,3 +1,4 @@
+#include <QMDeviceKit/QMDeviceKitHashing.h>
 #include <QMSettings/NamingToken.h>
 #include <utility>
 
@@ -113,9 +114,7 @@ std::optional<std::string> NamingToken::literalText() const {
 
 std::size_t std::hash<NamingToken>::operator()(const NamingToken& token) const noexcept {
     std::size_t seed = std::hash<std::uint8_t>{}(static_cast<std::uint8_t>(token.kind()));
-    auto mix = [&seed](std::size_t value) {
-        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    };
+    auto mix = [&seed](std::size_t value) { seed = QMDeviceKitHashing::combine(seed, value); };
     if (auto format = token.timecodeFormat()) {
         mix(std::hash<TimecodeFormat>{}(*format));
     }

@@ -57,4 +57,29 @@ template <class T> void putOptional(QMJSON& object, const char* key, const std::
     }
 }
 
+// A value stored as its raw value, for the types that answer fromRawValue and name their refusals
+// notAText or notAnInteger (the wrong kind of value) and unknownRawValue (a value they do not name).
+template <class T> QMExpected<T, typename T::DecodeError> textRawValue(const QMJSON& value) {
+    if (!value.is_string()) {
+        return QMUnexpected(T::DecodeError::notAText);
+    }
+    const auto decoded = T::fromRawValue(value.get_ref<const std::string&>());
+    if (!decoded) {
+        return QMUnexpected(T::DecodeError::unknownRawValue);
+    }
+    return *decoded;
+}
+
+template <class T> QMExpected<T, typename T::DecodeError> integerRawValue(const QMJSON& value) {
+    const auto integer = integerValue(value);
+    if (!integer) {
+        return QMUnexpected(T::DecodeError::notAnInteger);
+    }
+    const auto decoded = T::fromRawValue(*integer);
+    if (!decoded) {
+        return QMUnexpected(T::DecodeError::unknownRawValue);
+    }
+    return *decoded;
+}
+
 } // namespace qm_settings_json

@@ -13,13 +13,9 @@ const char* qmThreadAffinitySitePointer(const char* site);
 // Lines beyond 32 bits are clamped to 4294967295.
 std::uint32_t qmThreadAffinityLine(std::uint64_t line);
 
-void QMAssertOffMain(const char* site = __builtin_FILE(),
+void QMAssertOffMain(const char* site = __builtin_FILE(), std::uint64_t line = __builtin_LINE());
+void QMAssertOnMain(const char* site = __builtin_FILE(), std::uint64_t line = __builtin_LINE());
+void QMAssertOnQueue(const QMDispatchQueue& queue, const char* site = __builtin_FILE(),
                      std::uint64_t line = __builtin_LINE());
-void QMAssertOnMain(const char* site = __builtin_FILE(),
-                    std::uint64_t line = __builtin_LINE());
-void QMAssertOnQueue(const QMDispatchQueue& queue,
-                     const char* site = __builtin_FILE(),
-                     std::uint64_t line = __builtin_LINE());
-void QMAssertNotOnQueue(const QMDispatchQueue& queue,
-                        const char* site = __builtin_FILE(),
+void QMAssertNotOnQueue(const QMDispatchQueue& queue, const char* site = __builtin_FILE(),
                         std::uint64_t line = __builtin_LINE());

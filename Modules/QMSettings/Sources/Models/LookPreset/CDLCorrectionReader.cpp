@@ -1,6 +1,7 @@
 #include "Models/LookPreset/CDLCorrectionReader.h"
 
 #include "Models/LookPreset/LookFileText.h"
+#include "Naming/NamingRulesUnicode.h"
 
 #include <QMSettings/ColorMixAmountPolicy.h>
 
@@ -33,7 +34,7 @@ struct Metadata {
 };
 
 std::optional<Metadata> readMetadata(std::string_view text) {
-    const auto items = look_file_text::splitOnSpaces(look_file_text::trimmedWhitespace(text));
+    const auto items = look_file_text::splitOnSpaces(naming_unicode::trimmingWhiteSpaceAndNewlines(text));
     if (items.size() != 3 || items[0] != "MirelvastCDL:v1" || !items[1].starts_with("style=") ||
         !items[2].starts_with("amount=")) {
         return std::nullopt;

@@ -4,7 +4,6 @@
 
 #include <QMFoundation/QMBoundedFileIO.h>
 #include <QMSettings/CDLParse.h>
-#include <QMSettings/ColorMixAmountPolicy.h>
 #include <cmath>
 #include <expat.h>
 #include <memory>
@@ -117,11 +116,6 @@ std::optional<std::array<double, 3>> triple(const std::optional<std::string>& te
     return numbers;
 }
 
-double normalizedAmount(double value) {
-    const double amount = ColorMixAmountPolicy::normalized(value, 1.0);
-    return amount == 0.0 ? 0.0 : amount;
-}
-
 } // namespace
 
 std::optional<CDLParse::Result> CDLParse::parse(std::string_view text) {
@@ -169,7 +163,8 @@ std::optional<CDLParse::Result> CDLParse::parse(std::string_view text) {
 
     double saturation = 1.0;
     if (const auto saturationText = reader.field("Saturation")) {
-        const auto number = look_file_text::wholeDouble(look_file_text::trimmedWhitespace(*saturationText));
+        const auto number =
+            look_file_text::wholeDouble(naming_unicode::trimmingWhiteSpaceAndNewlines(*saturationText));
         if (!number || !std::isfinite(*number) || !(*number >= 0.0)) {
             return std::nullopt;
         }
@@ -203,5 +198,5 @@ QMExpected<std::string, CDLParse::DocumentError> CDLParse::loadDocument(const st
 
 std::string CDLParse::metadataMarker(CDLProcessingStyle style, double amount) {
     return "<!-- MirelvastCDL:v1 style=" + std::to_string(style.rawValue()) +
-           " amount=" + look_file_text::formattedG17(normalizedAmount(amount)) + " -->";
+           " amount=" + look_file_text::formattedMixAmount(amount) + " -->";
 }

@@ -2,6 +2,7 @@
 
 #include "Naming/NamingRulesUnicode.h"
 
+#include <QMSettings/ColorMixAmountPolicy.h>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -19,57 +20,22 @@ locale_t cLocale() {
     return locale;
 }
 
-// The byte length of the white-space scalar at the offset, or 0 when there is none.
-std::size_t whitespaceLengthAt(std::string_view text, std::size_t offset) {
-    const auto decoded = naming_unicode::decodeScalar(text, offset);
-    if (!decoded.valid || !naming_unicode::isWhiteSpaceOrNewline(decoded.scalar)) {
-        return 0;
-    }
-    return decoded.length;
-}
-
 } // namespace
-
-std::string_view trimmedWhitespace(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t length = whitespaceLengthAt(text, start);
-        if (length == 0) {
-            break;
-        }
-        start += length;
-    }
-    // Scan forward for the end of the last non-white-space scalar: UTF-8 cannot be read backward
-    // safely when it may be ill-formed.
-    std::size_t end = start;
-    std::size_t offset = start;
-    while (offset < text.size()) {
-        const auto decoded = naming_unicode::decodeScalar(text, offset);
-        const std::size_t length = decoded.length == 0 ? 1 : decoded.length;
-        offset += length;
-        if (!decoded.valid || !naming_unicode::isWhiteSpaceOrNewline(decoded.scalar)) {
-            end = offset;
-        }
-    }
-    return text.substr(start, end - start);
-}
 
 std::vector<std::string_view> splitOnWhitespace(std::string_view text) {
     std::vector<std::string_view> items;
     std::size_t itemStart = 0;
     std::size_t offset = 0;
     while (offset < text.size()) {
-        const std::size_t length = whitespaceLengthAt(text, offset);
-        if (length == 0) {
-            const auto decoded = naming_unicode::decodeScalar(text, offset);
-            offset += decoded.length == 0 ? 1 : decoded.length;
-            continue;
-        }
-        if (offset > itemStart) {
+        const auto decoded = naming_unicode::decodeScalar(text, offset);
+        const bool separator = decoded.valid && naming_unicode::isWhiteSpaceOrNewline(decoded.scalar);
+        if (separator && offset > itemStart) {
             items.push_back(text.substr(itemStart, offset - itemStart));
         }
-        offset += length;
-        itemStart = offset;
+        offset += decoded.length;
+        if (separator) {
+            itemStart = offset;
+        }
     }
     if (text.size() > itemStart) {
         items.push_back(text.substr(itemStart));
@@ -136,10 +102,11 @@ std::optional<std::int64_t> wholeDecimalInteger(std::string_view text) {
     return value;
 }
 
-std::string formattedG17(double value) {
+std::string formattedMixAmount(double value) {
+    const double amount = ColorMixAmountPolicy::normalized(value, 1.0);
     char buffer[64];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, amount == 0.0 ? 0.0 : amount,
+                                            std::chars_format::general, 17);
     if (error != std::errc()) {
         return {};
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The text rules shared by the look-file readers and writers: trimming and splitting at Unicode
-// white space (the naming rules' white space or newline), whole-text number reading in the C
-// locale's syntax, decimal integers and the "%.17g" number form. Texts are UTF-8.
+// The text rules shared by the look-file readers and writers: splitting at Unicode white space (the
+// naming rules' white space or newline, which naming_unicode::trimmingWhiteSpaceAndNewlines trims),
+// whole-text number reading in the C locale's syntax, decimal integers and the mix-amount number
+// form. Texts are UTF-8.
 // Internal to the module; pure functions, any thread.
 
 #include <cstdint>
@@ -11,9 +12,6 @@
 #include <vector>
 
 namespace look_file_text {
-
-// The text without leading and trailing white space.
-std::string_view trimmedWhitespace(std::string_view text);
 
 // The items between runs of white space; separators at either end give no empty item.
 std::vector<std::string_view> splitOnWhitespace(std::string_view text);
@@ -29,7 +27,8 @@ std::optional<double> wholeDouble(std::string_view text);
 // The whole text read as a decimal integer with an optional sign; none when it does not fit.
 std::optional<std::int64_t> wholeDecimalInteger(std::string_view text);
 
-// The value as printf's "%.17g" writes it in the C locale.
-std::string formattedG17(double value);
+// A mix amount as the look files write it: brought into 0...1 (not finite reads as 1, -0 as 0),
+// then as printf's "%.17g" writes it in the C locale.
+std::string formattedMixAmount(double value);
 
 } // namespace look_file_text

@@ -1,8 +1,8 @@
 #include "Models/ClipRecordHashing.h"
 #include "Models/ClipRecordJSONReader.h"
 #include "Models/ClipRecordJSONWriter.h"
+#include "Models/DeliveryValidationJSON.h"
 
-#include <QMFoundationKit/QMBase64.h>
 #include <QMSettings/LookPreset.h>
 
 namespace {
@@ -25,18 +25,6 @@ QMExpected<std::vector<double>, ClipRecordDecodingError> decodeDoubleArray(const
         ++index;
     }
     return numbers;
-}
-
-QMExpected<std::vector<std::uint8_t>, ClipRecordDecodingError> decodeBytes(const QMJSON& value,
-                                                                           const std::string& path) {
-    if (!value.is_string()) {
-        return QMUnexpected(ClipRecordDecodingError{ClipRecordDecodingError::Kind::typeMismatch, path});
-    }
-    auto bytes = QMBase64Decode(value.get_ref<const std::string&>());
-    if (!bytes) {
-        return QMUnexpected(ClipRecordDecodingError{ClipRecordDecodingError::Kind::dataCorrupted, path});
-    }
-    return std::move(*bytes);
 }
 
 } // namespace
@@ -81,7 +69,7 @@ QMExpected<LookPreset, ClipRecordDecodingError> LookPreset::fromJSON(const QMJSO
         "cdlProcessingStyle", [](const QMJSON& member, const std::string& path) {
             return CDLProcessingStyle::fromJSON(member, path);
         });
-    preset.lutBookmark = reader.optionalNested<std::vector<std::uint8_t>>("lutBookmark", decodeBytes);
+    preset.lutBookmark = delivery_validation_json::optionalBytes(reader, "lutBookmark");
     preset.lutStrength = reader.requiredDouble("lutStrength");
     if (reader.failed()) {
         return QMUnexpected(*reader.error());

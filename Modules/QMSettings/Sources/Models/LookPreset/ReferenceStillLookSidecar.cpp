@@ -14,11 +14,6 @@ constexpr std::string_view mixPrefix = "<!-- MirelvastMix:v1 cdlAmount=";
 constexpr std::string_view mixMiddle = " lutStrength=";
 constexpr std::string_view mixSuffix = " -->";
 
-double normalizedAmount(double value) {
-    const double amount = ColorMixAmountPolicy::normalized(value, 1.0);
-    return amount == 0.0 ? 0.0 : amount;
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -112,9 +107,8 @@ std::optional<reference_still_mix::MixValues> readMixFile(const std::filesystem:
 } // namespace
 
 std::string ReferenceStillLookSidecar::mixMetadataMarker(double cdlAmount, double lutStrength) {
-    return std::string(mixPrefix) + look_file_text::formattedG17(normalizedAmount(cdlAmount)) +
-           std::string(mixMiddle) + look_file_text::formattedG17(normalizedAmount(lutStrength)) +
-           std::string(mixSuffix);
+    return std::string(mixPrefix) + look_file_text::formattedMixAmount(cdlAmount) + std::string(mixMiddle) +
+           look_file_text::formattedMixAmount(lutStrength) + std::string(mixSuffix);
 }
 
 ReferenceStillLookSidecar::Restored ReferenceStillLookSidecar::restore(const std::filesystem::path& still,

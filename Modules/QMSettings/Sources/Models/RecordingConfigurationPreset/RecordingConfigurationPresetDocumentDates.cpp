@@ -1,7 +1,7 @@
 // The preset file's date form: an internet date-time in UTC with whole seconds.
 
+#include <QMSettings/NamingContextCalendar.h>
 #include <QMSettings/RecordingConfigurationPresetDocument.h>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -16,25 +16,6 @@ constexpr std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std:
     const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return era * 146'097 + dayOfEra - 719'468;
-}
-
-struct CivilDate {
-    std::int64_t year;
-    std::int64_t month;
-    std::int64_t day;
-};
-
-constexpr CivilDate civilFromDays(std::int64_t days) {
-    days += 719'468;
-    const std::int64_t era = (days >= 0 ? days : days - 146'096) / 146'097;
-    const std::int64_t dayOfEra = days - era * 146'097;
-    const std::int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-    const std::int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    const std::int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
 constexpr bool isLeapYear(std::int64_t year) {
@@ -71,19 +52,19 @@ std::optional<std::string> RecordingConfigurationPresetDocument::iso8601Text(QMD
     if (!isSupportedCreationDate(date)) {
         return std::nullopt;
     }
-    const auto unix = static_cast<std::int64_t>(std::floor(date.unixSeconds()));
-    std::int64_t days = unix / secondsPerDay;
-    std::int64_t secondOfDay = unix % secondsPerDay;
-    if (secondOfDay < 0) {
-        secondOfDay += secondsPerDay;
-        --days;
+    // Split in UTC; every supported date lies in years 1 to 4001, where the calendar's year of the
+    // era is the plain year.
+    NamingContextCalendar utc;
+    utc.secondsFromGMT = 0;
+    const auto parts = utc.parts(date);
+    if (!parts) {
+        return std::nullopt;
     }
-    const CivilDate civil = civilFromDays(days);
     char text[96];
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ",
-                  static_cast<long long>(civil.year), static_cast<long long>(civil.month),
-                  static_cast<long long>(civil.day), static_cast<long long>(secondOfDay / 3600),
-                  static_cast<long long>(secondOfDay / 60 % 60), static_cast<long long>(secondOfDay % 60));
+                  static_cast<long long>(parts->year), static_cast<long long>(parts->month),
+                  static_cast<long long>(parts->day), static_cast<long long>(parts->hour),
+                  static_cast<long long>(parts->minute), static_cast<long long>(parts->second));
     return std::string(text);
 }
 

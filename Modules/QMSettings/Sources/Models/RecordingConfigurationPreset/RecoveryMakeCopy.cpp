@@ -78,12 +78,6 @@ RecordingConfigurationPresetRecovery::makeCopy(const RecordingConfigurationPrese
         rebinding.emplace(key, *group->second.front());
     }
 
-    auto copy = stored.copyRebindingDestinations(rebinding, newID, newName, createdAt);
-    if (!copy) {
-        return QMUnexpected(copy.error());
-    }
-    if (auto valid = copy->validate(); !valid) {
-        return QMUnexpected(valid.error());
-    }
-    return std::move(*copy);
+    // The copy is made through make(), so it is validated already.
+    return stored.copyRebindingDestinations(rebinding, newID, newName, createdAt);
 }

@@ -1,6 +1,6 @@
 #include "Models/RecordingConfigurationPreset/StoreFileSystem.h"
 
-#include <QMSettings/RecordingConfigurationPresetDocument.h>
+#include <QMSettings/RecordingConfigurationPresetStore.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -119,8 +119,7 @@ Result<ContainedFile> containedFile(const std::filesystem::path& directory, cons
             RecordingConfigurationPresetError::unsafeStorage("preset filename escaped its UUID directory")));
     };
     ContainedFile file;
-    file.name = recording_preset_text::canonicalUUIDText(id) + "." +
-                std::string(RecordingConfigurationPresetDocument::fileExtension);
+    file.name = RecordingConfigurationPresetStore::fileName(id);
     std::error_code error;
     std::filesystem::path base = std::filesystem::weakly_canonical(directory, error);
     if (error) {
