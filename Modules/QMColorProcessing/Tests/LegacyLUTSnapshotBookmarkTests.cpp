@@ -2,6 +2,9 @@
 
 #include <QMColorProcessing/LegacyLUTSnapshotStore.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace legacy_lut_snapshot_test;
 
 namespace {
@@ -46,11 +49,14 @@ TEST(LegacyLUTSnapshotBookmark, StoreBuildResolvesTheSameFileAndNothingElse) {
     ASSERT_TRUE(bookmark.has_value());
     EXPECT_EQ(LegacyLUTSnapshotStore::resolveBookmark(bookmark, "/fallback.cube", kScoped), file);
 
-    // Another file now stands at the path: stale, so none, not the fallback.
+    // Another file now stands at the path: stale, so none, not the fallback. The removed file is
+    // kept open, so its inode stays allocated and the new file cannot reuse it.
+    const int keepsTheOldInode = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(keepsTheOldInode, 0);
     fs::remove(file);
-    folder.write("other.cube", "keeps the old inode busy");
     folder.write("a.cube", cubeText(1));
     EXPECT_FALSE(LegacyLUTSnapshotStore::resolveBookmark(bookmark, "/fallback.cube", kScoped).has_value());
+    ::close(keepsTheOldInode);
     fs::remove(file);
     EXPECT_FALSE(LegacyLUTSnapshotStore::resolveBookmark(bookmark, "/fallback.cube", kScoped).has_value());
 
