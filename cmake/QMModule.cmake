@@ -41,10 +41,14 @@ function(qm_add_module_tests name)
     set(target ${name}Tests)
     add_executable(${target} ${sources})
     target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Sources" "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
-    target_link_libraries(${target} PRIVATE ${name} ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    target_link_libraries(${target} PRIVATE ${name} ${ARG_DEPENDS} QMTestSupport GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     qm_apply_warnings(${target})
+    # The fixture folder travels in the environment rather than through __FILE__, which the compiler
+    # cache makes relative so that clones in other folders share its entries.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 120 ENVIRONMENT "QM_TEST_HOSTED=1")
+        PROPERTIES TIMEOUT 120
+            ENVIRONMENT "QM_TEST_HOSTED=1"
+            ENVIRONMENT_MODIFICATION "QM_TEST_SOURCE_DIR=set:${CMAKE_CURRENT_SOURCE_DIR}/Tests")
 endfunction()
 
 # Benchmarks are built with the tests but never run by CI.

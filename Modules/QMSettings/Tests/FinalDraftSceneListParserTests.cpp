@@ -1,3 +1,4 @@
+#include <QMTestSupport/QMTestFixtures.h>
 #include <QMFoundation/QMBoundedFileIO.h>
 #include <QMSettings/FinalDraftSceneListParser.h>
 #include <filesystem>
@@ -9,7 +10,7 @@ namespace {
 using Error = FinalDraftSceneListParserError;
 
 std::filesystem::path fixture(std::string_view name) {
-    return std::filesystem::path(__FILE__).parent_path() / "Fixtures" / "Script" / name;
+    return qm_test::testSourceDirectory(__FILE__) / "Fixtures" / "Script" / name;
 }
 
 // Fixtures are read as the import reads script files: bounded by the reader's limit.

@@ -1,6 +1,7 @@
 #pragma once
 // Fixture loading and decoding helpers for the configuration document tests.
 
+#include <QMTestSupport/QMTestFixtures.h>
 #include <QMSettings/QMConfiguration.h>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,7 @@
 namespace qm_configuration_test {
 
 inline QMJSON fixture(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "Fixtures" / "Configuration" / name;
+    const auto path = qm_test::testSourceDirectory(__FILE__) / "Fixtures" / "Configuration" / name;
     std::ifstream stream(path, std::ios::binary);
     std::stringstream text;
     text << stream.rdbuf();

@@ -1,3 +1,4 @@
+#include <QMTestSupport/QMTestFixtures.h>
 #include "ScriptPdfTestSupport.h"
 
 #include <QMSettings/ScriptPdfParser.h>
@@ -331,7 +332,7 @@ namespace {
 
 // Two RC4-encrypted one-page scripts: one opens with the empty user password, one needs "secret".
 std::vector<std::uint8_t> fixture(const char* name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "Fixtures" / "ScriptCsv" / name;
+    const auto path = qm_test::testSourceDirectory(__FILE__) / "Fixtures" / "ScriptCsv" / name;
     std::ifstream file(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

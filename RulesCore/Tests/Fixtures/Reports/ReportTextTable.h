@@ -2,6 +2,7 @@
 // Test helpers for the report documents: a text table with the masks callers build per character,
 // a road runner (measure, exact buffer, one byte short), and golden-file loading.
 
+#include <QMTestSupport/QMTestFixtures.h>
 #include <RulesCore/qm_core_report.h>
 #include <cstdint>
 #include <deque>
@@ -142,7 +143,7 @@ inline void expectRefused(const QMCoreReportWriteResult& result, const std::stri
 }
 
 inline std::string readFixture(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / name;
+    const auto path = qm_test::testSourceDirectory(__FILE__, "Fixtures/Reports") / "Fixtures" / "Reports" / name;
     std::ifstream file(path, std::ios::binary);
     EXPECT_TRUE(file.good()) << "missing fixture " << path;
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
