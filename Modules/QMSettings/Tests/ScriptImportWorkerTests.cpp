@@ -288,3 +288,30 @@ TEST_F(ScriptImportWorkerTests, WorkerFollowsTheRunningTasksCancellationByDefaul
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(*received, ScriptSceneListImportOutcome::cancelled());
 }
+
+TEST_F(ScriptImportWorkerTests, CancellingThePreviewEndsAPDFPageTheLibraryIsStillExtracting) {
+    // The library needs far longer than the page budget for this page: a preview that did not
+    // notice the cancellation while the page is extracted would end failed, not cancelled.
+    const auto pdf = script_pdf_test::makeOverdrawnPDF(script_pdf_test::overdrawnLine, 10'000);
+    const auto path = write("overdrawn.pdf", std::string(pdf.begin(), pdf.end()));
+    std::atomic<int> checks{0};
+    std::optional<ScriptSceneListImportOutcome> received;
+    const QMTask task = ScriptImportPreviewLoader::runDetached<ScriptSceneListImportOutcome>(
+        QMTaskPriority::userInitiated,
+        [&](const QMCancellationToken& token) {
+            return ScriptSceneListImportWorker::load(path, ScriptImportFormat::pdf, "overdrawn.pdf", "",
+                                                     [&, token] {
+                                                         ++checks;
+                                                         return token.isCancelled();
+                                                     });
+        },
+        [&](ScriptSceneListImportOutcome outcome) { received = std::move(outcome); });
+    // By the twentieth check the reader is waiting on the page, looking at the check every 50 ms.
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    while (checks < 20 && !task.isFinished() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+    }
+    task.cancel();
+    ASSERT_TRUE(QMDispatchRunMainQueueUntil([&] { return received.has_value(); }, 30s));
+    EXPECT_EQ(*received, ScriptSceneListImportOutcome::cancelled());
+}

@@ -2,16 +2,21 @@
 #include "ScriptPdfTestSupport.h"
 
 #include <QMSettings/ScriptPdfParser.h>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
 namespace {
 
+using namespace std::chrono_literals;
 using Parser = ScriptImportPDFParser;
 using Pattern = Parser::HeadingPattern;
 using Match = Parser::HeadingMatch;
@@ -354,4 +359,116 @@ TEST(ScriptPdfParserTests, ReadsEncryptedPDFsOnlyWhenTheEmptyPasswordOpensThem) 
     ASSERT_FALSE(refused.hasValue());
     ASSERT_NE(scriptError(refused.error()), nullptr);
     EXPECT_EQ(*scriptError(refused.error()), ScriptImportError::encryptedPDF());
+}
+
+TEST(ScriptPdfParserTests, RefusesAPageOrADocumentPastItsTextBudget) {
+    // Unbounded, the PDF library spends tens of seconds extracting this one page.
+    const auto overdrawn = script_pdf_test::makeOverdrawnPDF(script_pdf_test::overdrawnLine, 10'000);
+    struct Case {
+        const char* label;
+        std::chrono::milliseconds pageBudget;
+        std::chrono::milliseconds documentBudget;
+        std::string detail;
+    };
+    const std::vector<Case> cases = {
+        {"page budget", 200ms, 60s, "PDF page takes too long to read"},
+        {"document budget", 60s, 200ms, "PDF takes too long to read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptPdfTextExtraction extraction;
+        extraction.pageBudget = c.pageBudget;
+        extraction.documentBudget = c.documentBudget;
+        const auto parsed = Parser::parse(overdrawn, {}, extraction);
+        ASSERT_FALSE(parsed.hasValue());
+        ASSERT_NE(scriptError(parsed.error()), nullptr);
+        EXPECT_EQ(*scriptError(parsed.error()), ScriptImportError::complexityLimit(c.detail));
+    }
+}
+
+TEST(ScriptPdfParserTests, CancellationEndsAPageTheLibraryIsStillExtracting) {
+    // The library needs far longer than the page budget for this page, so an import that did not
+    // notice the cancellation while the page is extracted would end refused, not cancelled.
+    const auto overdrawn = script_pdf_test::makeOverdrawnPDF(script_pdf_test::overdrawnLine, 10'000);
+    // Cancelled before the helper starts, while it opens the document, and at later checks, which
+    // come every poll interval while the page is extracted.
+    for (const int checksBeforeCancel : {0, 1, 2, 4, 8, 16}) {
+        SCOPED_TRACE(checksBeforeCancel);
+        int checks = 0;
+        const auto parsed = Parser::parse(overdrawn, [&] { return checks++ >= checksBeforeCancel; });
+        ASSERT_FALSE(parsed.hasValue());
+        EXPECT_TRUE(std::holds_alternative<ScriptImportCancelled>(parsed.error()));
+        EXPECT_EQ(checks, checksBeforeCancel + 1);
+    }
+}
+
+TEST(ScriptPdfParserTests, RefusesADocumentThatNeedsMoreMemoryThanTheHelperMayUse) {
+    ScriptPdfTextExtraction extraction;
+    extraction.helperAddressSpaceBytes = 1;
+    const auto parsed = Parser::parse(script_pdf_test::makePDF({{"S#1 HOUSE - DAY", body}}), {}, extraction);
+    ASSERT_FALSE(parsed.hasValue());
+    ASSERT_NE(scriptError(parsed.error()), nullptr);
+    EXPECT_EQ(*scriptError(parsed.error()), ScriptImportError::complexityLimit("PDF needs too much memory"));
+}
+
+namespace {
+
+std::vector<std::string> logLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream stream(log);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(ScriptPdfParserTests, LogsTheLibrarysMessagesUnderTheImportTag) {
+    // The first cross-reference entry in use points to the wrong place: the library complains,
+    // rebuilds the table and reads the page.
+    auto damaged = script_pdf_test::makePDF({{"S#1 HOUSE - DAY", body}});
+    const std::string table = "\nxref\n";
+    const std::string inUse = " 00000 n";
+    const auto tableStart = std::search(damaged.begin(), damaged.end(), table.begin(), table.end());
+    const auto entry = std::search(tableStart, damaged.end(), inUse.begin(), inUse.end());
+    ASSERT_NE(entry, damaged.end());
+    const std::string wrongOffset = "0000000099";
+    std::copy(wrongOffset.begin(), wrongOffset.end(),
+              entry - static_cast<std::ptrdiff_t>(wrongOffset.size()));
+
+    testing::internal::CaptureStderr();
+    const auto parsed = Parser::parse(damaged);
+    const std::vector<std::string> lines = logLines(testing::internal::GetCapturedStderr());
+    ASSERT_TRUE(parsed.hasValue());
+    ASSERT_EQ(parsed->scenes.size(), 1U);
+    EXPECT_EQ(parsed->scenes[0].slug, "HOUSE - DAY");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].starts_with("[QMScriptImport] PDF library: ")) << lines[0];
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.starts_with("[QMScriptImport] ")) << line;
+    }
+}
+
+TEST(ScriptPdfParserTests, FindsTheTextHelperBesideTheProgramOrInTheBuildTree) {
+    const auto candidates = ScriptPdfTextExtraction::helperProgramCandidates();
+    ASSERT_EQ(candidates.size(), 2U);
+    EXPECT_EQ(candidates[0],
+              std::filesystem::read_symlink("/proc/self/exe").parent_path() / "mirelvast-pdf-text");
+    EXPECT_EQ(candidates[1].filename(), "mirelvast-pdf-text");
+    EXPECT_TRUE(std::filesystem::is_regular_file(candidates[1]));
+}
+
+TEST(ScriptPdfParserTests, ReportsAMissingTextHelperAsUnreadable) {
+    ScriptPdfTextExtraction extraction;
+    extraction.helperProgram =
+        std::filesystem::temp_directory_path() / ("no-pdf-text-helper-" + std::to_string(::getpid()));
+    testing::internal::CaptureStderr();
+    const auto parsed = Parser::parse(script_pdf_test::makePDF({{"S#1 HOUSE - DAY", body}}), {}, extraction);
+    const std::vector<std::string> lines = logLines(testing::internal::GetCapturedStderr());
+    ASSERT_FALSE(parsed.hasValue());
+    ASSERT_NE(scriptError(parsed.error()), nullptr);
+    EXPECT_EQ(*scriptError(parsed.error()), ScriptImportError::unreadablePDF());
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(lines[0].starts_with("[QMScriptImport] PDF text helper did not start: ")) << lines[0];
 }

@@ -1,18 +1,88 @@
-// Text extraction from PDF bytes with poppler: the document's pages, each page's plain text split
-// into trimmed lines with their blank-line flags.
+// Text extraction from PDF bytes: the helper process opens the document and extracts each page's
+// plain text within the budgets; here each page's text is split into trimmed lines with their
+// blank-line flags.
 
 #include "ScriptCsvText.h"
+#include "ScriptPdfTextChannel.h"
+#include "ScriptPdfTextHelperProcess.h"
 #include "TextGraphemeClusters.h"
 
 #include <QMSettings/ScriptPdfParser.h>
-#include <memory>
-#include <poppler-document.h>
-#include <poppler-page.h>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <unicode/utf8.h>
+#include <unistd.h>
+
+#ifndef QM_SCRIPT_PDF_TEXT_HELPER_BUILD_PATH
+#define QM_SCRIPT_PDF_TEXT_HELPER_BUILD_PATH ""
+#endif
 
 namespace {
 
 using ParseError = ScriptImportPDFParser::ParseError;
+namespace channel = script_pdf_text_channel;
+using HelperProcess = ScriptPdfTextHelperProcess;
+using Clock = HelperProcess::Clock;
+
+constexpr std::string_view pageTooSlow = "PDF page takes too long to read";
+constexpr std::string_view documentTooSlow = "PDF takes too long to read";
+
+// One console line under the import's tag, written with one call; control characters become
+// spaces so that a message stays one line.
+void logLine(std::string_view text) {
+    std::string line = "[QMScriptImport] ";
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        line.push_back(byte < 0x20 || byte == 0x7F ? ' ' : character);
+    }
+    while (line.back() == ' ') {
+        line.pop_back();
+    }
+    line.push_back('\n');
+    std::fputs(line.c_str(), stderr);
+}
+
+std::optional<std::filesystem::path> helperProgram(const ScriptPdfTextExtraction& extraction) {
+    if (!extraction.helperProgram.empty()) {
+        return extraction.helperProgram;
+    }
+    for (const auto& candidate : ScriptPdfTextExtraction::helperProgramCandidates()) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> helperArguments(const ScriptPdfTextExtraction& extraction) {
+    // Processor time only stops a helper whose importer is gone; the budgets end it sooner.
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(extraction.documentBudget).count() + 1;
+    return {std::to_string(FinalDraftSceneListParser::maximumInputBytes),
+            std::to_string(ScriptImportPDFParser::maximumPageCount),
+            std::to_string(ScriptImportPDFParser::maximumPageTextBytes),
+            std::to_string(std::max<std::int64_t>(extraction.helperAddressSpaceBytes, 1)),
+            std::to_string(std::max<std::int64_t>(seconds, 1))};
+}
+
+std::string repairedUTF8(std::string text) {
+    // The library's text is UTF-8 already; anything ill-formed would break the line rules.
+    if (text_grapheme_clusters::isWellFormedUTF8(text)) {
+        return text;
+    }
+    std::string repaired;
+    std::int32_t offset = 0;
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (offset < length) {
+        UChar32 scalar = 0;
+        U8_NEXT(text.data(), offset, length, scalar);
+        script_import_text::appendUTF8(repaired, scalar < 0 ? U'\uFFFD' : static_cast<char32_t>(scalar));
+    }
+    return repaired;
+}
 
 QMUnexpected<ParseError> cancelled() {
     return QMUnexpected(ParseError(ScriptImportCancelled{}));
@@ -69,9 +139,24 @@ std::int64_t characterCount(std::string_view text) {
 
 } // namespace
 
+std::vector<std::filesystem::path> ScriptPdfTextExtraction::helperProgramCandidates() {
+    std::vector<std::filesystem::path> candidates;
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        candidates.push_back(program.parent_path() / helperProgramName);
+    }
+    const std::filesystem::path buildTree(QM_SCRIPT_PDF_TEXT_HELPER_BUILD_PATH);
+    if (buildTree.is_absolute()) {
+        candidates.push_back(buildTree);
+    }
+    return candidates;
+}
+
 QMExpected<ParsedScriptDocument, ScriptImportPDFParser::ParseError>
 ScriptImportPDFParser::parse(std::span<const std::uint8_t> data,
-                             const ScriptImportCancellationCheck& isCancelled) {
+                             const ScriptImportCancellationCheck& isCancelled,
+                             const ScriptPdfTextExtraction& extraction) {
     if (static_cast<std::uint64_t>(data.size()) >
         static_cast<std::uint64_t>(FinalDraftSceneListParser::maximumInputBytes)) {
         return QMUnexpected(ParseError(
@@ -80,24 +165,75 @@ ScriptImportPDFParser::parse(std::span<const std::uint8_t> data,
     if (qm_script_import::isCancelled(isCancelled)) {
         return cancelled();
     }
-    // poppler reads the bytes in place; they outlive the document.
-    const std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
-        reinterpret_cast<const char*>(data.data()), static_cast<int>(data.size())));
-    if (!document) {
+    const auto program = helperProgram(extraction);
+    if (!program) {
+        logLine("PDF text helper " + std::string(ScriptPdfTextExtraction::helperProgramName) +
+                " is neither beside the program nor in the build tree");
+        return QMUnexpected(ParseError(ScriptImportError::unreadablePDF()));
+    }
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point documentDeadline = started + extraction.documentBudget;
+    auto process = HelperProcess::start(*program, helperArguments(extraction), data, maximumPageTextBytes);
+    if (!process) {
+        logLine("PDF text helper did not start: " + process.error());
+        return QMUnexpected(ParseError(ScriptImportError::unreadablePDF()));
+    }
+    const auto helperFailed = [&](std::string_view what) {
+        const auto ending = process->end();
+        logLine("PDF text helper " + std::string(what) + " (" + ending.value_or("ended") + ")");
+        return QMUnexpected(ParseError(ScriptImportError::unreadablePDF()));
+    };
+    // The next frame that is not a library message; those go to the log on the way.
+    const auto nextFrame = [&](Clock::time_point deadline,
+                               std::string_view lateDetail) -> QMExpected<HelperProcess::Frame, ParseError> {
+        while (true) {
+            auto frame = process->next(deadline, isCancelled);
+            if (!frame) {
+                switch (frame.error()) {
+                case HelperProcess::ReadFailure::cancelled:
+                    return cancelled();
+                case HelperProcess::ReadFailure::deadline:
+                    return QMUnexpected(
+                        ParseError(ScriptImportError::complexityLimit(std::string(lateDetail))));
+                case HelperProcess::ReadFailure::ended:
+                    return helperFailed("ended early");
+                case HelperProcess::ReadFailure::malformed:
+                    return helperFailed("wrote a malformed frame");
+                }
+            }
+            if (frame->kind == channel::FrameKind::libraryMessage) {
+                logLine("PDF library: " + frame->payload);
+                continue;
+            }
+            if (frame->kind == channel::FrameKind::outOfMemory) {
+                return QMUnexpected(
+                    ParseError(ScriptImportError::complexityLimit("PDF needs too much memory")));
+            }
+            return std::move(frame).value();
+        }
+    };
+
+    auto opened = nextFrame(documentDeadline, documentTooSlow);
+    if (!opened) {
+        return QMUnexpected(std::move(opened.error()));
+    }
+    if (opened->kind != channel::FrameKind::opened || opened->payload.size() != channel::openedPayloadBytes) {
+        return helperFailed("did not report the document");
+    }
+    const auto status = static_cast<channel::OpenStatus>(opened->payload[0]);
+    const std::int64_t pageCount = channel::readInt64(std::string_view(opened->payload).substr(1));
+    if (status == channel::OpenStatus::unreadable) {
         return QMUnexpected(ParseError(ScriptImportError::unreadablePDF()));
     }
     if (qm_script_import::isCancelled(isCancelled)) {
         return cancelled();
     }
-    // A locked document is an encrypted one; the library cannot always tell the encryption of a
-    // document it failed to open, so the lock alone decides.
-    if (document->is_locked()) {
-        document->unlock(std::string(), std::string());
-        if (document->is_locked()) {
-            return QMUnexpected(ParseError(ScriptImportError::encryptedPDF()));
-        }
+    if (status == channel::OpenStatus::encrypted) {
+        return QMUnexpected(ParseError(ScriptImportError::encryptedPDF()));
     }
-    const std::int64_t pageCount = document->pages();
+    if (status != channel::OpenStatus::readable) {
+        return helperFailed("reported an unknown document status");
+    }
     if (pageCount < 1) {
         return QMUnexpected(ParseError(ScriptImportError::unreadablePDF()));
     }
@@ -111,34 +247,39 @@ ScriptImportPDFParser::parse(std::span<const std::uint8_t> data,
         if (qm_script_import::isCancelled(isCancelled)) {
             return cancelled();
         }
-        const std::unique_ptr<poppler::page> page(document->create_page(static_cast<int>(index)));
-        if (!page) {
-            continue;
+        auto begins = nextFrame(documentDeadline, documentTooSlow);
+        if (!begins) {
+            return QMUnexpected(std::move(begins.error()));
         }
-        const poppler::byte_array encoded = page->text().to_utf8();
-        if (encoded.empty()) {
+        if (begins->kind != channel::FrameKind::pageBegins ||
+            begins->payload.size() != channel::pageIndexPayloadBytes ||
+            channel::readInt64(begins->payload) != index) {
+            return helperFailed("reported pages out of order");
+        }
+        // The page's time runs from here, whatever the helper did before this frame was read.
+        const Clock::time_point pageDeadline = Clock::now() + extraction.pageBudget;
+        const bool pageBudgetBinds = pageDeadline < documentDeadline;
+        auto page = nextFrame(pageBudgetBinds ? pageDeadline : documentDeadline,
+                              pageBudgetBinds ? pageTooSlow : documentTooSlow);
+        if (!page) {
+            return QMUnexpected(std::move(page.error()));
+        }
+        if (page->kind == channel::FrameKind::pageTextTooLarge) {
+            if (qm_script_import::isCancelled(isCancelled)) {
+                return cancelled();
+            }
+            return QMUnexpected(ParseError(ScriptImportError::complexityLimit("PDF page text is too large")));
+        }
+        if (page->kind != channel::FrameKind::pageText) {
+            return helperFailed("did not report a page's text");
+        }
+        if (page->payload.empty()) {
             continue;
         }
         if (qm_script_import::isCancelled(isCancelled)) {
             return cancelled();
         }
-        if (static_cast<std::int64_t>(encoded.size()) > maximumPageTextBytes) {
-            return QMUnexpected(ParseError(ScriptImportError::complexityLimit("PDF page text is too large")));
-        }
-        std::string text(encoded.begin(), encoded.end());
-        // The library's text is UTF-8 already; anything ill-formed would break the line rules.
-        if (!text_grapheme_clusters::isWellFormedUTF8(text)) {
-            std::string repaired;
-            std::int32_t offset = 0;
-            const auto length = static_cast<std::int32_t>(text.size());
-            while (offset < length) {
-                UChar32 scalar = 0;
-                U8_NEXT(text.data(), offset, length, scalar);
-                script_import_text::appendUTF8(repaired,
-                                               scalar < 0 ? U'\uFFFD' : static_cast<char32_t>(scalar));
-            }
-            text = std::move(repaired);
-        }
+        const std::string text = repairedUTF8(std::move(page->payload));
         totalCharacters += characterCount(text);
         if (totalCharacters > maximumTotalCharacters) {
             return QMUnexpected(ParseError(ScriptImportError::complexityLimit("PDF text is too large")));
@@ -147,5 +288,13 @@ ScriptImportPDFParser::parse(std::span<const std::uint8_t> data,
             return QMUnexpected(std::move(*failure));
         }
     }
+    auto finished = nextFrame(documentDeadline, documentTooSlow);
+    if (!finished) {
+        return QMUnexpected(std::move(finished.error()));
+    }
+    if (finished->kind != channel::FrameKind::finished) {
+        return helperFailed("reported more than the document's pages");
+    }
+    process->end();
     return parse(ArrayScriptTextSource(pageCount, std::move(lines)), isCancelled);
 }

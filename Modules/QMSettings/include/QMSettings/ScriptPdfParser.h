@@ -2,12 +2,14 @@
 // Finds the scene headings of a screenplay delivered as a text PDF and returns one scene per
 // heading: number, heading text and the page it starts on.
 //
-// The page text is extracted first (poppler); everything after that works on a ScriptTextSource,
+// The page text is extracted first, by the PDF library in a helper process bounded in time and
+// memory (ScriptPdfTextExtraction); everything after that works on a ScriptTextSource,
 // so the heading logic runs equally on lines given directly. Running headers and footers are
 // removed, three heading styles are tried on the lines that can be headings (S#12 / 씬 12,
 // 12. / 12), INT. / EXT.), the style that fits the document best is kept, and continued headings
 // fold into the scene they continue. The input is untrusted: its size, pages, text per page, total
-// text and scenes are bounded, and the first limit hit ends the parse without a partial result.
+// text, extraction time and scenes are bounded, and the first limit hit ends the parse without a
+// partial result.
 //
 // Stateless apart from the three compiled heading expressions, created once on first use and only
 // read afterwards. Any thread; each call is synchronous on the calling thread. The cancellation
@@ -17,6 +19,7 @@
 #include <QMSettings/FinalDraftSceneListParser.h>
 #include <QMSettings/ParsedScriptDocument.h>
 #include <QMSettings/ScriptImportCancellation.h>
+#include <QMSettings/ScriptPdfTextExtraction.h>
 #include <QMSettings/ScriptPdfTextSource.h>
 #include <QMSettings/ScriptScene.h>
 #include <array>
@@ -69,9 +72,12 @@ struct ScriptImportPDFParser {
     // or when its expression failed to compile.
     static std::optional<HeadingMatch> match(HeadingPattern pattern, std::string_view line);
 
-    // Extracts the lines of every page of the PDF bytes, then parse(source).
+    // Extracts the lines of every page of the PDF bytes, then parse(source). The extraction is
+    // cancelled within one poll interval of the check turning true, and a page or a document past
+    // its budget is refused as a complexity limit.
     static QMExpected<ParsedScriptDocument, ParseError>
-    parse(std::span<const std::uint8_t> data, const ScriptImportCancellationCheck& isCancelled = {});
+    parse(std::span<const std::uint8_t> data, const ScriptImportCancellationCheck& isCancelled = {},
+          const ScriptPdfTextExtraction& extraction = {});
 
     // Everything after text extraction. Diagnostics carry the pattern's display name, the number of
     // scenes read (after continuations were folded) and the source's page count.
