@@ -201,15 +201,16 @@ TEST(QMACESColorProcessorRefusals, MalformedAndNonFinitePixelsAreRefused) {
 }
 
 TEST(QMACESColorProcessorRefusals, OverflowingResultsAreRefused) {
-    // A slope of 2 in ACEScct squares a huge scene value on the way back to linear: it overflows.
-    auto processor = QMACESColorProcessor::make("1.3", "ACES2065-1", sdrDisplay, sdrView,
-                                                std::vector<double>{2, 2, 2, 0, 0, 0, 1, 1, 1, 1}, 1.0);
+    // An S-Log3 code of 20 decodes to 10^76, far past float32: there is no colour to show.
+    auto processor =
+        QMACESColorProcessor::make("1.3", "S-Log3 S-Gamut3", sdrDisplay, sdrView, std::nullopt, 1.0);
     ASSERT_TRUE(processor);
-    const float huge = std::numeric_limits<float>::max() / 4;
-    auto result = (*processor)->processToACES2065Float32Data(std::vector<float>{huge, huge, huge}, 3);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().code, 4);
-    EXPECT_EQ(result.error().message, "The selected ACES recipe produced a nonfinite float32 result.");
+    for (bool includeOutput : {true, false}) {
+        auto result = (*processor)->processData(std::vector<float>{20.0f, 0.4f, 0.4f}, 3, includeOutput);
+        ASSERT_FALSE(result) << includeOutput;
+        EXPECT_EQ(result.error().code, 4);
+        EXPECT_EQ(result.error().message, "The selected ACES recipe produced a nonfinite float32 result.");
+    }
 }
 
 TEST(QMACESColorProcessorRefusals, ErrorDomainNamesTheClass) {

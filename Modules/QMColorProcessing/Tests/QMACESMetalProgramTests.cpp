@@ -11,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <span>
+#include <sstream>
 
 namespace {
 
@@ -120,6 +121,76 @@ TEST(QMACESMetalProgramAgreement, Version13PQMatchesTheCPUForEveryInput) {
 TEST(QMACESMetalProgramAgreement, Version13HLGMatchesTheCPUForEveryInput) {
     ACES_GPU_DEVICE_OR_SKIP(device);
     expectGPUMatchesCPU("1.3", hlgDisplay, hdr2020View);
+}
+
+// Values beyond what the recipe's float32 steps can hold: ACEScct codes whose decoding overflows,
+// scene values and log codes whose decoding overflows inside the output transform. Both sides hold
+// them at the same point, so they agree and nothing comes out black or non-finite.
+std::vector<float> overrangeFrame(const std::string& input) {
+    std::vector<float> pixels;
+    pixels.reserve(frameWidth * frameHeight * 4);
+    for (std::uint32_t y = 0; y < frameHeight; ++y) {
+        for (std::uint32_t x = 0; x < frameWidth; ++x) {
+            const float across = static_cast<float>(x) / (frameWidth - 1);
+            float level = 0;
+            if (input == "ACEScct") {
+                level = 0.45f + 12.0f * across; // decoding overflows from about 7.86
+            } else if (input == "ACES2065-1") {
+                level = std::pow(10.0f, 1.0f + 36.0f * across); // up to 1e37
+            } else {
+                level = 0.4f + 9.6f * across; // S-Log3 up to 10, still finite when decoded
+            }
+            const float spread = 0.2f * static_cast<float>(y % 5) / 4.0f;
+            pixels.insert(pixels.end(), {level, level * (1.0f - spread), level * (1.0f - 2 * spread), 1.0f});
+        }
+    }
+    return pixels;
+}
+
+TEST(QMACESMetalProgramAgreement, OverrangeValuesMatchTheCPUAndStayLit) {
+    ACES_GPU_DEVICE_OR_SKIP(device);
+    for (const auto& output : std::vector<Output>{
+             {"1.0", sdrDisplay, sdrView}, {"1.3", sdrDisplay, sdrView}, {"1.3", pqDisplay, hdr2020View}}) {
+        for (const std::string input : {"ACEScct", "ACES2065-1", "S-Log3 S-Gamut3.Cine"}) {
+            const std::string what = output.version + " " + input + " → " + output.display;
+            auto program =
+                QMACESMetalProgram::make(output.version, input, output.display, output.view, device);
+            ASSERT_TRUE(program) << what << ": " << program.error().message;
+            auto cpu = QMACESColorProcessor::make(output.version, input, output.display, output.view,
+                                                  std::nullopt, 1.0);
+            ASSERT_TRUE(cpu) << what;
+            const auto frame = overrangeFrame(input);
+            auto expected = (*cpu)->processFloat32Data(frame, 4);
+            ASSERT_TRUE(expected) << what << ": " << expected.error().message;
+
+            auto source = makeFrameTexture(*device, frame);
+            auto destination =
+                QMGPUTexture::make2D(*device, QMGPUTextureFormat::rgba32f, frameWidth, frameHeight);
+            ASSERT_TRUE(destination);
+            ASSERT_TRUE((*program)->encode(source, *destination));
+            ASSERT_TRUE(device->finish());
+            const auto actual = readFrame(*destination);
+            ASSERT_EQ(actual.size(), expected->size());
+            double worst = 0.0;
+            int dark = 0;
+            for (std::size_t index = 0; index < actual.size(); ++index) {
+                ASSERT_TRUE(std::isfinite(actual[index])) << what << " value " << index;
+                const double reference = (*expected)[index];
+                worst =
+                    std::max(worst, std::abs(actual[index] - reference) / std::max(1.0, std::abs(reference)));
+                // Every pixel is a positive colour at least as bright as mid grey: its red is never near
+                // black.
+                if (index % 4 == 0 && std::min(actual[index], (*expected)[index]) < 0.25f) {
+                    ++dark;
+                }
+            }
+            EXPECT_LE(worst, gpuTolerance) << what;
+            EXPECT_EQ(dark, 0) << what;
+            std::ostringstream figure;
+            figure << std::scientific << worst;
+            RecordProperty(what, figure.str());
+        }
+    }
 }
 
 TEST(QMACESMetalProgramAdmission, AMissingDeviceIsRefusedWithThePairsMessage) {

@@ -1,21 +1,7 @@
 #include "BurnInGraphics.h"
 
-#include <cairo-ft.h>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <new>
-
-namespace {
-
-struct PatternDelete {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDelete>;
-
-// The overlay font is a bold monospaced face so that digits of a running timecode keep their places.
-constexpr const char* kFontFamily = "DejaVu Sans Mono";
-
-} // namespace
 
 bool BurnInCanvas::reset(std::int64_t newWidth, std::int64_t newHeight) {
     context.reset();
@@ -70,36 +56,4 @@ void BurnInCanvas::convertToRGBA(std::int64_t w, std::int64_t h) {
         }
     }
     cairo_surface_mark_dirty(surface.get());
-}
-
-BurnInFontFace burnInFindFontFace() {
-    Pattern pattern(FcPatternCreate());
-    if (!pattern) {
-        return nullptr;
-    }
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
-    if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) {
-        return nullptr;
-    }
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
-    if (!match || result != FcResultMatch) {
-        return nullptr;
-    }
-    // fontconfig answers its best substitute when the family is missing; only the family itself will do.
-    FcChar8* family = nullptr;
-    int spacing = 0;
-    if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
-        FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(kFontFamily)) != 0 ||
-        FcPatternGetInteger(match.get(), FC_SPACING, 0, &spacing) != FcResultMatch || spacing != FC_MONO) {
-        return nullptr;
-    }
-    BurnInFontFace face(cairo_ft_font_face_create_for_pattern(match.get()));
-    if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS) {
-        return nullptr;
-    }
-    return face;
 }

@@ -11,8 +11,12 @@
 namespace OCIO = OCIO_NAMESPACE;
 
 struct QMACESColorProcessor::Implementation {
+    // The input encoding to the working space. When a grade needs ACEScct from another encoding, this
+    // stops at ACES2065-1 and `encodeCPU` goes on to ACEScct: an input code whose decoding overflows
+    // is caught between the two, before ACEScct's logarithm turns it into a finite code.
     OCIO::ConstCPUProcessorRcPtr inputCPU;
-    OCIO::ConstCPUProcessorRcPtr cdlCPU; // empty when grading is off
+    OCIO::ConstCPUProcessorRcPtr encodeCPU; // empty unless split as above
+    OCIO::ConstCPUProcessorRcPtr cdlCPU;    // empty when grading is off
     OCIO::ConstCPUProcessorRcPtr ap0CPU;
     OCIO::ConstCPUProcessorRcPtr outputCPU;
     double amount = 1.0;
@@ -154,11 +158,23 @@ QMACESColorProcessor::make(const std::string& version, const std::string& inputE
     const bool grading = cdlValues.has_value() && amount > 0.0;
     const std::string workingSpace(grading ? QMACESRecipe::gradingSpace : QMACESRecipe::sceneReference);
     auto implementation = std::make_unique<Implementation>();
-    auto inputCPU = QMACESRecipe::CPU(*config, QMACESRecipe::Space(inputEncoding, workingSpace));
+    const bool encodes = grading && inputEncoding != QMACESRecipe::gradingSpace;
+    auto inputCPU = QMACESRecipe::CPU(
+        *config,
+        QMACESRecipe::BoundedSpace(inputEncoding, encodes ? QMACESRecipe::sceneReference : workingSpace));
     if (!inputCPU) {
         return refusal(configurationFailed, inputCPU.error());
     }
-    auto ap0CPU = QMACESRecipe::CPU(*config, QMACESRecipe::Space(workingSpace, QMACESRecipe::sceneReference));
+    if (encodes) {
+        auto encodeCPU =
+            QMACESRecipe::CPU(*config, QMACESRecipe::Space(QMACESRecipe::sceneReference, workingSpace));
+        if (!encodeCPU) {
+            return refusal(configurationFailed, encodeCPU.error());
+        }
+        implementation->encodeCPU = *encodeCPU;
+    }
+    auto ap0CPU =
+        QMACESRecipe::CPU(*config, QMACESRecipe::BoundedSpace(workingSpace, QMACESRecipe::sceneReference));
     if (!ap0CPU) {
         return refusal(configurationFailed, ap0CPU.error());
     }
@@ -196,7 +212,10 @@ QMACESColorProcessor::make(const std::string& version, const std::string& inputE
                                             QMACESRecipeText::outputPart(version, outputDisplay, outputView));
     implementation->domainDescription = std::string(QMACESRecipeText::domainDescription());
     implementation->processorCacheID = QMACESRecipeText::fingerprint(
-        implementation->recipeDescription, implementation->inputCPU->getCacheID(),
+        implementation->recipeDescription,
+        implementation->encodeCPU ? std::string(implementation->inputCPU->getCacheID()) + "+" +
+                                        implementation->encodeCPU->getCacheID()
+                                  : std::string(implementation->inputCPU->getCacheID()),
         grading ? implementation->cdlCPU->getCacheID() : "disabled", implementation->ap0CPU->getCacheID(),
         implementation->outputCPU->getCacheID(), amount);
     if (implementation->processorCacheID.empty()) {
@@ -225,8 +244,18 @@ QMACESColorProcessor::processData(std::span<const float> data, int channels, boo
     }
     std::vector<float> pixels(data.begin(), data.end());
     const auto& impl = *implementation_;
+    const auto nonfinite = [] {
+        return refusal(processingFailed, "The selected ACES recipe produced a nonfinite float32 result.");
+    };
     try {
+        // Each step is checked, since a later one can turn an overflow into a finite (black) value.
         applyInPlace(impl.inputCPU, pixels, channels);
+        if (!allFinite(pixels)) {
+            return nonfinite();
+        }
+        if (impl.encodeCPU) {
+            applyInPlace(impl.encodeCPU, pixels, channels);
+        }
         if (impl.cdlCPU) {
             std::vector<float> ungraded;
             if (impl.amount < 1.0) {
@@ -243,8 +272,14 @@ QMACESColorProcessor::processData(std::span<const float> data, int channels, boo
                     pixels[index] = static_cast<float>(std::fma(post - pre, impl.amount, pre));
                 }
             }
+            if (!allFinite(pixels)) {
+                return nonfinite();
+            }
         }
         applyInPlace(impl.ap0CPU, pixels, channels);
+        if (!allFinite(pixels)) {
+            return nonfinite();
+        }
         if (includeOutput) {
             applyInPlace(impl.outputCPU, pixels, channels);
         }
@@ -257,7 +292,7 @@ QMACESColorProcessor::processData(std::span<const float> data, int channels, boo
         }
     }
     if (!allFinite(pixels)) {
-        return refusal(processingFailed, "The selected ACES recipe produced a nonfinite float32 result.");
+        return nonfinite();
     }
     return pixels;
 }

@@ -1,5 +1,6 @@
 #include "QMACESRecipe.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 
@@ -107,6 +108,36 @@ OCIO::TransformRcPtr Space(std::string_view source, std::string_view destination
     return transform;
 }
 
+double ACEScctCode(double linear) {
+    // The ACEScct encoding: a straight toe below 2^-7, base-2 logarithmic above.
+    constexpr double toeBreak = 0.0078125;
+    if (linear <= toeBreak) {
+        return 10.5402377416545 * linear + 0.0729055341958355;
+    }
+    return (std::log2(linear) + 9.72) / 17.52;
+}
+
+OCIO::TransformRcPtr Clamp(double low, double high) {
+    auto transform = OCIO::RangeTransform::Create();
+    transform->setStyle(OCIO::RANGE_CLAMP);
+    transform->setMinInValue(low);
+    transform->setMinOutValue(low);
+    transform->setMaxInValue(high);
+    transform->setMaxOutValue(high);
+    return transform;
+}
+
+OCIO::TransformRcPtr BoundedSpace(std::string_view source, std::string_view destination) {
+    if (source != gradingSpace || destination == gradingSpace) {
+        return Space(source, destination);
+    }
+    // The overflow starts in ACEScct's exponential decoding; codes are held before it.
+    auto group = OCIO::GroupTransform::Create();
+    group->appendTransform(Clamp(ACEScctCode(-linearLimit), ACEScctCode(linearLimit)));
+    group->appendTransform(Space(source, destination));
+    return group;
+}
+
 OCIO::TransformRcPtr Builtin(std::string_view style) {
     auto transform = OCIO::BuiltinTransform::Create();
     transform->setStyle(text(style).c_str());
@@ -115,6 +146,8 @@ OCIO::TransformRcPtr Builtin(std::string_view style) {
 
 OCIO::TransformRcPtr Output(std::string_view version, std::string_view display, std::string_view view) {
     auto group = OCIO::GroupTransform::Create();
+    // Beyond this the output transforms' squares overflow and their clamps turn the NaN into black.
+    group->appendTransform(Clamp(-linearLimit, linearLimit));
     if (version == "1.0") {
         group->appendTransform(Builtin(outputSDRVideo10Style));
         group->appendTransform(Builtin(displayRec1886Rec709Style));
@@ -135,7 +168,7 @@ OCIO::TransformRcPtr Output(std::string_view version, std::string_view display, 
 OCIO::TransformRcPtr UngradedMonitorGraph(std::string_view version, std::string_view input,
                                           std::string_view display, std::string_view view) {
     auto group = OCIO::GroupTransform::Create();
-    group->appendTransform(Space(input, sceneReference));
+    group->appendTransform(BoundedSpace(input, sceneReference));
     group->appendTransform(Output(version, display, view));
     return group;
 }

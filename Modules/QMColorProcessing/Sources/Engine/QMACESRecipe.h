@@ -57,10 +57,23 @@ QMExpected<OCIO::ConstConfigRcPtr, std::string> Config(std::string_view version)
 OCIO::ContextRcPtr Context();
 
 OCIO::TransformRcPtr Space(std::string_view source, std::string_view destination);
+
+// Scene-linear values are held to the half-float range where they could otherwise overflow float32:
+// ACEScct decodes through 2^(17.52 × code − 9.72), which passes the float32 maximum from a code of
+// about 7.86 (a strong grade reaches such codes), and the output transforms square their input, which
+// overflows from about 1e19 and comes out black. ACEScc's own decoding stops at the code of this value.
+inline constexpr double linearLimit = 65504.0;
+// The ACEScct code of a linear value.
+double ACEScctCode(double linear);
+// A clamp of every channel to [low, high].
+OCIO::TransformRcPtr Clamp(double low, double high);
+// `Space`, except that a conversion out of ACEScct first holds the codes to those of ±`linearLimit`.
+OCIO::TransformRcPtr BoundedSpace(std::string_view source, std::string_view destination);
 OCIO::TransformRcPtr Builtin(std::string_view style);
-// The output transform of a version from ACES2065-1 to the display encoding.
+// The output transform of a version from ACES2065-1 to the display encoding, its input first held to
+// ±`linearLimit`.
 OCIO::TransformRcPtr Output(std::string_view version, std::string_view display, std::string_view view);
-// The input encoding to ACES2065-1, then `Output`.
+// The input encoding to ACES2065-1 (`BoundedSpace`), then `Output`.
 OCIO::TransformRcPtr UngradedMonitorGraph(std::string_view version, std::string_view input,
                                           std::string_view display, std::string_view view);
 

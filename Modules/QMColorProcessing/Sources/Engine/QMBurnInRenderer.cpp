@@ -6,7 +6,6 @@
 #include <QMMedia/QMPixelFormat.h>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -33,24 +32,6 @@ bool isBurnInFormat(std::uint32_t format) {
     return format == kQMPixelFormatBGRA || format == kQMPixelFormat2vuy || format == kQMPixelFormatV210;
 }
 
-// The glyphs of a UTF-8 text laid out from the origin, or none when it cannot be laid out.
-std::optional<std::vector<cairo_glyph_t>> layOutLine(cairo_scaled_font_t* font, std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        return std::nullopt;
-    }
-    cairo_glyph_t* glyphs = nullptr;
-    int glyphCount = 0;
-    const cairo_status_t status =
-        cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(), static_cast<int>(text.size()), &glyphs,
-                                         &glyphCount, nullptr, nullptr, nullptr);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        return std::nullopt;
-    }
-    std::vector<cairo_glyph_t> line(glyphs, glyphs + glyphCount);
-    cairo_glyph_free(glyphs);
-    return line;
-}
-
 } // namespace
 
 QMBurnInRenderer::QMBurnInRenderer()
@@ -60,30 +41,18 @@ QMBurnInRenderer::QMBurnInRenderer()
 QMBurnInRenderer::~QMBurnInRenderer() = default;
 
 bool QMBurnInRenderer::ensureFont(double size) {
-    if (graphics_->font && std::abs(size - fontSize_) < 0.1) {
+    auto& fonts = graphics_->fonts;
+    if (fonts && fonts->overlayFont() && std::abs(size - fontSize_) < 0.1) {
         return true;
     }
-    if (!graphics_->fontFaceLookedUp) {
-        graphics_->fontFace = burnInFindFontFace();
-        graphics_->fontFaceLookedUp = true;
+    if (!graphics_->fontsLookedUp) {
+        fonts = BurnInTextFonts::find();
+        graphics_->fontsLookedUp = true;
     }
-    if (!graphics_->fontFace) {
+    if (!fonts || !fonts->setSize(size)) {
         return false;
     }
-    cairo_matrix_t fontMatrix;
-    cairo_matrix_init_scale(&fontMatrix, size, size);
-    cairo_matrix_t identity;
-    cairo_matrix_init_identity(&identity);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    BurnInScaledFont font(
-        cairo_scaled_font_create(graphics_->fontFace.get(), &fontMatrix, &identity, options));
-    cairo_font_options_destroy(options);
-    if (cairo_scaled_font_status(font.get()) != CAIRO_STATUS_SUCCESS) {
-        return false;
-    }
-    // Lines laid out with the old font no longer fit the new one.
-    graphics_->font = std::move(font);
+    // Lines laid out with the old fonts no longer fit the new ones.
     graphics_->timecodeLine.reset();
     graphics_->sourceNameLine.reset();
     timecodeText_.clear();
@@ -126,11 +95,10 @@ bool QMBurnInRenderer::drawTextLine(QMPixelBuffer* frame, std::string_view text,
     const auto rasterHeight = static_cast<std::int64_t>(std::ceil(1.5 * size));
 
     // Lines are laid out once per text and slot, and reused while the text stays byte for byte the same.
-    std::optional<std::vector<cairo_glyph_t>>& line =
-        isTimecode ? graphics_->timecodeLine : graphics_->sourceNameLine;
+    std::optional<BurnInLine>& line = isTimecode ? graphics_->timecodeLine : graphics_->sourceNameLine;
     std::string& lineText = isTimecode ? timecodeText_ : sourceNameText_;
     if (!line || lineText != text) {
-        line = layOutLine(graphics_->font.get(), text);
+        line = graphics_->fonts->layOut(text);
         if (!line) {
             lineText.clear();
             return false;
@@ -155,10 +123,12 @@ bool QMBurnInRenderer::drawTextLine(QMPixelBuffer* frame, std::string_view text,
     cairo_set_operator(context, CAIRO_OPERATOR_OVER);
     cairo_set_source_rgba(context, 0, 0, 0, kBackgroundAlpha);
     cairo_paint(context);
-    cairo_set_scaled_font(context, graphics_->font.get());
     cairo_set_source_rgb(context, color.red, color.green, color.blue);
     cairo_translate(context, kTextInset, static_cast<double>(rasterHeight) - (rasterHeight - size) / 2.0);
-    cairo_show_glyphs(context, line->data(), static_cast<int>(line->size()));
+    for (const BurnInGlyphRun& run : *line) {
+        cairo_set_scaled_font(context, run.font.get());
+        cairo_show_glyphs(context, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+    }
     cairo_restore(context);
     canvas.convertToRGBA(rasterWidth, rasterHeight);
 

@@ -2,7 +2,10 @@
 // Runs one pinned ACES recipe on the CPU through OpenColorIO: scene input encoding, an optional ASC
 // CDL grade in ACEScct (no clamp) blended by an amount, scene-linear ACES2065-1, then the selected
 // ACES output transform. Pixels are packed 32-bit floats, 3 (RGB) or 4 (RGBA, unassociated alpha)
-// channels per pixel; nothing is clipped between the steps.
+// channels per pixel. Nothing is clipped between the steps but where float32 would overflow: ACEScct
+// codes are held to those of linear ±65504 before they are decoded, and ACES2065-1 values to ±65504
+// before the output transform. A colour whose decoding overflows all the same is refused (code 4),
+// never passed on to come out black.
 //
 // Ownership and threads: processors are made only by `make` and handed out as shared, immutable
 // objects; any number of threads may process through one processor at once (each call works on

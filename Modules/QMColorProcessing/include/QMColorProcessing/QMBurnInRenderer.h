@@ -108,8 +108,8 @@ private:
     bool drawTextLine(QMPixelBuffer* frame, std::string_view text, bool isTimecode);
     void rebuildGuideRaster(std::int32_t guideKind, double letterboxAspect, bool centerCross);
 
-    // The font (a bold monospaced face), the laid-out lines and the text and guide scratch rasters
-    // with their drawing contexts. Made lazily.
+    // The fonts (a bold monospaced face, and installed faces for characters it lacks), the laid-out
+    // lines and the text and guide scratch rasters with their drawing contexts. Made lazily.
     std::unique_ptr<Graphics> graphics_;
     double fontSize_ = 0;
     std::string timecodeText_;
