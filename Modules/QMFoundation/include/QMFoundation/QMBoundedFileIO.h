@@ -10,11 +10,13 @@
 // through a freshly created private temporary sibling ("." + name + "." + UUID + ".tmp") that is
 // written in full, given its final mode and synced before a rename puts it in the target's place,
 // inside a directory whose identity is checked before and after; then the directory is synced.
+// Writers hold a shared advisory lock on the directory while they write; a writer that finds no
+// other alive there first removes the temporary siblings that dead writers left behind.
 //
 // Ownership: no state at all; every operation is a static function that owns its descriptors for
 // the length of the call and closes them on every way out.
 // Threads: any thread, concurrently. Every operation blocks its caller. Safety against other
-// processes rests on the identity tests, not on locks.
+// processes rests on the identity tests; the directory lock only guards temporary files.
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundation/QMBoundedFileIOError.h>
