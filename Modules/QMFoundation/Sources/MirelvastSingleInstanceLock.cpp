@@ -1,4 +1,5 @@
 #include "MirelvastSingleInstanceLockText.h"
+#include "MirelvastSingleInstanceName.h"
 #include "QMWriteAll.h"
 
 #include <QMBase/QMNoDestructor.h>
@@ -63,6 +64,9 @@ MirelvastSingleInstanceLock::~MirelvastSingleInstanceLock() {
     if (lockDescriptor_ >= 0) {
         setAdvisoryLock(lockDescriptor_, F_UNLCK);
         ::close(lockDescriptor_);
+    }
+    if (instanceNameSocket_ >= 0) {
+        ::close(instanceNameSocket_);
     }
 }
 
@@ -267,6 +271,17 @@ MirelvastSingleInstanceLock::acquireLocked(const AcquireOptions& options) {
                            "Cannot acquire single-instance lock: " + LockText::errorDescription(lockFailure));
     }
 
+    // The record lock only covers the file that has the name now: a live holder whose file was
+    // deleted or replaced still holds the instance's name.
+    const MirelvastSingleInstanceNameClaim claim = MirelvastClaimSingleInstanceName(lockPath);
+    if (claim.holder) {
+        const std::string text = readDiagnostic(descriptor);
+        setAdvisoryLock(descriptor, F_UNLCK);
+        ::close(descriptor);
+        return cacheDenial(Kind::alreadyRunning, lockPath, *claim.holder,
+                           text.empty() ? "Lock is held by another Mirelvast process" : text);
+    }
+
     const std::string ownerText =
         "pid=" + std::to_string(currentPID) + "\nbundle_id=" + bundleIdentifier + "\n";
     errno = 0;
@@ -276,12 +291,16 @@ MirelvastSingleInstanceLock::acquireLocked(const AcquireOptions& options) {
         const int persistFailure = errno != 0 ? errno : EIO;
         setAdvisoryLock(descriptor, F_UNLCK);
         ::close(descriptor);
+        if (claim.socket >= 0) {
+            ::close(claim.socket);
+        }
         return cacheDenial(Kind::lockUnavailable, lockPath, std::nullopt,
                            "Cannot persist single-instance owner PID: " +
                                LockText::errorDescription(persistFailure));
     }
 
     lockDescriptor_ = descriptor;
+    instanceNameSocket_ = claim.socket;
     cachedAcquisition_ = Acquisition::acquired(lockPath, currentPID);
     return *cachedAcquisition_;
 }

@@ -2,6 +2,7 @@
 // checks again, directory sync. The temporary file never outlives a failure before the rename.
 
 #include "QMBoundedFileIODescriptor.h"
+#include "QMBoundedFileIOTemporaries.h"
 #include "QMWriteAll.h"
 
 #include <QMFoundation/QMBoundedFileIO.h>
@@ -135,6 +136,10 @@ QMBoundedFileIO::Result<void> QMBoundedFileIO::writeAtomically(std::span<const s
     } else if (errno != ENOENT) {
         return QMUnexpected(Error::system(errno));
     }
+
+    // Held until the directory is closed: tells other writers that this one is alive. Taking it may
+    // first clear away the temporary files of writers that died before their rename.
+    QMBoundedFileIOLockDirectoryForWriting(directory.get());
 
     // A random UUID, so that concurrent writers, and leftovers of writers that were killed, never
     // share a temporary name.

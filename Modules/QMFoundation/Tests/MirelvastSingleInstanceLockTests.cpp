@@ -397,6 +397,38 @@ TEST(SingleInstanceLockProcesses, AStaleLockOfAKilledProcessIsTakenOver) {
     EXPECT_EQ(readFile(lockPath), ownerText(::getpid()));
 }
 
+// The lock file is deleted under a live holder, and the newcomer cannot see the holder among its
+// peers (as when the two run different executables after an in-place update): the newcomer makes a
+// fresh file and gets its record lock, yet is still refused and told who holds the instance.
+TEST(SingleInstanceLockProcesses, ALockFileDeletedUnderItsHolderLetsNoSecondOwnerIn) {
+    TemporaryFolder folder;
+    Signal childHolds;
+    Signal parentDone;
+    const pid_t child = startChild([&] {
+        auto lock = makeLock();
+        childHolds.post(lock->acquire(optionsIn(folder.path())).allowsProtectedStartup() ? 'y' : 'n');
+        parentDone.wait();
+        return 0;
+    });
+    ASSERT_EQ(childHolds.wait(), 'y');
+    const std::string lockPath = lockPathIn(folder.path()).string();
+    ASSERT_TRUE(std::filesystem::remove(lockPath));
+
+    auto second = makeLock();
+    EXPECT_EQ(second->acquire(optionsIn(folder.path())),
+              denial(Kind::alreadyRunning, lockPath, child, "Lock is held by another Mirelvast process"));
+    EXPECT_FALSE(second->allowsProtectedStartup());
+    second.reset();
+
+    parentDone.post();
+    EXPECT_TRUE(exitedWith(waitForChild(child), 0));
+
+    // Once the holder has ended, the next instance takes over the file left behind.
+    auto third = makeLock();
+    EXPECT_EQ(third->acquire(optionsIn(folder.path())), Lock::Acquisition::acquired(lockPath, ::getpid()));
+    EXPECT_EQ(readFile(lockPath), ownerText(::getpid()));
+}
+
 TEST(SingleInstanceLockProcesses, AHolderWithAnEmptyFileIsNamedByTheLockQuery) {
     TemporaryFolder folder;
     const auto lockPath = lockPathIn(folder.path());

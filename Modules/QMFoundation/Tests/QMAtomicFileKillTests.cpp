@@ -85,11 +85,13 @@ TEST(AtomicWriteKilled, TheTargetIsAlwaysOneWholeVersion) {
         roundsWithLeftovers += leftovers ? 1 : 0;
     }
 
-    // Leftovers of killed writers do not stand in the way of the next replacement.
+    // Leftovers of killed writers do not stand in the way of the next replacement, which clears them
+    // away.
     ASSERT_TRUE(QMBoundedFileIO::writeAtomically(documentOfVersion(7), target, kLimit));
     auto bytes = QMBoundedFileIO::readRegularFile(target, kLimit);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(versionOfDocument(text(*bytes)), std::optional<std::uint64_t>(7));
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"journal.json"});
     RecordProperty("RoundsWithLeftoverTemporaries", roundsWithLeftovers);
 }
 

@@ -1,6 +1,7 @@
 #include "QMBoundedFileIOTestSupport.h"
 
 #include <QMFoundation/QMBoundedFileIO.h>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -304,6 +307,49 @@ INSTANTIATE_TEST_SUITE_P(
                    Error::documentTooLarge(10000)}),
     [](const testing::TestParamInfo<ChangeCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
+// Whether the thread is asleep in the kernel, as its current system call shows.
+bool isSleeping(pid_t thread) {
+    std::ifstream stream("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    return stream >> number && (number == SYS_nanosleep || number == SYS_clock_nanosleep);
+}
+
+// A same-size rewrite in place has written its first half when the read begins, and writes its
+// second half a moment later. The status before and after a quick read are equal, as no write lands
+// between them, yet such a read would hold half new and half old bytes. The second half is written
+// while the read waits for the recently changed file to settle (or, had it not waited, right after
+// it): the read must give the one whole new version or refuse, never the mix.
+TEST(BoundedRead, AnInPlaceRewriteUnderWayIsNeverReadHalfDone) {
+    TemporaryFolder folder;
+    const auto path = folder / "document.json";
+    constexpr std::size_t kHalf = 4096;
+    const std::string oldText(2 * kHalf, 'o');
+    const std::string newText(2 * kHalf, 'n');
+    writeFile(path, oldText);
+    const int rewriter = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(rewriter, 0);
+    ASSERT_EQ(::pwrite(rewriter, newText.data(), kHalf, 0), static_cast<ssize_t>(kHalf));
+
+    const pid_t reader = static_cast<pid_t>(::syscall(SYS_gettid));
+    std::atomic<bool> readFinished{false};
+    std::thread secondHalf([&] {
+        while (!readFinished.load() && !isSleeping(reader)) {
+            std::this_thread::yield();
+        }
+        [[maybe_unused]] const auto written = ::pwrite(rewriter, newText.data() + kHalf, kHalf, kHalf);
+    });
+    auto bytes = QMBoundedFileIO::readRegularFile(path, 1 << 20);
+    readFinished.store(true);
+    secondHalf.join();
+    ::close(rewriter);
+
+    if (bytes) {
+        EXPECT_EQ(text(*bytes), newText);
+    } else {
+        EXPECT_EQ(bytes.error(), Error::changedDuringRead());
+    }
+}
+
 TEST(BoundedRead, ACancellationCheckRefusalPassesThroughUnchanged) {
     TemporaryFolder folder;
     writeFile(folder / "long", std::string(300000, 'l'));
@@ -339,6 +385,24 @@ TEST(BoundedRead, ACheckThatNeverRefusesRunsBeforeTheOpenEachChunkAndAfterTheLas
     EXPECT_EQ(snapshot->data.size(), 65536u * 2 + 1);
     // Before the open, before three chunks and the end-of-file read, after the last.
     EXPECT_EQ(calls, 1 + 4 + 1);
+}
+
+// A large file written a moment ago makes the read wait for it to settle, for longer than one
+// check interval; the caller can stop the read during that wait.
+TEST(BoundedRead, TheWaitForAChangedFileToSettleCanBeCancelled) {
+    TemporaryFolder folder;
+    writeFile(folder / "large", std::string(16 << 20, 'l'));
+    int calls = 0;
+    QMBoundedFileIO::CancellationCheck<ReadStopped> check = [&]() -> QMExpected<void, ReadStopped> {
+        if (++calls == 2) {
+            return QMUnexpected(ReadStopped{calls});
+        }
+        return {};
+    };
+    auto bytes = QMBoundedFileIO::readRegularFile(folder / "large", 32 << 20, {}, check);
+    ASSERT_FALSE(bytes);
+    ASSERT_EQ(bytes.error().index(), 1u);
+    EXPECT_EQ(std::get<1>(bytes.error()), ReadStopped{2});
 }
 
 TEST(BoundedRead, ACheckIsNotCalledForANegativeLimit) {

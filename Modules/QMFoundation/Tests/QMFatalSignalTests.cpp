@@ -3,7 +3,9 @@
 
 #include "QMBoundedFileIOTestSupport.h"
 
+#include <QMDispatch/QMDispatchQueue.h>
 #include <QMFoundation/QMFatalSignal.h>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -223,6 +225,48 @@ TEST(FatalSignalNote, IsWrittenForRealFaults) {
     }
 }
 
+// Small frames touched at both ends, so that the overflow meets the thread stack's guard page
+// instead of jumping over it into a neighbouring mapping.
+int overflowThreadStack(int depth) {
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    frame[sizeof frame - 1] = static_cast<char>(depth);
+    if (depth >= qmRecursionLimit) {
+        return frame[0];
+    }
+    return overflowThreadStack(depth + 1) + frame[sizeof frame - 1];
+}
+
+// A worker thread of the dispatch pools overflows its stack: the handler can run only on that
+// thread's own alternate stack. The child is a fresh process (the pools' threads do not survive a
+// fork), which runs this body again and finds the note's path in its environment.
+TEST(FatalSignalNote, IsWrittenForAStackOverflowOnAWorkerThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* kNoteVariable = "QM_TEST_WORKER_OVERFLOW_NOTE";
+    std::optional<TemporaryFolder> folder;
+    std::string note;
+    if (const char* inherited = std::getenv(kNoteVariable); inherited != nullptr) {
+        note = inherited;
+    } else {
+        folder.emplace();
+        note = (*folder / "note.txt").string();
+        ::setenv(kNoteVariable, note.c_str(), 1);
+    }
+    EXPECT_EXIT(
+        {
+            if (QMFatalSignalInstall(note.c_str(), "6.0", "60") != 0) {
+                std::_Exit(1);
+            }
+            QMDispatchQueue::global(QMQoSClass::utility).async([] { overflowThreadStack(0); });
+            for (;;) {
+                ::pause();
+            }
+        },
+        testing::KilledBySignal(SIGSEGV), "");
+    ::unsetenv(kNoteVariable);
+    EXPECT_EQ(readFile(note), expectedNote("6.0", "60", "SIGSEGV", SIGSEGV));
+}
+
 TEST(FatalSignalNote, AnExceptionReportIsNotOverwritten) {
     for (const int reported : {1, 0}) {
         TemporaryFolder folder;
@@ -256,13 +300,56 @@ TEST(FatalSignalNote, ASymbolicLinkAtThePathIsNeitherFollowedNorReplaced) {
     EXPECT_EQ(readFile(folder / "elsewhere"), "untouched");
 }
 
-// The first signal's handler is held in the open of a named pipe that nobody reads; a second fatal
-// signal on another thread then must not try to write (it would block as well) but end the process
-// by itself.
+// Two threads fault at the same moment, each with its own signal. The one that comes second waits
+// for the first to finish the note, so the process ends by the signal the note names and an older
+// note is replaced whole, never left empty.
+TEST(FatalSignalNote, TwoThreadsCrashingAtOnceLeaveOneWholeNote) {
+    TemporaryFolder folder;
+    const auto note = folder / "note.txt";
+    int wrongRounds = 0;
+    for (int round = 0; round < 40; ++round) {
+        writeFile(note, "the previous run's note");
+        const int status = runInChild([&] {
+            if (QMFatalSignalInstall(note.c_str(), "7.2", "72") != 0) {
+                return 1;
+            }
+            std::atomic<int> ready{0};
+            std::atomic<bool> go{false};
+            const auto crash = [&](int signalNumber) {
+                ready.fetch_add(1);
+                while (!go.load()) {
+                }
+                ::raise(signalNumber);
+            };
+            std::thread first(crash, SIGSEGV);
+            std::thread second(crash, SIGBUS);
+            while (ready.load() < 2) {
+            }
+            go.store(true);
+            first.join();
+            second.join();
+            return 2;
+        });
+        const std::string text = readFile(note);
+        const bool wholeSegv =
+            killedBy(status, SIGSEGV) && text == expectedNote("7.2", "72", "SIGSEGV", SIGSEGV);
+        const bool wholeBus = killedBy(status, SIGBUS) && text == expectedNote("7.2", "72", "SIGBUS", SIGBUS);
+        if (!wholeSegv && !wholeBus) {
+            ++wrongRounds;
+            ADD_FAILURE() << "round " << round << ": status " << status << ", note \"" << text << "\"";
+        }
+    }
+    RecordProperty("RoundsWithoutOneWholeNote", wrongRounds);
+}
+
+// The first signal's handler is held in the open of a named pipe that nobody reads, put where it
+// writes the note before moving it into place; a second fatal signal on another thread then must
+// not try to write (it would block as well): it waits a bounded time for the first and then ends
+// the process by itself, leaving no note.
 TEST(FatalSignalNote, ASecondFatalSignalWritesNothingAndEndsTheProcess) {
     TemporaryFolder folder;
-    const auto note = folder / "note.fifo";
-    ASSERT_EQ(::mkfifo(note.c_str(), 0600), 0);
+    const auto note = folder / "note.txt";
+    ASSERT_EQ(::mkfifo((folder / ".note.txt.partial").c_str(), 0600), 0);
     const pid_t child = startChild([&] {
         if (QMFatalSignalInstall(note.c_str(), "1.0", "1") != 0) {
             return 1;
@@ -304,6 +391,7 @@ TEST(FatalSignalNote, ASecondFatalSignalWritesNothingAndEndsTheProcess) {
         FAIL() << "the second fatal signal did not end the process";
     }
     EXPECT_TRUE(killedBy(status, SIGBUS)) << status;
+    EXPECT_FALSE(std::filesystem::exists(note));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TimerThread.h"
 
 #include <QMBase/QMNoDestructor.h>
+#include <QMDispatch/QMAlternateSignalStack.h>
 #include <QMDispatch/QMQoS.h>
 #include <QMDispatch/QMUptimeClock.h>
 #include <chrono>
@@ -41,6 +42,8 @@ void TimerThread::remove(std::uint64_t id) {
 }
 
 void TimerThread::run() {
+    // Lets a fatal-signal handler run on this thread even after its stack overflowed.
+    const QMAlternateSignalStack signalStack;
     QMDispatchSetCurrentThreadQoS({QMQoSClass::userInteractive, 0});
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -1,6 +1,7 @@
 #include "WorkerPool.h"
 
 #include <QMBase/QMNoDestructor.h>
+#include <QMDispatch/QMAlternateSignalStack.h>
 #include <thread>
 
 namespace qm_dispatch_detail {
@@ -29,6 +30,8 @@ void WorkerPool::post(std::function<void()> job) {
 }
 
 void WorkerPool::runWorker() {
+    // Lets a fatal-signal handler run on this thread even after its stack overflowed.
+    const QMAlternateSignalStack signalStack;
     QMDispatchSetCurrentThreadQoS({qosClass_, 0});
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -6,16 +6,18 @@
 // applications (and refuses without touching the lock file when there is one), then takes a POSIX
 // record write lock on "<Application Support>/<identifier>/Runtime/SingleInstance-v1.lock" and
 // writes "pid=<pid>\nbundle_id=<identifier>\n" into it. Ownership is the record lock, not the
-// file: a file left by a process that has ended carries no lock and is taken over. The result is
+// file: a file left by a process that has ended carries no lock and is taken over. Beside the record
+// lock the holder keeps a name derived from the lock file's path in the kernel's abstract socket
+// namespace, which nobody can delete: a newcomer granted the record lock on a fresh file (because
+// the holder's file was deleted under it) is still refused while the holder lives. The result is
 // computed once per object and cached; refusals are values.
 //
 // Ownership: the shared instance lives until the process ends and holds the lock file's descriptor
-// (with its record lock) for as long as it was acquired; the system drops the lock with the
-// process. Record locks belong to the process and closing any descriptor of the file drops them,
-// so a process must have only one instance that acquires: the shared one. Other instances are for
-// tests, each in its own child process.
-// Threads: any thread. acquire() and allowsProtectedStartup() serialise on one lock; concurrent
-// first callers wait and all receive the same cached value.
+// (with its record lock) and the socket of the instance's name for as long as it was acquired; the
+// system drops both with the process. Record locks belong to the process and closing any descriptor of the
+// file drops them, so a process must have only one instance that acquires: the shared one. Other instances
+// are for tests, each in its own child process. Threads: any thread. acquire() and allowsProtectedStartup()
+// serialise on one lock; concurrent first callers wait and all receive the same cached value.
 
 #include <QMFoundation/QMRunningApplications.h>
 #include <chrono>
@@ -98,7 +100,7 @@ public:
                                 std::optional<std::filesystem::path> defaultApplicationSupportDirectory);
     MirelvastSingleInstanceLock(const MirelvastSingleInstanceLock&) = delete;
     MirelvastSingleInstanceLock& operator=(const MirelvastSingleInstanceLock&) = delete;
-    // Clears the record lock and closes the file when it is held.
+    // Clears the record lock and closes the file when it is held, and gives up the instance's name.
     ~MirelvastSingleInstanceLock();
 
     // The first call decides and caches; every later call returns the cached value whatever its
@@ -128,5 +130,6 @@ private:
     std::optional<std::filesystem::path> defaultApplicationSupportDirectory_;
     std::mutex stateLock_;
     int lockDescriptor_ = -1;
+    int instanceNameSocket_ = -1;
     std::optional<Acquisition> cachedAcquisition_;
 };

@@ -4,15 +4,19 @@
 //
 // A read accepts only a regular file reached without following a symbolic link, optionally with
 // exactly one hard link and a required owner; it refuses a file larger than the caller's limit
-// before or during the read, and a file that changed while it was read. A replacement goes
+// before or during the read, and a file that changed while it was read. A file changed within the
+// last few tens of milliseconds (more for large files) is read only once it has stayed unchanged
+// that long, so that an update still under way is never read half done. A replacement goes
 // through a freshly created private temporary sibling ("." + name + "." + UUID + ".tmp") that is
 // written in full, given its final mode and synced before a rename puts it in the target's place,
 // inside a directory whose identity is checked before and after; then the directory is synced.
+// Writers hold a shared advisory lock on the directory while they write; a writer that finds no
+// other alive there first removes the temporary siblings that dead writers left behind.
 //
 // Ownership: no state at all; every operation is a static function that owns its descriptors for
 // the length of the call and closes them on every way out.
 // Threads: any thread, concurrently. Every operation blocks its caller. Safety against other
-// processes rests on the identity tests, not on locks.
+// processes rests on the identity tests; the directory lock only guards temporary files.
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundation/QMBoundedFileIOError.h>
@@ -73,8 +77,9 @@ public:
     template <class T> using Result = QMExpected<T, QMBoundedFileIOError>;
 
     // A caller's way to stop a long read: called on the calling thread before the open, before each
-    // chunk and after the last chunk. A refusal it returns ends the read and is passed back
-    // unchanged, as the second alternative of the read's error.
+    // chunk and after the last chunk, and every 50 ms while the read waits for a recently changed
+    // file to settle. A refusal it returns ends the read and is passed back unchanged, as the second
+    // alternative of the read's error.
     template <class E> using CancellationCheck = std::function<QMExpected<void, E>()>;
     template <class E> using CancellableError = std::variant<QMBoundedFileIOError, E>;
     template <class T, class E> using CancellableResult = QMExpected<T, CancellableError<E>>;
