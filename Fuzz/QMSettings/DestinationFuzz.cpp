@@ -1,7 +1,9 @@
 // A recording destination built from arbitrary bytes (settings picked by the bytes, names and the
 // naming template taken from them): creation never fails; the rules it applies hold afterwards and
-// creating again from the result changes nothing; the file name base with its extension fits the
-// file-name limit.
+// creating again from the result changes nothing; the file name base is a usable file name that
+// leaves room for the recording suffixes and the extension.
+#include "FilenameBaseCheck.h"
+
 #include <QMSettings/Destination.h>
 #include <QMSettings/NamingToken.h>
 #include <cstddef>
@@ -89,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     NamingContext context;
     context.dateCalendar.secondsFromGMT = 0;
-    const std::string base = destination.filenameBase(context);
-    if (base.size() + 1 + destination.recordingFileExtension().size() > Destination::maximumFileNameBytes) {
+    if (!filename_base_check::usable(destination.filenameBase(context),
+                                     destination.recordingFileExtension())) {
         std::abort();
     }
     return 0;

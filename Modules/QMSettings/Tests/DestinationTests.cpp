@@ -342,12 +342,13 @@ TEST(Destination, FilenameBaseFitsTheFileNameLimit) {
     for (int i = 0; i < 300; ++i) {
         twoByte += "\xC3\xA9"; // é
     }
+    // 255 bytes less ".mov" (or ".mp4") and the room kept for "_REH" and "_9999".
     const Case cases[] = {
-        {"fits exactly", std::string(251, 'a'), AVPreset::proRes422, 251},
-        {"one over", std::string(252, 'a'), AVPreset::proRes422, 251},
+        {"fits exactly", std::string(242, 'a'), AVPreset::proRes422, 242},
+        {"one over", std::string(243, 'a'), AVPreset::proRes422, 242},
         {"short", "abc", AVPreset::proRes422, 3},
-        {"two-byte characters stay whole", twoByte, AVPreset::proRes422, 250},
-        {"mp4 extension", std::string(400, 'b'), AVPreset::h264High, 251},
+        {"two-byte characters stay whole", "a" + twoByte, AVPreset::proRes422, 241},
+        {"mp4 extension", std::string(400, 'b'), AVPreset::h264High, 242},
     };
     for (const Case& c : cases) {
         const Destination destination({.name = "A",
@@ -356,11 +357,95 @@ TEST(Destination, FilenameBaseFitsTheFileNameLimit) {
                                        .nameFormat = {NamingToken::literal(c.literal)}});
         const std::string base = destination.filenameBase(plainContext());
         EXPECT_EQ(base.size(), c.expectedBytes) << c.label;
-        EXPECT_LE(base.size() + 1 + destination.recordingFileExtension().size(),
+        EXPECT_LE(base.size() + Destination::reservedSuffixBytes + 1 +
+                      destination.recordingFileExtension().size(),
                   Destination::maximumFileNameBytes)
             << c.label;
         EXPECT_EQ(base, destination.filenameRenderPolicy().render(plainContext()).substr(0, base.size()))
             << c.label;
+    }
+}
+
+namespace {
+
+// What every file name base must be, whatever the template and values: valid UTF-8 with no control
+// character (C0, DEL, C1, line or paragraph separator) and no path separator, neither empty nor "."
+// nor "..", and short enough that the suffixes added at recording and the extension still fit.
+void expectUsableFileNameBase(const std::string& base, const std::string& extension, const char* label) {
+    EXPECT_FALSE(base.empty() || base == "." || base == "..") << label << ": " << base;
+    EXPECT_LE(base.size() + std::string_view("_REH_9999.").size() + extension.size(),
+              Destination::maximumFileNameBytes)
+        << label;
+    for (std::size_t offset = 0; offset < base.size();) {
+        const auto lead = static_cast<unsigned char>(base[offset]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        ASSERT_TRUE(lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4)) << label << " at " << offset;
+        ASSERT_LE(offset + length, base.size()) << label << ": a character cut apart";
+        char32_t scalar = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t index = 1; index < length; ++index) {
+            const auto next = static_cast<unsigned char>(base[offset + index]);
+            ASSERT_EQ(next & 0xC0, 0x80) << label << " at " << offset;
+            scalar = (scalar << 6) | (next & 0x3F);
+        }
+        EXPECT_FALSE(scalar < 0x20 || (scalar >= 0x7F && scalar <= 0x9F) || scalar == 0x2028 ||
+                     scalar == 0x2029 || scalar == '/' || scalar == '\\')
+            << label << ": U+" << std::hex << static_cast<std::uint32_t>(scalar);
+        offset += length;
+    }
+}
+
+} // namespace
+
+TEST(Destination, FilenameBaseIsAlwaysAUsableFileName) {
+    struct Case {
+        const char* label;
+        std::vector<NamingToken> format;
+        std::string scene;
+        std::string expected;
+    };
+    const std::vector<NamingToken> sceneOnly{NamingToken::scene()};
+    const auto literal = [](std::string text) { return std::vector{NamingToken::literal(std::move(text))}; };
+    std::string hangul; // 100 three-byte characters: 300 bytes, the limit falls inside one
+    for (int i = 0; i < 100; ++i) {
+        hangul += "\xEA\xB0\x80";
+    }
+    // 240 bytes, then an e with a combining acute (one character of three bytes) across the limit.
+    const std::string accentAtCut = std::string(240, 'a') + "e\xCC\x81" + std::string(57, 'b');
+    // One character longer than the whole limit: a letter carrying 200 combining marks.
+    std::string oneHugeCharacter = "a";
+    for (int i = 0; i < 200; ++i) {
+        oneHugeCharacter += "\xCC\x81";
+    }
+    const Case cases[] = {
+        {"CR LF is one character", sceneOnly, "12\r\nA", "12__A"},
+        {"next line U+0085", sceneOnly, "a\302\205b", "a_b"},
+        {"line separator U+2028", sceneOnly, "a\342\200\250b", "a_b"},
+        {"paragraph separator U+2029", sceneOnly, "a\342\200\251b", "a_b"},
+        {"delete", sceneOnly, "a\177b", "a_b"},
+        {"scene ..", sceneOnly, "..", "Untitled_7"},
+        {"empty scene", sceneOnly, "", "Untitled_7"},
+        {"empty template", {}, "1", "Untitled_7"},
+        {"literal .", literal("."), "1", "Untitled_7"},
+        {"literal ..", literal(".."), "1", "Untitled_7"},
+        {"literal slash", literal("a/b"), "1", "a-b"},
+        {"literal parent folder", {NamingToken::literal("../"), NamingToken::scene()}, "1", "..-01"},
+        {"literal backslash", literal("a\\b"), "1", "a-b"},
+        {"literal control", literal("a\tb\x1B"), "1", "a_b_"},
+        {"literal NUL", literal(std::string("a\0b", 3)), "1", "a_b"},
+        {"ill-formed bytes", literal("a\xFF"), "1", "a\xEF\xBF\xBD"},
+        {"300-byte scene", sceneOnly, hangul, hangul.substr(0, 240)},
+        {"accent across the limit", sceneOnly, accentAtCut, std::string(240, 'a')},
+        {"one character over the limit", sceneOnly, oneHugeCharacter, oneHugeCharacter.substr(0, 241)},
+    };
+    for (const Case& c : cases) {
+        const Destination destination(
+            {.name = "A", .folderPath = "/x", .preset = AVPreset::proRes422, .nameFormat = c.format});
+        NamingContext context = plainContext();
+        context.scene = c.scene;
+        context.counter = 7;
+        const std::string base = destination.filenameBase(context);
+        EXPECT_EQ(base, c.expected) << c.label;
+        expectUsableFileNameBase(base, destination.recordingFileExtension(), c.label);
     }
 }
 

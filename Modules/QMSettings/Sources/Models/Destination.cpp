@@ -1,5 +1,5 @@
 #include "Models/ClipRecordHashing.h"
-#include "Models/TextGraphemeClusters.h"
+#include "Naming/RecordingFilenameBase.h"
 
 #include <QMSettings/Destination.h>
 #include <algorithm>
@@ -34,22 +34,11 @@ FilenameRenderPolicy Destination::filenameRenderPolicy() const {
 }
 
 std::string Destination::filenameBase(const NamingContext& context) const {
-    std::string base = filenameRenderPolicy().render(context);
-    const std::size_t extensionBytes = recordingFileExtension().size() + 1;
-    const std::size_t budget = maximumFileNameBytes - extensionBytes;
-    if (base.size() <= budget) {
-        return base;
-    }
-    // Cut between characters, never inside one, so the name stays valid text.
-    std::size_t end = 0;
-    for (const auto& character : text_grapheme_clusters::characters(base)) {
-        if (character.byteOffset + character.byteLength > budget) {
-            break;
-        }
-        end = character.byteOffset + character.byteLength;
-    }
-    base.resize(end);
-    return base;
+    const std::size_t fixedBytes = reservedSuffixBytes + 1 + recordingFileExtension().size();
+    const std::size_t maximumBytes =
+        fixedBytes < maximumFileNameBytes ? maximumFileNameBytes - fixedBytes : 0;
+    return recording_filename_base::made(filenameRenderPolicy().render(context), maximumBytes,
+                                         context.counter);
 }
 
 std::string Destination::recordingFileExtension() const {

@@ -37,6 +37,9 @@ struct Destination : DestinationFields {
 
     // The longest file name, extension included, that file systems accept, in UTF-8 bytes.
     static constexpr std::size_t maximumFileNameBytes = 255;
+    // Bytes a file name base leaves free for what recording appends before the extension: the
+    // rehearsal mark "_REH" and a collision number from "_1" to "_9999".
+    static constexpr std::size_t reservedSuffixBytes = 9;
 
     // Stores the fields with the destination rules applied (see above); cannot fail.
     explicit Destination(DestinationFields fields);
@@ -44,9 +47,12 @@ struct Destination : DestinationFields {
     // The render policy of nameFormat and filenameUsesShortCameraClipID.
     FilenameRenderPolicy filenameRenderPolicy() const;
     // The file name without folder and extension: nameFormat rendered for the context (the file
-    // rule, fixed sequence and per-mode sequences are the caller's). A name too long to fit in
-    // maximumFileNameBytes together with "." and the recording extension is cut back at a character
-    // boundary so that it fits.
+    // rule, fixed sequence and per-mode sequences are the caller's), made safe as a file name
+    // whatever the template and values hold. Control characters (C0, DEL, C1, U+2028, U+2029)
+    // become "_" and "/" and "\" become "-", so the base never splits a path; a base that would be
+    // empty, "." or ".." is "Untitled_" and the context's counter in decimal; and a base too long
+    // to fit in maximumFileNameBytes together with reservedSuffixBytes, "." and the recording
+    // extension is cut back at a character (grapheme cluster) boundary so that it fits.
     std::string filenameBase(const NamingContext& context) const;
     // "mxf" when the mode recorded is growingMXF, else the preset's extension; no leading dot.
     std::string recordingFileExtension() const;

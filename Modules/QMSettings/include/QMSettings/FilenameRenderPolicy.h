@@ -13,7 +13,8 @@ struct FilenameRenderPolicy {
     std::vector<NamingToken> format;
     bool shortCameraClipID = false;
 
-    // The file name of the context under this policy.
+    // The file name of the context under this policy, as rendered (see NamingTokenSequence::render);
+    // Destination::filenameBase makes it safe to create and fits it to the file-name limit.
     std::string render(const NamingContext& context) const;
     // True when the option is on and the short clip ID changes the context's file name.
     bool shortensCameraClipName(const NamingContext& context) const;

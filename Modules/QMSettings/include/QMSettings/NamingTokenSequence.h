@@ -5,7 +5,9 @@
 // The name itself is assembled by the rules core's render operation: this side sanitises the text
 // values for a file name (see NamingRulesBridge::sanitizedFilename), splits the date with the
 // context's calendar, formats the timecode and the lens focal length, and hands them over with the
-// tokens. Literal text of the template is written exactly as it stands, never sanitised.
+// tokens. Literal text of the template is written exactly as it stands, never sanitised, so the
+// result may hold "/" (folder templates nest folders with it); Destination::filenameBase makes a
+// rendered name safe as a file name.
 //
 // A caseless namespace of pure functions; any thread. The same inputs always give the same name.
 
