@@ -28,7 +28,7 @@ std::string largeDocumentText() {
     for (std::size_t i = 0; i < 16 && !destinations.empty(); ++i) {
         document["destinations"].push_back(destinations[i % destinations.size()]);
     }
-    return qm_settings_json::dumpIndented(document);
+    return qm_settings_json::dumpIndented(document).value();
 }
 
 void BM_DecodeLargeConfiguration(benchmark::State& state) {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const auto again = CloudDeliveryProjectSettings::fromJSON(
-        qm_settings_json::parse(qm_settings_json::dumpCompact(settings->toJSON())).value());
+        qm_settings_json::parse(qm_settings_json::dumpCompact(settings->toJSON()).value()).value());
     if (!again || !(*again == *settings) ||
         std::hash<CloudDeliveryProjectSettings>{}(*again) !=
             std::hash<CloudDeliveryProjectSettings>{}(*settings)) {

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const auto again = CloudDeliveryRoute::fromJSON(
-        qm_settings_json::parse(qm_settings_json::dumpCompact(route->toJSON())).value());
+        qm_settings_json::parse(qm_settings_json::dumpCompact(route->toJSON()).value()).value());
     if (!again || !(*again == *route)) {
         std::abort();
     }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const auto again = NLEDeliveryDestination::fromJSON(
-        qm_settings_json::parse(qm_settings_json::dumpCompact(destination->toJSON())).value());
+        qm_settings_json::parse(qm_settings_json::dumpCompact(destination->toJSON()).value()).value());
     if (!again || !(*again == *destination)) {
         std::abort();
     }

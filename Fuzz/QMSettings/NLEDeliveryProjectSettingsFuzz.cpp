@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const auto again = NLEDeliveryProjectSettings::fromJSON(
-        qm_settings_json::parse(qm_settings_json::dumpCompact(settings->toJSON())).value());
+        qm_settings_json::parse(qm_settings_json::dumpCompact(settings->toJSON()).value()).value());
     if (!again || !(*again == *settings) ||
         std::hash<NLEDeliveryProjectSettings>{}(*again) !=
             std::hash<NLEDeliveryProjectSettings>{}(*settings)) {

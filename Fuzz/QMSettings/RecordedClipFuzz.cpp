@@ -16,7 +16,10 @@ void checkRoundTrip(const RecordedClip& clip) {
         std::abort(); // a decoded record holds only finite numbers
     }
     const auto text = qm_settings_json::dumpCompact(*encoded);
-    const auto reparsed = qm_settings_json::parse(text);
+    if (!text) {
+        std::abort(); // a decoded record holds only UTF-8 texts
+    }
+    const auto reparsed = qm_settings_json::parse(*text);
     if (!reparsed) {
         std::abort();
     }

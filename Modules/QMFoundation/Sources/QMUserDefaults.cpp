@@ -4,7 +4,9 @@
 
 #include <QMDispatch/QMDispatchQueue.h>
 #include <QMFoundation/QMUserDefaults.h>
+#include <QMFoundationKit/QMUTF8.h>
 #include <QMThreadKit/QMThreadRole.h>
+#include <chrono>
 #include <map>
 #include <mutex>
 
@@ -26,6 +28,9 @@ void applyChanges(Value::Dictionary& values, const Changes& changes) {
 
 } // namespace
 
+// How long a write pass waits for another store's pass to release the suite.
+constexpr std::chrono::milliseconds kSuiteLockPatience{5000};
+
 struct QMUserDefaults::Impl : std::enable_shared_from_this<QMUserDefaults::Impl> {
     explicit Impl(QMUserDefaultsLocation where) : location(std::move(where)) {}
 
@@ -35,12 +40,12 @@ struct QMUserDefaults::Impl : std::enable_shared_from_this<QMUserDefaults::Impl>
     // Guards the fields below; never held during file I/O.
     mutable std::mutex lock;
     Value::Dictionary values;
+    // The keys this store changed since its last pass: the only ones a pass writes over the file.
     Changes pending;
     bool writeScheduled = false;
-    QMUserDefaultsDiskState disk;
     std::optional<std::filesystem::path> movedAside;
 
-    // Serialises whole write passes (look, read, merge, replace) of this store.
+    // Serialises whole write passes of this store; the suite lock serialises them with other stores.
     std::mutex writeLock;
 
     void load();
@@ -56,18 +61,16 @@ struct QMUserDefaults::Impl : std::enable_shared_from_this<QMUserDefaults::Impl>
 
 void QMUserDefaults::Impl::load() {
     if (!location.file) {
-        disk = QMUserDefaultsDiskState::absent();
         return;
     }
+    // A file that cannot be read now is read again by the first write pass, before it may be
+    // replaced.
     auto loaded = QMUserDefaultsLoadFile(*location.file);
-    std::lock_guard guard(lock);
     if (!loaded) {
-        // Unknown: the next write pass reads the file before it may replace it.
-        disk = QMUserDefaultsDiskState{};
         return;
     }
+    std::lock_guard guard(lock);
     values = std::move(loaded->values);
-    disk = loaded->state;
     movedAside = std::move(loaded->movedAside);
 }
 
@@ -112,18 +115,23 @@ QMExpected<void, QMUserDefaultsError> QMUserDefaults::Impl::writePass(bool lookF
     }
     const auto& file = *location.file;
     std::lock_guard passGuard(writeLock);
-
-    Changes taken;
-    QMUserDefaultsDiskState known;
-    Value::Dictionary toWrite;
     {
         std::lock_guard guard(lock);
         if (pending.empty() && !lookForOutsideChanges) {
             return {};
         }
+    }
+    // Held from the read to the replacement: no other store replaces the file in between, so what
+    // this pass takes in is what it writes over.
+    auto suiteLock = QMUserDefaultsSuiteLock::acquire(file, kSuiteLockPatience);
+    if (!suiteLock) {
+        return QMUnexpected(suiteLock.error());
+    }
+
+    Changes taken;
+    {
+        std::lock_guard guard(lock);
         taken.swap(pending);
-        known = disk;
-        toWrite = values;
     }
     // Puts changes that failed to reach the file back, unless a newer change of the key is pending.
     auto restore = [&] {
@@ -133,22 +141,17 @@ QMExpected<void, QMUserDefaultsError> QMUserDefaults::Impl::writePass(bool lookF
         }
     };
 
-    bool mustWrite = !taken.empty();
-    auto now = QMUserDefaultsProbeFile(file);
-    if (!now) {
+    // Always read: whatever other stores wrote since this store last looked stays, and only the
+    // keys this store changed are written over it.
+    auto loaded = QMUserDefaultsLoadFile(file);
+    if (!loaded) {
         restore();
-        return QMUnexpected(now.error());
+        return QMUnexpected(loaded.error());
     }
-    if (*now != known || known.kind == QMUserDefaultsDiskState::Kind::unknown) {
-        // Someone else replaced the file (or it was never read): take it in, then put this store's
-        // own changes on top.
-        auto loaded = QMUserDefaultsLoadFile(file);
-        if (!loaded) {
-            restore();
-            return QMUnexpected(loaded.error());
-        }
+    bool mustWrite = !taken.empty();
+    Value::Dictionary toWrite;
+    {
         std::lock_guard guard(lock);
-        disk = loaded->state;
         if (loaded->movedAside) {
             // A damaged file holds nothing to take in: this store's values are the best there are,
             // and they replace it.
@@ -167,16 +170,10 @@ QMExpected<void, QMUserDefaultsError> QMUserDefaults::Impl::writePass(bool lookF
     if (!mustWrite) {
         return {};
     }
-    auto written = QMUserDefaultsWriteFile(file, toWrite);
-    if (!written) {
+    if (auto written = QMUserDefaultsWriteFile(file, toWrite); !written) {
         restore();
-        std::lock_guard guard(lock);
-        // Whatever happened to the file, it must be looked at again before the next replacement.
-        disk = QMUserDefaultsDiskState{};
         return QMUnexpected(written.error());
     }
-    std::lock_guard guard(lock);
-    disk = *written;
     return {};
 }
 
@@ -279,12 +276,20 @@ QMPropertyListValue::Dictionary QMUserDefaults::dictionaryRepresentation() const
     return impl_->values;
 }
 
-bool QMUserDefaults::set(Value value, std::string_view key) {
+QMExpected<void, QMUserDefaultsError> QMUserDefaults::set(Value value, std::string_view key) {
+    auto refused = [](QMUserDefaultsError::Kind kind) {
+        return QMUnexpected(QMUserDefaultsError{kind, std::nullopt, 0});
+    };
     if (QMUserDefaultsValueDepth(value) > kQMUserDefaultsMaximumValueDepth) {
-        return false;
+        return refused(QMUserDefaultsError::Kind::valueTooDeep);
+    }
+    // Stored texts are read back exactly as they were given, so bytes that the UTF-8 file cannot
+    // hold as they are stay out of the store.
+    if (!QMUTF8IsValid(key) || !QMUserDefaultsTextsAreUTF8(value)) {
+        return refused(QMUserDefaultsError::Kind::textNotUTF8);
     }
     impl_->change(key, std::move(value));
-    return true;
+    return {};
 }
 
 void QMUserDefaults::removeObject(std::string_view key) {

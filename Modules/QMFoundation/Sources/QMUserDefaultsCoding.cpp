@@ -1,6 +1,8 @@
 #include "QMUserDefaultsCoding.h"
 
 #include <QMFoundationKit/QMBase64.h>
+#include <QMFoundationKit/QMUTF8.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -253,15 +255,34 @@ QMUserDefaultsDecode(std::span<const std::uint8_t> bytes) {
     return *values->second.dictionaryValue();
 }
 
-std::string QMUserDefaultsEncode(const QMPropertyListValue::Dictionary& values) {
+std::optional<std::string> QMUserDefaultsEncode(const QMPropertyListValue::Dictionary& values) {
     Json body = Json::object();
     for (const auto& [key, value] : values) {
+        if (!QMUTF8IsValid(key) || !QMUserDefaultsTextsAreUTF8(value)) {
+            return std::nullopt;
+        }
         body[key] = encodeValue(value);
     }
     Json envelope = Json::object();
     envelope[std::string(kSchemaVersionKey)] = kQMUserDefaultsSchemaVersion;
     envelope[std::string(kValuesKey)] = std::move(body);
-    return envelope.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    // Every text was checked above, so the strict writer has nothing to refuse.
+    return envelope.dump(2, ' ', false, Json::error_handler_t::strict) + "\n";
+}
+
+bool QMUserDefaultsTextsAreUTF8(const QMPropertyListValue& value) {
+    if (const auto* text = value.stringValue()) {
+        return QMUTF8IsValid(*text);
+    }
+    if (const auto* array = value.arrayValue()) {
+        return std::all_of(array->begin(), array->end(), QMUserDefaultsTextsAreUTF8);
+    }
+    if (const auto* dictionary = value.dictionaryValue()) {
+        return std::all_of(dictionary->begin(), dictionary->end(), [](const auto& entry) {
+            return QMUTF8IsValid(entry.first) && QMUserDefaultsTextsAreUTF8(entry.second);
+        });
+    }
+    return true;
 }
 
 std::size_t QMUserDefaultsValueDepth(const QMPropertyListValue& value) {

@@ -19,6 +19,7 @@
 #include <QMFoundationKit/QMPropertyListValue.h>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -37,8 +38,13 @@ enum class QMUserDefaultsDecodeFailure : std::int32_t {
 QMExpected<QMPropertyListValue::Dictionary, QMUserDefaultsDecodeFailure>
 QMUserDefaultsDecode(std::span<const std::uint8_t> bytes);
 
-// The file's text (UTF-8; texts that are not valid UTF-8 have their bad bytes replaced).
-std::string QMUserDefaultsEncode(const QMPropertyListValue::Dictionary& values);
+// The file's text (UTF-8), or none when a key or text is not well-formed UTF-8: such bytes are
+// never replaced, since the value read back would then differ from the value stored.
+std::optional<std::string> QMUserDefaultsEncode(const QMPropertyListValue::Dictionary& values);
+
+// True when every text in the value (texts, and dictionary keys at every depth) is well-formed
+// UTF-8.
+bool QMUserDefaultsTextsAreUTF8(const QMPropertyListValue& value);
 
 // How many containers deep the value is: 0 for a scalar, 1 for a flat array or dictionary.
 std::size_t QMUserDefaultsValueDepth(const QMPropertyListValue& value);

@@ -2,6 +2,7 @@
 
 #include "QMUserDefaultsCoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -10,8 +11,11 @@
 #include <random>
 #include <stdio.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -97,8 +101,7 @@ QMUserDefaultsLoadFile(const std::filesystem::path& file) {
         if (snapshot) {
             auto values = QMUserDefaultsDecode(snapshot->data);
             if (values) {
-                return QMUserDefaultsLoadResult{QMUserDefaultsDiskState::present(snapshot->identity),
-                                                std::move(values).value(), std::nullopt};
+                return QMUserDefaultsLoadResult{std::move(values).value(), std::nullopt};
             }
             lastError.reset();
             break;
@@ -106,7 +109,7 @@ QMUserDefaultsLoadFile(const std::filesystem::path& file) {
         const auto& error = snapshot.error();
         if (const auto* system = error.as<QMBoundedFileIOError::System>();
             system && system->errnoValue == ENOENT) {
-            return QMUserDefaultsLoadResult{QMUserDefaultsDiskState::absent(), {}, std::nullopt};
+            return QMUserDefaultsLoadResult{{}, std::nullopt};
         }
         if (isDamage(error)) {
             lastError.reset();
@@ -125,35 +128,98 @@ QMUserDefaultsLoadFile(const std::filesystem::path& file) {
     if (!aside) {
         return unreadable(QMBoundedFileIOError::system(errno));
     }
-    return QMUserDefaultsLoadResult{QMUserDefaultsDiskState::absent(), {}, std::move(aside)};
+    return QMUserDefaultsLoadResult{{}, std::move(aside)};
 }
 
-QMExpected<QMUserDefaultsDiskState, QMUserDefaultsError>
-QMUserDefaultsProbeFile(const std::filesystem::path& file) {
-    auto status = QMBoundedFileIO::statusNoFollow(file);
-    if (!status) {
-        if (const auto* system = status.error().as<QMBoundedFileIOError::System>();
-            system && system->errnoValue == ENOENT) {
-            return QMUserDefaultsDiskState::absent();
-        }
-        return unreadable(status.error());
+QMExpected<void, QMUserDefaultsError> QMUserDefaultsWriteFile(const std::filesystem::path& file,
+                                                              const QMPropertyListValue::Dictionary& values) {
+    const auto text = QMUserDefaultsEncode(values);
+    if (!text) {
+        return QMUnexpected(QMUserDefaultsError{QMUserDefaultsError::Kind::textNotUTF8, std::nullopt, 0});
     }
-    return QMUserDefaultsDiskState::present(QMBoundedFileIOIdentity::fromStatus(*status));
-}
-
-QMExpected<QMUserDefaultsDiskState, QMUserDefaultsError>
-QMUserDefaultsWriteFile(const std::filesystem::path& file, const QMPropertyListValue::Dictionary& values) {
     if (auto directory = ensureDirectory(file.parent_path()); !directory) {
         return QMUnexpected(directory.error());
     }
-    const std::string text = QMUserDefaultsEncode(values);
     QMBoundedFileIOWriteOptions options;
     options.permissions = 0600;
     options.requireExistingSingleLink = true;
-    auto written = QMBoundedFileIO::writeAtomically(std::string_view(text), file,
+    auto written = QMBoundedFileIO::writeAtomically(std::string_view(*text), file,
                                                     kQMUserDefaultsMaximumFileBytes, options);
     if (!written) {
         return QMUnexpected(QMUserDefaultsError{QMUserDefaultsError::Kind::writeFailed, written.error(), 0});
     }
-    return QMUserDefaultsProbeFile(file);
+    return {};
+}
+
+std::filesystem::path QMUserDefaultsLockFilePath(const std::filesystem::path& file) {
+    std::filesystem::path lockFile = file;
+    lockFile += ".lock";
+    return lockFile;
+}
+
+QMExpected<QMUserDefaultsSuiteLock, QMUserDefaultsError>
+QMUserDefaultsSuiteLock::acquire(const std::filesystem::path& file, std::chrono::milliseconds patience) {
+    auto unavailable = [](std::optional<QMBoundedFileIOError> fileError, int errnoValue) {
+        return QMUnexpected(QMUserDefaultsError{QMUserDefaultsError::Kind::lockUnavailable, fileError,
+                                                static_cast<std::int32_t>(errnoValue)});
+    };
+    if (auto directory = ensureDirectory(file.parent_path()); !directory) {
+        return QMUnexpected(directory.error());
+    }
+    const auto lockFile = QMUserDefaultsLockFilePath(file);
+    // No link is followed and nothing blocks on a FIFO put in the lock file's place.
+    const int descriptor =
+        ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (descriptor < 0) {
+        return unavailable(std::nullopt, errno);
+    }
+    QMUserDefaultsSuiteLock lock(descriptor);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return unavailable(std::nullopt, errno);
+    }
+    if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+        return unavailable(QMBoundedFileIOError::unsafeFile(), 0);
+    }
+    // Passes are short; a holder that keeps the lock past the patience is given up on, so that no
+    // write (nor the store's destruction) waits for ever on another process.
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            return lock;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            return unavailable(std::nullopt, errno);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return unavailable(std::nullopt, EWOULDBLOCK);
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+}
+
+QMUserDefaultsSuiteLock::QMUserDefaultsSuiteLock(QMUserDefaultsSuiteLock&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+QMUserDefaultsSuiteLock& QMUserDefaultsSuiteLock::operator=(QMUserDefaultsSuiteLock&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+QMUserDefaultsSuiteLock::~QMUserDefaultsSuiteLock() {
+    // Closing the last descriptor of the open file releases the lock.
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
 }

@@ -46,7 +46,7 @@ TEST(QMUserDefaultsCoding, EveryKindRoundTrips) {
         {"$qm.data", "a top-level key that looks like a tag"},
         {"nested", nested(kQMUserDefaultsMaximumValueDepth)},
     };
-    const auto text = QMUserDefaultsEncode(values);
+    const auto text = QMUserDefaultsEncode(values).value();
     auto decoded = decodeText(text);
     ASSERT_TRUE(decoded) << text;
     EXPECT_EQ(*decoded, values);
@@ -61,18 +61,31 @@ TEST(QMUserDefaultsCoding, NonFiniteDoublesRoundTrip) {
         {"inf", std::numeric_limits<double>::infinity()},
         {"-inf", -std::numeric_limits<double>::infinity()},
     };
-    auto decoded = decodeText(QMUserDefaultsEncode(values));
+    auto decoded = decodeText(QMUserDefaultsEncode(values).value());
     ASSERT_TRUE(decoded);
     EXPECT_TRUE(std::isnan(*decoded->at("nan").doubleValue()));
     EXPECT_EQ(*decoded->at("inf").doubleValue(), std::numeric_limits<double>::infinity());
     EXPECT_EQ(*decoded->at("-inf").doubleValue(), -std::numeric_limits<double>::infinity());
 }
 
-TEST(QMUserDefaultsCoding, InvalidUTF8TextIsWrittenAsValidJSON) {
-    const Value::Dictionary values = {{"bad\xff", "x\xc3"}};
-    auto decoded = decodeText(QMUserDefaultsEncode(values));
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->size(), 1u);
+TEST(QMUserDefaultsCoding, TextThatIsNotUTF8IsRefusedNotReplaced) {
+    // Replacing the bad bytes would read back as other texts, and would merge these two keys.
+    const std::vector<Value::Dictionary> rows = {
+        {{"bad\xff", "x"}, {"bad\xfe", "y"}},
+        {{"key", "x\xc3"}},
+        {{"key", Value::Array{"ok", "/media/caf\xe9/look.cube"}}},
+        {{"key", Value::Dictionary{{"caf\xe9", 1}}}},
+        {{"key", Value::Dictionary{{"$qm.caf\xe9", 1}}}},
+    };
+    for (const auto& values : rows) {
+        EXPECT_FALSE(QMUserDefaultsEncode(values));
+    }
+    // Well-formed text, including every scalar width, is written as it is.
+    const Value::Dictionary valid = {{"caf\xc3\xa9", "\xe2\x82\xac \xf0\x9f\x8e\xac"}};
+    const auto text = QMUserDefaultsEncode(valid);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "{\n  \"schemaVersion\": 1,\n  \"values\": {\n    \"caf\xc3\xa9\": "
+                     "\"\xe2\x82\xac \xf0\x9f\x8e\xac\"\n  }\n}\n");
 }
 
 TEST(QMUserDefaultsCoding, NumbersBeyondSixtyFourBitsReadAsDoubles) {

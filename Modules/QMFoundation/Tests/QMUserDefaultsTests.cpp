@@ -1,13 +1,17 @@
 #include "QMUserDefaultsCoding.h"
+#include "QMUserDefaultsFile.h"
 #include "QMUserDefaultsTestSupport.h"
 
 #include <QMFoundation/QMUserDefaults.h>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -30,6 +34,55 @@ struct QMUserDefaultsTest : ::testing::Test {
     }
     std::filesystem::path file(const char* suite = "test.suite") const { return *location(suite).file; }
 };
+
+constexpr int kKeysPerWriter = 200;
+// A write pass after every few keys: enough passes of several writers to interleave, few enough
+// (each pass syncs the file) to stay quick.
+constexpr int kKeysPerPass = 10;
+
+std::string writerKey(int writer, int index) {
+    return "qm.w" + std::to_string(writer) + "." + std::to_string(index);
+}
+
+// Writes the writer's keys with a write pass after every few. True when every pass succeeded.
+bool writeKeysInPasses(QMUserDefaults& store, int writer) {
+    bool allWritten = true;
+    for (int index = 0; index < kKeysPerWriter; ++index) {
+        store.setInteger(index, writerKey(writer, index));
+        if (index % kKeysPerPass == kKeysPerPass - 1) {
+            allWritten = store.synchronize().hasValue() && allWritten;
+        }
+    }
+    return allWritten;
+}
+
+// How many of the writers' keys the suite's file is missing.
+int missingKeys(const QMUserDefaultsLocation& where, int writers) {
+    QMUserDefaults reopened(where);
+    int missing = 0;
+    for (int writer = 0; writer < writers; ++writer) {
+        for (int index = 0; index < kKeysPerWriter; ++index) {
+            const auto value = reopened.objectForKey(writerKey(writer, index));
+            missing += value == Value(index) ? 0 : 1;
+        }
+    }
+    return missing;
+}
+
+// Waits for the child; kills it when it hangs past the guard. Its exit status, or -1.
+int waitForChild(pid_t child) {
+    const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 } // namespace
 
@@ -143,8 +196,49 @@ TEST_F(QMUserDefaultsTest, ValuesNestedTooDeeplyAreRefused) {
     for (std::size_t i = 0; i <= kQMUserDefaultsMaximumValueDepth; ++i) {
         deep = Value(Value::Array{std::move(deep)});
     }
-    EXPECT_FALSE(store.set(deep, "deep"));
+    const auto stored = store.set(deep, "deep");
+    ASSERT_FALSE(stored);
+    EXPECT_EQ(stored.error().kind, QMUserDefaultsError::Kind::valueTooDeep);
     EXPECT_FALSE(store.objectForKey("deep"));
+}
+
+TEST_F(QMUserDefaultsTest, TextThatIsNotUTF8IsRefusedNotChanged) {
+    struct Row {
+        const char* name;
+        std::string key;
+        Value value;
+    };
+    // A Latin-1 file path, and bytes that differ only where they are not UTF-8.
+    const std::string latin1Path = "/media/caf\xE9/look.cube";
+    const std::vector<Row> rows = {
+        {"path text", "qm.lutPath", latin1Path},
+        {"key", "qm.caf\xE9", 1},
+        {"second key differing only in a bad byte", "qm.caf\xFF", 2},
+        {"text in an array", "qm.recent", Value::Array{"ok", latin1Path}},
+        {"dictionary key", "qm.window", Value::Dictionary{{"caf\xE9", 1}}},
+        {"truncated sequence", "qm.name", "Camera \xE2\x82"},
+    };
+    const std::string validPath = "/media/caf\xC3\xA9/look.cube";
+    const Value::Data pathBytes(latin1Path.begin(), latin1Path.end());
+    {
+        QMUserDefaults store(location());
+        store.setString(validPath, "qm.validPath");
+        // Bytes that are no text are kept as data, exactly.
+        store.setData(pathBytes, "qm.pathBytes");
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            const auto stored = store.set(row.value, row.key);
+            ASSERT_FALSE(stored);
+            EXPECT_EQ(stored.error().kind, QMUserDefaultsError::Kind::textNotUTF8);
+            EXPECT_FALSE(store.objectForKey(row.key));
+        }
+        EXPECT_FALSE(store.setString(latin1Path, "qm.lutPath"));
+        EXPECT_FALSE(store.setBool(true, "qm.caf\xE9"));
+        ASSERT_TRUE(store.synchronize());
+    }
+    QMUserDefaults reopened(location());
+    const Value::Dictionary expected = {{"qm.validPath", validPath}, {"qm.pathBytes", pathBytes}};
+    EXPECT_EQ(reopened.dictionaryRepresentation(), expected);
 }
 
 TEST_F(QMUserDefaultsTest, ValuesPersistAcrossStoreInstances) {
@@ -173,8 +267,9 @@ TEST_F(QMUserDefaultsTest, ValuesPersistAcrossStoreInstances) {
     struct stat status {};
     ASSERT_EQ(::lstat(file().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
-    // No temporary file stays behind.
-    EXPECT_TRUE(otherEntries(folder.path(), file().filename().string()).empty());
+    // No temporary file stays behind; the suite's lock file stays beside the file.
+    EXPECT_EQ(otherEntries(folder.path(), file().filename().string()),
+              std::vector<std::string>{QMUserDefaultsLockFilePath(file()).filename().string()});
 }
 
 TEST_F(QMUserDefaultsTest, ChangesReachTheFileWithoutSynchronize) {
@@ -221,6 +316,99 @@ TEST_F(QMUserDefaultsTest, TwoLiveStoresOfOneSuiteMergeTheirChanges) {
     ASSERT_TRUE(second.synchronize());
     ASSERT_TRUE(first.synchronize());
     EXPECT_FALSE(first.objectForKey("a"));
+}
+
+TEST_F(QMUserDefaultsTest, TwoProcessesWritingOneSuiteKeepEveryKey) {
+    constexpr int kWriters = 2;
+    int startPipe[2] = {-1, -1};
+    ASSERT_EQ(::pipe(startPipe), 0);
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(startPipe[1]);
+            char go = 0;
+            // Both writers start together, once both exist.
+            if (::read(startPipe[0], &go, 1) != 0) {
+                ::_exit(4);
+            }
+            bool written = false;
+            {
+                QMUserDefaults store(location());
+                written = writeKeysInPasses(store, writer);
+            }
+            ::_exit(written ? 0 : 3);
+        }
+        children.push_back(child);
+    }
+    ::close(startPipe[0]);
+    // Closing the write end releases every writer at once.
+    ::close(startPipe[1]);
+    for (const pid_t child : children) {
+        EXPECT_EQ(waitForChild(child), 0);
+    }
+    EXPECT_EQ(missingKeys(location(), kWriters), 0);
+}
+
+TEST_F(QMUserDefaultsTest, TwoStoresInOneProcessKeepEveryKey) {
+    constexpr int kWriters = 2;
+    {
+        QMUserDefaults first(location());
+        QMUserDefaults second(location());
+        bool firstWritten = false;
+        bool secondWritten = false;
+        std::thread firstWriter([&] { firstWritten = writeKeysInPasses(first, 0); });
+        std::thread secondWriter([&] { secondWritten = writeKeysInPasses(second, 1); });
+        firstWriter.join();
+        secondWriter.join();
+        EXPECT_TRUE(firstWritten);
+        EXPECT_TRUE(secondWritten);
+        // Each store's last pass took in everything the other had written before it.
+        ASSERT_TRUE(first.synchronize());
+        EXPECT_EQ(first.integerForKey(writerKey(1, kKeysPerWriter - 1)), kKeysPerWriter - 1);
+    }
+    EXPECT_EQ(missingKeys(location(), kWriters), 0);
+}
+
+TEST_F(QMUserDefaultsTest, TheSuiteLockIsExclusiveBetweenDescriptorsOfOneProcess) {
+    const auto lockFile = QMUserDefaultsLockFilePath(file());
+    EXPECT_EQ(lockFile.filename().string(), "test.suite.json.lock");
+    {
+        auto held = QMUserDefaultsSuiteLock::acquire(file(), 0ms);
+        ASSERT_TRUE(held);
+        struct stat status {};
+        ASSERT_EQ(::lstat(lockFile.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+
+        const auto second = QMUserDefaultsSuiteLock::acquire(file(), 0ms);
+        ASSERT_FALSE(second);
+        EXPECT_EQ(second.error().kind, QMUserDefaultsError::Kind::lockUnavailable);
+        EXPECT_EQ(second.error().errnoValue, EWOULDBLOCK);
+    }
+    // Released with its holder.
+    EXPECT_TRUE(QMUserDefaultsSuiteLock::acquire(file(), 0ms));
+}
+
+TEST_F(QMUserDefaultsTest, ALockFileThatIsNoPlainFileOfOursRefusesThePass) {
+    const auto outside = folder.path() / "outside";
+    writeFile(outside, "not a lock");
+    std::filesystem::create_symlink(outside, QMUserDefaultsLockFilePath(file()));
+    QMUserDefaults store(location());
+    store.setInteger(1, "qm.kept");
+    const auto synchronized = store.synchronize();
+    ASSERT_FALSE(synchronized);
+    EXPECT_EQ(synchronized.error().kind, QMUserDefaultsError::Kind::lockUnavailable);
+    // Nothing was written, the value stays in memory and the link's target is untouched.
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_EQ(store.integerForKey("qm.kept"), 1);
+    EXPECT_EQ(readFile(outside), "not a lock");
+
+    // Once the lock file is sound again, the pending change reaches the file.
+    std::filesystem::remove(QMUserDefaultsLockFilePath(file()));
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(QMUserDefaults(location()).integerForKey("qm.kept"), 1);
 }
 
 TEST_F(QMUserDefaultsTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {

@@ -19,7 +19,7 @@ TEST(ACESLiveMonitoringConfiguration, GoldenJSONDecodesAndRoundTrips) {
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded.value(), kConfiguration);
     EXPECT_EQ(
-        qm_settings_json::dumpCompact(kConfiguration.toJSON()),
+        qm_settings_json::dumpCompact(kConfiguration.toJSON()).value(),
         R"({"inputEncoding":"ACEScct","outputDisplay":"sRGB - Display","outputView":"ACES 2.0 - SDR 100 nits","version":"2.0"})");
     for (const auto& configuration : {kConfiguration, ACESLiveMonitoringConfiguration{}}) {
         const auto again = ACESLiveMonitoringConfiguration::fromJSON(configuration.toJSON());

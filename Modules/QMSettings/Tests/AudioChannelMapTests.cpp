@@ -95,12 +95,12 @@ TEST(AudioChannelMap, GoldenJSONDecodesAndRoundTrips) {
     const auto decoded = AudioChannelMap::fromJSON(parsed(R"({"inputChannel": 3, "gain": 0.75})"));
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded.value(), AudioChannelMap(3, 0.75));
-    EXPECT_EQ(qm_settings_json::dumpCompact(decoded->toJSON()), R"({"gain":0.75,"inputChannel":3})");
+    EXPECT_EQ(qm_settings_json::dumpCompact(decoded->toJSON()).value(), R"({"gain":0.75,"inputChannel":3})");
 
     for (const AudioChannelMap& map :
          {AudioChannelMap(0, 1.0), AudioChannelMap(15, 0.33), AudioChannelMap(7, 0.0),
           AudioChannelMap(1, 2.0), AudioChannelMap(2, 0.07)}) {
-        const auto text = qm_settings_json::dumpCompact(map.toJSON());
+        const auto text = qm_settings_json::dumpCompact(map.toJSON()).value();
         const auto again = AudioChannelMap::fromJSON(parsed(text.c_str()));
         ASSERT_TRUE(again.hasValue()) << text;
         EXPECT_EQ(again.value(), map) << text;

@@ -30,13 +30,13 @@ TEST(UVCCaptureFormatSelection, GoldenJSONDecodesAndRoundTrips) {
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded.value(), (UVCCaptureFormatSelection{false, "0x1234:420v", 1001, 30000}));
     EXPECT_EQ(
-        qm_settings_json::dumpCompact(decoded->toJSON()),
+        qm_settings_json::dumpCompact(decoded->toJSON()).value(),
         R"({"automatic":false,"formatID":"0x1234:420v","frameDurationTimescale":30000,"frameDurationValue":1001})");
     for (const UVCCaptureFormatSelection& selection :
          {UVCCaptureFormatSelection::auto_(), UVCCaptureFormatSelection{false, "x", INT64_MAX, INT32_MAX},
           UVCCaptureFormatSelection{true, "kept", -1, INT32_MIN}}) {
         const auto again = UVCCaptureFormatSelection::fromJSON(
-            parsed(qm_settings_json::dumpCompact(selection.toJSON()).c_str()));
+            parsed(qm_settings_json::dumpCompact(selection.toJSON()).value().c_str()));
         ASSERT_TRUE(again.hasValue());
         EXPECT_EQ(again.value(), selection);
     }
@@ -92,13 +92,13 @@ TEST(CaptureInputFormatSelection, GoldenJSONDecodesAndRoundTrips) {
         R"({"automatic": false, "displayMode": 1215313456, "pixelFormat": 1983000880, "note": "ignored"})"));
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded.value(), (CaptureInputFormatSelection{false, 1215313456, 1983000880}));
-    EXPECT_EQ(qm_settings_json::dumpCompact(decoded->toJSON()),
+    EXPECT_EQ(qm_settings_json::dumpCompact(decoded->toJSON()).value(),
               R"({"automatic":false,"displayMode":1215313456,"pixelFormat":1983000880})");
     for (const CaptureInputFormatSelection& selection :
          {CaptureInputFormatSelection::auto_(), CaptureInputFormatSelection{false, UINT32_MAX, UINT32_MAX},
           CaptureInputFormatSelection{true, 5, 6}}) {
         const auto again = CaptureInputFormatSelection::fromJSON(
-            parsed(qm_settings_json::dumpCompact(selection.toJSON()).c_str()));
+            parsed(qm_settings_json::dumpCompact(selection.toJSON()).value().c_str()));
         ASSERT_TRUE(again.hasValue());
         EXPECT_EQ(again.value(), selection);
     }

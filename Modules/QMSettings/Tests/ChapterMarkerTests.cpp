@@ -80,7 +80,7 @@ TEST(ChapterMarker, JSONWritesAllFourKeysAndRoundTrips) {
     const QMJSON json = marker.toJSON().value();
     EXPECT_EQ(json, parsed(R"({"id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "offsetSeconds": 61.25,
                                "label": "Take 2 \"pickup\"", "note": "line\nbreak"})"));
-    const auto text = qm_settings_json::dumpIndented(json);
+    const auto text = qm_settings_json::dumpIndented(json).value();
     EXPECT_EQ(ChapterMarker::fromJSON(qm_settings_json::parse(text).value()).value(), marker);
 }
 

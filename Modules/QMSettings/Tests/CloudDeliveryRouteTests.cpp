@@ -331,7 +331,7 @@ TEST(CloudDeliveryRouteJSON, GoldenDecodesEveryField) {
 
 TEST(CloudDeliveryRouteJSON, RoundTripsAndOmitsAbsentMembers) {
     for (const Route& route : {Route{}, dropbox(), googleDrive(), frameIO()}) {
-        const auto reparsed = qm_settings_json::parse(qm_settings_json::dumpIndented(route.toJSON()));
+        const auto reparsed = qm_settings_json::parse(qm_settings_json::dumpIndented(route.toJSON()).value());
         ASSERT_TRUE(reparsed);
         const auto decoded = Route::fromJSON(*reparsed);
         ASSERT_TRUE(decoded) << decoded.error().description();

@@ -42,7 +42,7 @@ TEST(CompPreset, JSONRoundTripsAndWritesOptionalsOnlyWhenPresent) {
     preset.keyTargetPlate = false;
     json = preset.toJSON().value();
     EXPECT_EQ(json.size(), 33u);
-    const auto text = qm_settings_json::dumpCompact(json);
+    const auto text = qm_settings_json::dumpCompact(json).value();
     EXPECT_EQ(CompPreset::fromJSON(qm_settings_json::parse(text).value()).value(), preset);
 }
 

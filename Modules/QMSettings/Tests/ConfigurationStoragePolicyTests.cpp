@@ -328,7 +328,7 @@ std::string documentFor(int generation) {
     QMJSON document = {{"schemaVersion", 9},
                        {"generation", generation},
                        {"payload", std::string(64 * 1024, static_cast<char>('a' + generation % 26))}};
-    return qm_settings_json::dumpIndented(document);
+    return qm_settings_json::dumpIndented(document).value();
 }
 
 TEST_F(ConfigurationStoragePolicyFiles, KilledWriterLeavesACompleteOldOrNewDocument) {

@@ -179,6 +179,48 @@ TEST_F(ConfigurationPersistenceJobTest, InvalidDocumentIsNeitherWrittenNorAllowe
     EXPECT_EQ(readText(file), "previous");
 }
 
+TEST_F(ConfigurationPersistenceJobTest, TextThatIsNotUTF8IsRefusedAndTheOldFileKept) {
+    struct Case {
+        const char* name;
+        std::function<void(QMConfiguration&)> breakIt;
+        const char* codingPath;
+    };
+    // Linux paths are bytes; a Latin-1 folder name is not UTF-8.
+    const std::string latin1Path = "/media/caf\xE9/look.cube";
+    const std::vector<Case> cases = {
+        {"master LUT path", [&](QMConfiguration& c) { c.masterLUTPath = latin1Path; }, "masterLUTPath"},
+        {"source LUT path", [&](QMConfiguration& c) { c.sources[0].lutPath = latin1Path; },
+         "sources[0].lutPath"},
+        {"name", [](QMConfiguration& c) { c.name = "Day \xFF"; }, "name"},
+    };
+    const fs::path file = root / "Day 1.json";
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        { std::ofstream(file) << "previous"; }
+        QMConfiguration document = validDocument();
+        testCase.breakIt(document);
+        const auto result = QMConfigurationPersistenceJob{root, file, document}.perform();
+        ASSERT_FALSE(result);
+        const SavedRecordEncodingError expected{testCase.codingPath,
+                                                SavedRecordEncodingError::Kind::invalidText};
+        EXPECT_EQ(std::get<SavedRecordEncodingError>(result.error()), expected);
+        EXPECT_EQ(readText(file), "previous");
+    }
+    EXPECT_EQ(SavedRecordEncodingError({"masterLUTPath", SavedRecordEncodingError::Kind::invalidText})
+                  .description(),
+              "A text that is not valid UTF-8 cannot be written at \"masterLUTPath\".");
+
+    // The same path as UTF-8 is written and reads back byte for byte.
+    QMConfiguration document = validDocument();
+    document.masterLUTPath = "/media/caf\xC3\xA9/look.cube";
+    ASSERT_TRUE((QMConfigurationPersistenceJob{root, file, document}.perform()));
+    const auto bytes = Policy::read(file);
+    ASSERT_TRUE(bytes);
+    auto json = qm_settings_json::parse(std::string(bytes->begin(), bytes->end()));
+    ASSERT_TRUE(json);
+    EXPECT_EQ(QMConfiguration::fromJSON(*json).value().masterLUTPath, document.masterLUTPath);
+}
+
 TEST_F(ConfigurationPersistenceJobTest, FolderThatCannotBeCreatedFailsWithTheFileSystemError) {
     const fs::path blocker = root / "file";
     { std::ofstream(blocker) << "x"; }

@@ -108,7 +108,7 @@ TEST(NLEDeliveryDestinationJSON, RoundTrips) {
     for (const Destination& destination :
          {made, Destination{}, *Destination::fromJSON(json(kFullDestination)),
           *Destination::fromJSON(json(kMinimalDestination))}) {
-        const auto text = qm_settings_json::dumpIndented(destination.toJSON());
+        const auto text = qm_settings_json::dumpIndented(destination.toJSON()).value();
         const auto reparsed = qm_settings_json::parse(text);
         ASSERT_TRUE(reparsed);
         const auto decoded = Destination::fromJSON(*reparsed);

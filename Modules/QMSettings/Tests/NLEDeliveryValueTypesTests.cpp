@@ -80,7 +80,8 @@ TEST(NLEResolveDeliveryMode, RawValues) {
 
 TEST(NLEOutputDirectoryIdentity, JSONRoundTripAndRefusals) {
     const NLEAvidOutputDirectoryIdentity avid{18446744073709551615ULL, 42};
-    EXPECT_EQ(qm_settings_json::dumpCompact(avid.toJSON()), R"({"device":18446744073709551615,"inode":42})");
+    EXPECT_EQ(qm_settings_json::dumpCompact(avid.toJSON()).value(),
+              R"({"device":18446744073709551615,"inode":42})");
     EXPECT_EQ(NLEAvidOutputDirectoryIdentity::fromJSON(avid.toJSON()).value(), avid);
     const NLEResolveOutputDirectoryIdentity resolve{1, 2};
     EXPECT_EQ(NLEResolveOutputDirectoryIdentity::fromJSON(json(R"({"device":1,"inode":2})")).value(),

@@ -57,11 +57,11 @@ TEST(NormalizedRect, GoldenJSONDecodesAndRoundTrips) {
         NormalizedRect::fromJSON(parsed(R"({"x": 0.25, "y": 0, "width": 0.5, "height": 1, "z": true})"));
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded.value(), (NormalizedRect{0.25, 0.0, 0.5, 1.0}));
-    EXPECT_EQ(qm_settings_json::dumpCompact(NormalizedRect{}.toJSON()),
+    EXPECT_EQ(qm_settings_json::dumpCompact(NormalizedRect{}.toJSON()).value(),
               R"({"height":0.8,"width":0.8,"x":0.1,"y":0.1})");
     for (const NormalizedRect& rect : {NormalizedRect{}, NormalizedRect{-3.5, 1e300, 0.0, -0.0}}) {
         const auto again =
-            NormalizedRect::fromJSON(parsed(qm_settings_json::dumpCompact(rect.toJSON()).c_str()));
+            NormalizedRect::fromJSON(parsed(qm_settings_json::dumpCompact(rect.toJSON()).value().c_str()));
         ASSERT_TRUE(again.hasValue());
         EXPECT_EQ(again.value(), rect);
     }

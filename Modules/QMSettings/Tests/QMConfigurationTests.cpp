@@ -138,7 +138,7 @@ TEST(QMConfiguration, EncodingRoundTripsAndWritesEveryMember) {
     EXPECT_EQ((*encoded)["masterLUTBookmarkData"], "Ym9va21hcms=");
     EXPECT_EQ(decoded(*encoded), original);
     // Through the indented text the writer stores, too.
-    auto reparsed = qm_settings_json::parse(qm_settings_json::dumpIndented(*encoded));
+    auto reparsed = qm_settings_json::parse(qm_settings_json::dumpIndented(*encoded).value());
     ASSERT_TRUE(reparsed.hasValue());
     EXPECT_EQ(decoded(*reparsed), original);
 }

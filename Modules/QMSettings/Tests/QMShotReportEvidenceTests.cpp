@@ -33,9 +33,9 @@ TEST(QMShotReportEvidence, FullEvidenceRoundTripsThroughJSONText) {
     const QMJSON json = evidence.toJSON().value();
     // The float confidence is written as its shortest decimal form.
     EXPECT_EQ(
-        qm_settings_json::dumpCompact(json),
+        qm_settings_json::dumpCompact(json).value(),
         R"({"confidence":0.9,"epoch":7,"observedAt":800000000.25,"source":"hud","text":"2.8","timecode":"01:02:03:04"})");
-    const auto reparsed = qm_settings_json::parse(qm_settings_json::dumpCompact(json)).value();
+    const auto reparsed = qm_settings_json::parse(qm_settings_json::dumpCompact(json).value()).value();
     EXPECT_EQ(QMShotReportEvidence::fromJSON(reparsed).value(), evidence);
 }
 
@@ -86,7 +86,7 @@ TEST(QMShotReportEvidence, ReadingFailsForMissingRequiredKeysAndMalformedValues)
 TEST(QMShotReportEvidence, LargestEpochSurvivesTheRoundTrip) {
     const QMShotReportEvidence evidence("x", "camera", std::nullopt, std::nullopt, std::nullopt,
                                         std::numeric_limits<std::uint64_t>::max());
-    const auto text = qm_settings_json::dumpCompact(evidence.toJSON().value());
+    const auto text = qm_settings_json::dumpCompact(evidence.toJSON().value()).value();
     EXPECT_EQ(QMShotReportEvidence::fromJSON(qm_settings_json::parse(text).value()).value(), evidence);
 }
 

@@ -229,7 +229,7 @@ TEST(RecordedClip, FullRecordRoundTripsThroughIndentedText) {
     clip.isRehearsal = true;
     clip.isCircled = false;
     clip.rating = -3;
-    const std::string text = qm_settings_json::dumpIndented(clip.toJSON().value());
+    const std::string text = qm_settings_json::dumpIndented(clip.toJSON().value()).value();
     EXPECT_EQ(RecordedClip::fromJSON(parsed(text)).value(), clip);
 }
 

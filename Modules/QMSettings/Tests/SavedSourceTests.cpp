@@ -161,7 +161,7 @@ TEST(SavedSource, GoldenRecordRoundTripsWithAllMembers) {
     ASSERT_TRUE(back) << back.error().description();
     EXPECT_EQ(*back, source);
     // The document writer's indented, sorted text reads back the same way.
-    auto reparsed = qm_settings_json::parse(qm_settings_json::dumpIndented(*json));
+    auto reparsed = qm_settings_json::parse(qm_settings_json::dumpIndented(*json).value());
     ASSERT_TRUE(reparsed);
     EXPECT_EQ(SavedSource::fromJSON(*reparsed).value(), source);
 }

@@ -64,7 +64,8 @@ TEST(ScreenplaySceneList, RoundTripKeepsEveryMemberIncludingThoseItDoesNotRead) 
     EXPECT_EQ(written, expected);
     EXPECT_EQ(ScreenplaySceneList::fromJSON(written).value(), list);
 
-    const auto reread = ScreenplaySceneList::fromJSON(parsed(qm_settings_json::dumpCompact(written))).value();
+    const auto reread =
+        ScreenplaySceneList::fromJSON(parsed(qm_settings_json::dumpCompact(written).value())).value();
     EXPECT_EQ(reread, list);
 }
 

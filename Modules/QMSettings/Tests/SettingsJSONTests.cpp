@@ -1,6 +1,8 @@
 #include <QMSettings/SettingsJSON.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace json = qm_settings_json;
 
@@ -49,6 +51,49 @@ TEST(SettingsJSON, WritesOptionalsOnlyWhenPresentAndSortsMembers) {
     json::putOptional(object, "zeta", std::optional<int>(1));
     json::putOptional(object, "alpha", std::optional<std::string>());
     object["beta"] = json::uuidValue(QMUUID::fromString("00000000-0000-0000-0000-0000000000AB").value());
-    EXPECT_EQ(json::dumpCompact(object), R"({"beta":"00000000-0000-0000-0000-0000000000AB","zeta":1})");
-    EXPECT_EQ(json::dumpIndented(QMJSON{{"b", 1}, {"a", 2}}), "{\n  \"a\": 2,\n  \"b\": 1\n}");
+    EXPECT_EQ(json::dumpCompact(object).value(),
+              R"({"beta":"00000000-0000-0000-0000-0000000000AB","zeta":1})");
+    EXPECT_EQ(json::dumpIndented(QMJSON{{"b", 1}, {"a", 2}}).value(), "{\n  \"a\": 2,\n  \"b\": 1\n}");
+}
+
+TEST(SettingsJSON, TextsThatAreNotUTF8AreRefusedNotReplaced) {
+    struct Row {
+        const char* name;
+        QMJSON value;
+        const char* codingPath;
+    };
+    // A Latin-1 folder name: a valid Linux path, not UTF-8.
+    const std::string latin1Path = "/media/caf\xE9/look.cube";
+    const std::vector<Row> rows = {
+        {"bare string", QMJSON(latin1Path), ""},
+        {"member", QMJSON{{"masterLUTPath", latin1Path}}, "masterLUTPath"},
+        {"nested member", QMJSON{{"sources", {QMJSON::object(), {{"lutPath", latin1Path}}}}},
+         "sources[1].lutPath"},
+        {"array in array", QMJSON{{"grid", QMJSON::array({QMJSON::array({"ok", "x\xC3"})})}}, "grid[0][1]"},
+        {"member name", QMJSON{{"caf\xE9", 1}}, "caf\\xE9"},
+        {"surrogate", QMJSON{{"name", "\xED\xA0\x80"}}, "name"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const json::InvalidTextError expected{row.codingPath};
+        EXPECT_EQ(json::findInvalidText(row.value), expected);
+        const auto compact = json::dumpCompact(row.value);
+        ASSERT_FALSE(compact);
+        EXPECT_EQ(compact.error(), expected);
+        const auto indented = json::dumpIndented(row.value);
+        ASSERT_FALSE(indented);
+        EXPECT_EQ(indented.error(), expected);
+    }
+    EXPECT_EQ(json::InvalidTextError{"masterLUTPath"}.description(),
+              "A text that is not valid UTF-8 cannot be written at \"masterLUTPath\".");
+    EXPECT_EQ(json::InvalidTextError{}.description(), "A text that is not valid UTF-8 cannot be written.");
+
+    // Two members differing only in bad bytes would have become one; both are refused instead.
+    EXPECT_FALSE(json::dumpCompact(QMJSON{{"k\xFE", 1}, {"k\xFF", 2}}));
+
+    // Well-formed text of every width is written byte for byte.
+    const QMJSON valid{{"path", "/media/caf\xC3\xA9/\xE2\x82\xAC/\xF0\x9F\x8E\xAC.cube"}};
+    EXPECT_EQ(json::findInvalidText(valid), std::nullopt);
+    EXPECT_EQ(json::dumpCompact(valid).value(),
+              "{\"path\":\"/media/caf\xC3\xA9/\xE2\x82\xAC/\xF0\x9F\x8E\xAC.cube\"}");
 }

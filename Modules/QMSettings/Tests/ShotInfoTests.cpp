@@ -183,7 +183,7 @@ TEST(ShotInfo, GoldenRecordReadsEveryField) {
     // Written back, the record is the golden document again (the evidence confidence as its float).
     const QMJSON written = info->toJSON().value();
     EXPECT_EQ(written, parsed(kGoldenFull));
-    EXPECT_EQ(ShotInfo::fromJSON(parsed(qm_settings_json::dumpIndented(written))).value(), *info);
+    EXPECT_EQ(ShotInfo::fromJSON(parsed(qm_settings_json::dumpIndented(written).value())).value(), *info);
 }
 
 TEST(ShotInfo, EveryRequiredKeyIsRequiredAndEveryOptionalOneMayBeMissingOrNull) {

@@ -52,8 +52,9 @@ TEST(SignalInterpretation, JSONIsTheRawValueAndRoundTrips) {
         ASSERT_TRUE(decoded.hasValue());
         EXPECT_EQ(decoded.value(), interpretation);
     }
-    EXPECT_EQ(qm_settings_json::dumpCompact(SignalInterpretation(SignalInterpretation::rec2020PQ).toJSON()),
-              "\"rec2020PQ\"");
+    EXPECT_EQ(
+        qm_settings_json::dumpCompact(SignalInterpretation(SignalInterpretation::rec2020PQ).toJSON()).value(),
+        "\"rec2020PQ\"");
 }
 
 TEST(SignalInterpretation, DecodingRefusesLabelsOtherTextsAndOtherKinds) {

@@ -17,6 +17,9 @@
 // store; the file follows on a private background queue, coalescing bursts of changes.
 // synchronize() writes what is pending now and takes in what another store (or process) wrote to
 // the same file since this store last looked; the destructor writes what is pending.
+// Texts: keys, texts and dictionary keys are UTF-8, and a value is read back exactly as it was
+// stored. set() refuses bytes that are not well-formed UTF-8 rather than change them; bytes that
+// are no text (a file path that is not UTF-8, for one) are stored as data.
 //
 // The file: read through the bounded reader when the store is opened. A file that is not a plain
 // regular file of this user with one link, is larger than the store's limit, or is not a file this
@@ -24,9 +27,11 @@
 // the limit) is damaged: it is moved aside as "<name>.damaged-<UTC time>-<random>" and the store
 // starts empty. A file that cannot be read for a passing reason is left alone; the store then
 // starts empty but writes nothing over the file until it has been read. Replacement is atomic.
-// Before each write the store looks at the file again; when it changed meanwhile, the store reads
-// it and applies its own pending changes on top, so two stores of one suite do not undo each
-// other's changes.
+// Two stores of one suite, in one process or in two, do not undo each other's changes: a write
+// pass takes the suite's advisory lock (a flock on "<file>.lock" beside the file), reads the file,
+// applies only the keys this store changed since its last pass, and replaces the file before it
+// lets the lock go. A pass that cannot get the lock within a few seconds fails and keeps its
+// changes pending.
 //
 // Ownership: the store owns its values and its background queue; pending writes finish even if
 // the store is destroyed while one runs. Threads: every member may be called from any thread,
@@ -69,19 +74,23 @@ public:
     // Every stored key and value.
     Value::Dictionary dictionaryRepresentation() const;
 
-    // Stores the value under the key, replacing what was there. A value nested deeper than the
-    // store's limit (64 containers) is refused: nothing changes and the answer is false.
-    bool set(Value value, std::string_view key);
-    void setBool(bool value, std::string_view key) { set(Value(value), key); }
-    void setInteger(std::int64_t value, std::string_view key) { set(Value(value), key); }
-    void setDouble(double value, std::string_view key) { set(Value(value), key); }
-    void setString(std::string value, std::string_view key) { set(Value(std::move(value)), key); }
-    void setData(Value::Data value, std::string_view key) { set(Value(std::move(value)), key); }
+    // Stores the value under the key, replacing what was there. Refused, with nothing changed: a
+    // value nested deeper than the store's limit (64 containers), valueTooDeep; a key, text or
+    // dictionary key that is not well-formed UTF-8, textNotUTF8.
+    QMExpected<void, QMUserDefaultsError> set(Value value, std::string_view key);
+    // The typed forms of set(), refused as it is.
+    using SetResult = QMExpected<void, QMUserDefaultsError>;
+    SetResult setBool(bool value, std::string_view key) { return set(Value(value), key); }
+    SetResult setInteger(std::int64_t value, std::string_view key) { return set(Value(value), key); }
+    SetResult setDouble(double value, std::string_view key) { return set(Value(value), key); }
+    SetResult setString(std::string value, std::string_view key) { return set(Value(std::move(value)), key); }
+    SetResult setData(Value::Data value, std::string_view key) { return set(Value(std::move(value)), key); }
     void removeObject(std::string_view key);
 
     // Writes pending changes now and takes in changes made to the file by others. Blocks on file
-    // I/O. Refused when the file could not be read or written; the values stay in memory and the
-    // pending changes are kept for the next attempt. A memory-only store always succeeds.
+    // I/O and on other stores' passes. Refused when the suite's lock could not be taken or the file
+    // could not be read or written; the values stay in memory and the pending changes are kept for
+    // the next attempt. A memory-only store always succeeds.
     QMExpected<void, QMUserDefaultsError> synchronize();
 
     // Where the most recent damaged file of this suite was moved, if this store moved one.

@@ -1,6 +1,6 @@
 #pragma once
-// Why a user-defaults suite could not be located or its file not be read or written.
-// Value type; any thread.
+// Why a user-defaults suite could not be located, its file not be read or written, or a value not
+// be stored. Value type; any thread.
 
 #include <QMFoundation/QMBoundedFileIOError.h>
 #include <cstdint>
@@ -19,6 +19,16 @@ struct QMUserDefaultsError {
         fileUnreadable,
         // The replacement of the file failed (fileError says why); the values stay in memory.
         writeFailed,
+        // The suite's lock could not be taken: its lock file could not be opened (errnoValue) or
+        // is no plain file of this user (fileError), or another store held the lock longer than a
+        // write pass waits. Nothing was written; the pending changes wait for the next pass.
+        lockUnavailable,
+        // A value to store holds containers nested deeper than the store's limit.
+        valueTooDeep,
+        // A key, or a text or dictionary key inside a value, is not well-formed UTF-8. The file is
+        // UTF-8 text and its texts are never changed to fit: bytes (a file path that is not UTF-8,
+        // for one) are stored as data instead.
+        textNotUTF8,
     };
 
     Kind kind = Kind::invalidSuiteName;

@@ -14,7 +14,11 @@ std::optional<std::string> encodeFolderFormats(const FolderNamingPersistenceSnap
         }
         object[std::string(mode.rawValue())] = std::move(array);
     }
-    return qm_settings_json::dumpCompact(object);
+    auto text = qm_settings_json::dumpCompact(object);
+    if (!text) {
+        return std::nullopt;
+    }
+    return std::move(text).value();
 }
 
 FolderNamingPersistenceSnapshot::Formats decodeFolderFormats(const std::vector<std::uint8_t>& data) {

@@ -13,8 +13,13 @@ QMConfigurationPersistenceJob::Result QMConfigurationPersistenceJob::perform() c
     if (!encoded) {
         return QMUnexpected(Error(encoded.error()));
     }
-    const std::string bytes = qm_settings_json::dumpIndented(*encoded);
-    if (auto written = QMConfigurationStoragePolicy::write(std::string_view(bytes), fileURL); !written) {
+    // A text that is not UTF-8 (a file path, say) is refused rather than written changed.
+    const auto bytes = qm_settings_json::dumpIndented(*encoded);
+    if (!bytes) {
+        return QMUnexpected(Error(
+            SavedRecordEncodingError{bytes.error().codingPath, SavedRecordEncodingError::Kind::invalidText}));
+    }
+    if (auto written = QMConfigurationStoragePolicy::write(std::string_view(*bytes), fileURL); !written) {
         return QMUnexpected(Error(written.error()));
     }
     return {};

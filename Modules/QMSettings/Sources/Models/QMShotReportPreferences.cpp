@@ -104,6 +104,8 @@ void QMShotReportPreferences::save() const {
 }
 
 void QMShotReportPreferences::save(QMUserDefaults& defaults) const {
-    const std::string text = qm_settings_json::dumpCompact(toJSON());
-    defaults.setData(std::vector<std::uint8_t>(text.begin(), text.end()), userDefaultsKey);
+    // Column raw values are ASCII, so the text is never refused.
+    if (const auto text = qm_settings_json::dumpCompact(toJSON())) {
+        defaults.setData(std::vector<std::uint8_t>(text->begin(), text->end()), userDefaultsKey);
+    }
 }

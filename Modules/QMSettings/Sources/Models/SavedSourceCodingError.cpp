@@ -19,5 +19,7 @@ std::string SavedRecordDecodingError::description() const {
 }
 
 std::string SavedRecordEncodingError::description() const {
-    return "A number that is not finite cannot be written at \"" + codingPath + "\".";
+    const char* text =
+        kind == Kind::invalidText ? "A text that is not valid UTF-8" : "A number that is not finite";
+    return std::string(text) + " cannot be written at \"" + codingPath + "\".";
 }

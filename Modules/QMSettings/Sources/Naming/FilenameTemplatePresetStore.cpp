@@ -275,11 +275,11 @@ Result<void> write(QMUserDefaults& defaults, std::string_view key, const Documen
     if (!encodable(document)) {
         return failure(Error::corrupt);
     }
-    const std::string text = encodedDocument(document).dump(-1, ' ', false, QMJSON::error_handler_t::replace);
-    if (text.size() > FilenameTemplatePresetStore::maximumStoredBytes) {
+    const auto text = qm_settings_json::dumpCompact(encodedDocument(document));
+    if (!text || text->size() > FilenameTemplatePresetStore::maximumStoredBytes) {
         return failure(Error::corrupt);
     }
-    if (!defaults.set(QMPropertyListValue(QMPropertyListValue::Data(text.begin(), text.end())), key)) {
+    if (!defaults.set(QMPropertyListValue(QMPropertyListValue::Data(text->begin(), text->end())), key)) {
         return failure(Error::corrupt);
     }
     return {};

@@ -1,6 +1,7 @@
 #include <QMSettings/SettingsJSON.h>
 
 #include <QMFoundationKit/QMBase64.h>
+#include <QMFoundationKit/QMUTF8.h>
 
 #include <cmath>
 #include <limits>
@@ -27,11 +28,72 @@ QMExpected<QMJSON, ParseError> parse(std::string_view text, std::size_t maximumD
     return value;
 }
 
-std::string dumpIndented(const QMJSON& value) {
-    return value.dump(2, ' ', false, QMJSON::error_handler_t::replace);
+namespace {
+
+// "outer" followed by an inner coding path ("", "[2]" or "name...").
+std::string joinedPath(std::string outer, const std::string& inner) {
+    if (!inner.empty() && inner.front() != '[') {
+        outer += '.';
+    }
+    return outer + inner;
 }
 
-std::string dumpCompact(const QMJSON& value) { return value.dump(-1, ' ', false, QMJSON::error_handler_t::replace); }
+std::optional<std::string> invalidTextPath(const QMJSON& value) {
+    if (value.is_string()) {
+        return QMUTF8IsValid(value.get_ref<const std::string&>()) ? std::nullopt
+                                                                  : std::optional<std::string>("");
+    }
+    if (value.is_object()) {
+        for (auto element = value.begin(); element != value.end(); ++element) {
+            const std::string& key = element.key();
+            if (!QMUTF8IsValid(key)) {
+                return QMUTF8EscapedForDiagnostics(key);
+            }
+            if (auto inner = invalidTextPath(element.value())) {
+                return joinedPath(key, *inner);
+            }
+        }
+    } else if (value.is_array()) {
+        for (std::size_t index = 0; index < value.size(); ++index) {
+            if (auto inner = invalidTextPath(value[index])) {
+                return joinedPath("[" + std::to_string(index) + "]", *inner);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QMExpected<std::string, InvalidTextError> checkedDump(const QMJSON& value, int indent) {
+    if (auto invalid = findInvalidText(value)) {
+        return QMUnexpected(std::move(*invalid));
+    }
+    // Every text was checked above, so the strict writer has nothing to refuse.
+    return value.dump(indent, ' ', false, QMJSON::error_handler_t::strict);
+}
+
+} // namespace
+
+std::string InvalidTextError::description() const {
+    if (codingPath.empty()) {
+        return "A text that is not valid UTF-8 cannot be written.";
+    }
+    return "A text that is not valid UTF-8 cannot be written at \"" + codingPath + "\".";
+}
+
+std::optional<InvalidTextError> findInvalidText(const QMJSON& value) {
+    if (auto path = invalidTextPath(value)) {
+        return InvalidTextError{std::move(*path)};
+    }
+    return std::nullopt;
+}
+
+QMExpected<std::string, InvalidTextError> dumpIndented(const QMJSON& value) {
+    return checkedDump(value, 2);
+}
+
+QMExpected<std::string, InvalidTextError> dumpCompact(const QMJSON& value) {
+    return checkedDump(value, -1);
+}
 
 const QMJSON* member(const QMJSON& object, std::string_view key) {
     if (!object.is_object()) {

@@ -3,8 +3,8 @@
 // one ordered job on the configuration persistence lane encodes the list as a JSON array of
 // LookPreset and stores the bytes as a data value under the given key ("QMLookPresets" for the
 // view model), then publishes true through the delivery; a list that cannot be encoded (a number
-// that is not finite) publishes false and writes nothing. Jobs run one at a time in submission
-// order, so the list submitted last is the one that stays.
+// that is not finite, a text that is not UTF-8) publishes false and writes nothing. Jobs run one at a time in
+// submission order, so the list submitted last is the one that stays.
 //
 // submit() may be called from any thread (the view model calls it on the main thread) and returns
 // at once. The lane holds the list, the store and the delivery until its job has run.
@@ -34,6 +34,6 @@ public:
                        QMConfigurationPersistenceLane& lane, std::shared_ptr<QMUserDefaults> defaults);
 
     // The stored form of a list: a compact JSON array of the presets' JSON objects; none when a
-    // preset cannot be encoded.
+    // preset cannot be encoded or holds a text that is not UTF-8.
     static std::optional<std::vector<std::uint8_t>> encoded(const std::vector<LookPreset>& presets);
 };

@@ -28,10 +28,18 @@ struct SavedRecordDecodingError {
     friend bool operator==(const SavedRecordDecodingError&, const SavedRecordDecodingError&) = default;
 };
 
-// JSON cannot hold NaN or an infinity, so a record holding one cannot be written.
+// A record that JSON cannot hold as it is cannot be written: JSON has no NaN or infinity, and JSON
+// text is UTF-8, so a text that is not (a file path of other bytes, say) would be written changed.
 struct SavedRecordEncodingError {
-    std::string codingPath;
+    enum class Kind {
+        nonFiniteNumber,
+        invalidText,
+    };
 
+    std::string codingPath;
+    Kind kind = Kind::nonFiniteNumber;
+
+    // A fixed English text naming the kind and the path.
     std::string description() const;
 
     friend bool operator==(const SavedRecordEncodingError&, const SavedRecordEncodingError&) = default;

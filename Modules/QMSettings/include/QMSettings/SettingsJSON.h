@@ -3,7 +3,8 @@
 // - member names are the field names; members a record does not name are ignored;
 // - optional values are written only when present, never as null;
 // - dates are seconds since 2001-01-01 00:00:00 UTC, bytes are Base64 text, UUIDs upper-case text;
-// - objects are written with their members sorted by name (nlohmann::json keeps objects sorted).
+// - objects are written with their members sorted by name (nlohmann::json keeps objects sorted);
+// - texts are written exactly as they are; a value holding a text that is not UTF-8 is refused.
 // Readers are lenient helpers: a member that is missing or of the wrong type reads as none, and
 // each record decides what none means. Nothing here throws. Pure functions; any thread.
 
@@ -27,10 +28,28 @@ namespace qm_settings_json {
 enum class ParseError { malformed, tooDeep };
 QMExpected<QMJSON, ParseError> parse(std::string_view text, std::size_t maximumDepth = 64);
 
+// A member name or string that is not well-formed UTF-8. JSON text is UTF-8; writing such bytes
+// would mean changing them, and the value read back would be another text (a Linux file path, whose
+// bytes need not be UTF-8, would name another file), so the writers refuse the whole value instead.
+struct InvalidTextError {
+    // Where the text is: member names joined by "." and array elements as "[n]"
+    // ("sources[0].lutPath"); empty for a bare string. Bytes that are not UTF-8 appear as "\xNN".
+    std::string codingPath;
+
+    // "A text that is not valid UTF-8 cannot be written at \"<coding path>\"."
+    std::string description() const;
+
+    friend bool operator==(const InvalidTextError&, const InvalidTextError&) = default;
+};
+
+// The first text in the value, in member order, that is not well-formed UTF-8.
+std::optional<InvalidTextError> findInvalidText(const QMJSON& value);
+
+// The text of the value, byte for byte as its strings hold them, or the first text it cannot hold.
 // Indented with sorted members, as configuration documents are written.
-std::string dumpIndented(const QMJSON& value);
+QMExpected<std::string, InvalidTextError> dumpIndented(const QMJSON& value);
 // Compact, as small embedded values are written.
-std::string dumpCompact(const QMJSON& value);
+QMExpected<std::string, InvalidTextError> dumpCompact(const QMJSON& value);
 
 const QMJSON* member(const QMJSON& object, std::string_view key);
 

@@ -12,8 +12,11 @@ QMLookPresetPersistence::encoded(const std::vector<LookPreset>& presets) {
         }
         array.push_back(std::move(*object));
     }
-    const std::string text = qm_settings_json::dumpCompact(array);
-    return std::vector<std::uint8_t>(text.begin(), text.end());
+    const auto text = qm_settings_json::dumpCompact(array);
+    if (!text) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
 void QMLookPresetPersistence::submit(std::vector<LookPreset> presets, std::string key,

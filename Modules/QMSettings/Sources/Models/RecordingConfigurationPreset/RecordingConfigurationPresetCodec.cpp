@@ -9,7 +9,12 @@ encode(const RecordingConfigurationPresetDocument& document) {
     if (auto checked = document.validate(); !checked) {
         return QMUnexpected(RecordingConfigurationPresetFailure(checked.error()));
     }
-    const std::string text = qm_settings_json::dumpIndented(document.toJSON());
+    const auto written = qm_settings_json::dumpIndented(document.toJSON());
+    if (!written) {
+        return QMUnexpected(RecordingConfigurationPresetFailure(
+            RecordingConfigurationPresetError::invalidDocument(written.error().description())));
+    }
+    const std::string& text = *written;
     const auto length = static_cast<std::int64_t>(text.size());
     if (length > RecordingConfigurationPresetDocument::maximumEncodedBytes) {
         return QMUnexpected(
