@@ -1,7 +1,9 @@
 // Scene tables from arbitrary bytes: the CSV reader never crashes, hangs or overruns its limits,
-// and whatever it reads holds only texts within the field limit and at most 20000 scenes. The
-// tokenizer, run on its own over the decoded text, never hands over a field above the limit.
+// and whatever it reads holds only texts within the field limit and at most 20000 scenes, and
+// assembles into a list within the import limits. The tokenizer, run on its own over the decoded
+// text, never hands over a field above the limit or a row of more fields than allowed.
 #include <QMSettings/ScriptCsvParser.h>
+#include <QMSettings/ScriptSceneListAssembler.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!parsed->diagnostics.textEncodingName || !parsed->diagnostics.delimiterToken) {
             std::abort();
         }
+        const auto list = ScriptSceneListAssembler::assemble(*parsed, std::nullopt, ScriptImportFormat::csv);
+        if (list && static_cast<std::int64_t>(list->characters.size()) >
+                        FinalDraftSceneListParser::maximumUniqueCharacterCount) {
+            std::abort();
+        }
     }
     const auto decoded = ScriptImportCSVParser::decodeText(bytes);
     if (!decoded) {
@@ -32,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const char delimiter = ScriptImportCSVParser::detectDelimiter(decoded->text);
     (void)ScriptImportCSVParser::forEachRow(decoded->text, delimiter, [](const auto& row) {
+        if (static_cast<std::int64_t>(row.size()) > ScriptImportCSVParser::maximumFieldCount) {
+            std::abort();
+        }
         for (const auto& field : row) {
             if (static_cast<std::int64_t>(field.text.size()) >
                 FinalDraftSceneListParser::maximumParagraphTextBytes) {

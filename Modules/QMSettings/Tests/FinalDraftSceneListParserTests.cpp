@@ -1,3 +1,5 @@
+#include "Models/ScriptImportCounting.h"
+
 #include <QMTestSupport/QMTestFixtures.h>
 #include <QMFoundation/QMBoundedFileIO.h>
 #include <QMSettings/FinalDraftSceneListParser.h>
@@ -286,4 +288,38 @@ TEST(FinalDraftSceneListParser, ParsePassesAssemblyErrorsThrough) {
         bytesOf(script("<Paragraph Type=\"Scene Heading\"><Text>  INT. A  </Text></Paragraph>")), "x.fdx");
     ASSERT_TRUE(padded.hasValue());
     EXPECT_EQ(padded->scenes[0].slug, "INT. A");
+}
+
+TEST(FinalDraftSceneListParser, EachCueIsFoldedOnceHoweverManyNamesTheSceneHolds) {
+    // One scene whose cues cycle through 300 names ten times: each cue is looked up in the scene's
+    // cast by its folded key, never compared with every name already there.
+    constexpr int names = 300;
+    constexpr int cues = 3'000;
+    std::string content = heading("INT. HALL", "1");
+    for (int cue = 0; cue < cues; ++cue) {
+        // Every other round spells the names in lower case, which folds to the same key.
+        const std::string name = (cue / names) % 2 == 0 ? "NAME " : "name ";
+        content += "<Paragraph Type=\"Character\"><Text>" + name + std::to_string(cue % names) +
+                   "</Text></Paragraph>";
+    }
+    script_character_sets::WorkCounts counts;
+    const auto bytes = bytesOf(script(content));
+    const auto document = script_import_counting::parseFinalDraftDocument(bytes, {}, &counts);
+    ASSERT_TRUE(document.hasValue());
+    ASSERT_EQ(document->scenes.size(), 1U);
+    EXPECT_EQ(document->scenes[0].characters.size(), static_cast<std::size_t>(names));
+    EXPECT_EQ(document->scenes[0].characters.front(), "NAME 0");
+    EXPECT_EQ(document->rawCharacters.size(), static_cast<std::size_t>(cues));
+    EXPECT_EQ(counts.folds, cues);
+    // At most one hit in the script-wide keys and one in the scene's keys per cue.
+    EXPECT_LE(counts.keyComparisons, 2 * cues);
+
+    // A new scene starts an empty cast.
+    const auto twoScenes = parseText(script(
+        heading("INT. A") + heading("INT. B") + "<Paragraph Type=\"Character\"><Text>ann</Text></Paragraph>" +
+        heading("INT. C") + "<Paragraph Type=\"Character\"><Text>Ann</Text></Paragraph>"));
+    ASSERT_TRUE(twoScenes.hasValue());
+    EXPECT_TRUE(twoScenes->scenes[0].characters.empty());
+    EXPECT_EQ(twoScenes->scenes[1].characters, (std::vector<std::string>{"ANN"}));
+    EXPECT_EQ(twoScenes->scenes[2].characters, (std::vector<std::string>{"ANN"}));
 }

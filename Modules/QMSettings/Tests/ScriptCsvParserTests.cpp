@@ -1,3 +1,5 @@
+#include "Models/ScriptCsvHeaderDetection.h"
+
 #include <QMSettings/ScriptCsvParser.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -196,6 +198,92 @@ TEST(ScriptCsvParserTests, BoundsTheRowsAtOneMillionIncludingBlankLines) {
     ASSERT_FALSE(refused.hasValue());
     ASSERT_NE(scriptError(refused.error()), nullptr);
     EXPECT_EQ(*scriptError(refused.error()), ScriptImportError::complexityLimit("too many CSV rows"));
+}
+
+TEST(ScriptCsvParserTests, BoundsTheFieldsOfARow) {
+    const std::size_t limit = static_cast<std::size_t>(Parser::maximumFieldCount);
+    const std::string atLimit(limit - 1, ',');
+    const auto rowsAtLimit = rows(atLimit + "\nnext\n", ',');
+    ASSERT_EQ(rowsAtLimit.size(), 2U);
+    EXPECT_EQ(rowsAtLimit[0].size(), limit);
+    EXPECT_EQ(rowsAtLimit[1], (std::vector<Field>{plain("next")}));
+
+    // One field more, ended by a delimiter, a line break or the end of the text.
+    for (const std::string& text : {atLimit + ",,", atLimit + ",\n", atLimit + ",x"}) {
+        int handed = 0;
+        const auto failure = Parser::forEachRow(text, ',', [&](const auto&) {
+            ++handed;
+            return std::optional<Parser::ParseError>();
+        });
+        ASSERT_TRUE(failure.has_value());
+        ASSERT_NE(scriptError(*failure), nullptr);
+        EXPECT_EQ(*scriptError(*failure), ScriptImportError::complexityLimit("too many CSV columns"));
+        EXPECT_EQ(handed, 0);
+    }
+
+    // The whole import refuses a line of delimiters, whichever the delimiter is.
+    for (const char delimiter : {',', '\t', ';'}) {
+        const auto refused = Parser::parse(bytes("1;S\t2,x\n" + std::string(limit + 1, delimiter) + "\n"));
+        ASSERT_FALSE(refused.hasValue());
+        ASSERT_NE(scriptError(refused.error()), nullptr);
+        EXPECT_EQ(*scriptError(refused.error()), ScriptImportError::complexityLimit("too many CSV columns"));
+    }
+}
+
+TEST(ScriptCsvParserTests, TheTokenizerAsksForCancellationByCharacters) {
+    // A single row of 5000 characters: the walk asks before the row is ever handed over.
+    const std::string row(5'000, ',');
+    int checks = 0;
+    const auto neverCancelled = [&checks] {
+        ++checks;
+        return false;
+    };
+    EXPECT_FALSE(
+        Parser::forEachRow(
+            row, ',', [](const auto&) { return std::optional<Parser::ParseError>(); }, neverCancelled)
+            .has_value());
+    EXPECT_EQ(checks, 2); // after 2048 and 4096 characters
+
+    int handed = 0;
+    const auto cancelled = Parser::forEachRow(
+        row, ',',
+        [&](const auto&) {
+            ++handed;
+            return std::optional<Parser::ParseError>();
+        },
+        [] { return true; });
+    ASSERT_TRUE(cancelled.has_value());
+    EXPECT_TRUE(std::holds_alternative<ScriptImportCancelled>(*cancelled));
+    EXPECT_EQ(handed, 0);
+}
+
+TEST(ScriptCsvParserTests, HeaderDetectionAsksForCancellationByCellText) {
+    // Long cells padded around header words: 64 KiB of them are normalised between two checks.
+    const auto paddedRow = [](int cells) {
+        std::vector<Field> row;
+        for (int cell = 0; cell < cells; ++cell) {
+            row.push_back(plain(std::string(8'000, ' ') + (cell == 0 ? "scene" : "slug")));
+        }
+        return row;
+    };
+    const std::vector<Field> shortRow = paddedRow(8); // 64,040 bytes: no check
+    const std::vector<Field> longRow = paddedRow(9);  // 72,045 bytes: one check
+    int checks = 0;
+    const auto counting = [&checks] {
+        ++checks;
+        return false;
+    };
+    const auto mapping = script_csv_detail::headerMapping(longRow, counting);
+    ASSERT_TRUE(mapping.hasValue());
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(*mapping, Parser::ColumnMapping::fromHeader(longRow));
+    ASSERT_TRUE(mapping->has_value());
+    EXPECT_EQ((*mapping)->number, 0);
+    EXPECT_EQ((*mapping)->slug, 1);
+
+    const auto always = [] { return true; };
+    EXPECT_TRUE(script_csv_detail::headerMapping(shortRow, always).hasValue());
+    EXPECT_FALSE(script_csv_detail::headerMapping(longRow, always).hasValue());
 }
 
 TEST(ScriptCsvParserTests, PassesTheHandlersErrorOnAndStops) {

@@ -1,3 +1,5 @@
+#include "Models/ScriptImportCounting.h"
+
 #include <QMSettings/FinalDraftSceneListParser.h>
 #include <QMSettings/ScriptImportConfirmationPolicy.h>
 #include <QMSettings/ScriptSceneListAssembler.h>
@@ -21,6 +23,14 @@ std::optional<ScriptImportError> importError(const ScriptSceneListAssembler::Err
         return *value;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> numberedNames(std::string_view prefix, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        names.push_back(std::string(prefix) + std::to_string(i));
+    }
+    return names;
 }
 
 } // namespace
@@ -137,6 +147,99 @@ TEST(ScriptSceneListAssembler, CancellationIsCheckedEveryStride) {
     const auto empty = ScriptSceneListAssembler::assemble(ParsedScriptDocument(), std::nullopt,
                                                           ScriptImportFormat::pdf, [] { return true; });
     EXPECT_TRUE(empty.hasValue()); // no scene, no check
+}
+
+TEST(ScriptSceneListAssembler, SceneNamesAreLookedUpByTheirKeys) {
+    // One scene of 2000 names, each named again in lower case: a name is looked up in the scene's
+    // cast, never compared with every name already there.
+    constexpr int names = 2'000;
+    std::vector<std::string> cast = numberedNames("Name ", names);
+    for (const std::string& name : numberedNames("name ", names)) {
+        cast.push_back(name);
+    }
+    script_character_sets::WorkCounts counts;
+    const auto list = script_import_counting::assemble(ParsedScriptDocument({makeScene("INT.", "1", cast)}),
+                                                       std::nullopt, ScriptImportFormat::csv, {}, &counts);
+    ASSERT_TRUE(list.hasValue());
+    EXPECT_EQ(list->scenes[0].characters, numberedNames("NAME ", names));
+    EXPECT_EQ(list->characters, numberedNames("NAME ", names));
+    EXPECT_LE(counts.folds, 2 * static_cast<std::int64_t>(cast.size()));
+    EXPECT_LE(counts.keyComparisons, 2 * static_cast<std::int64_t>(cast.size()));
+}
+
+TEST(ScriptSceneListAssembler, NamesSeenBeforeGiveTheSameResult) {
+    // The same spellings across scenes, in different forms, and a document list that names them
+    // first: every scene and the document list come out as if each name were worked out afresh.
+    ParsedScriptDocument document({makeScene("INT. A", "1", {"José (V.O.)", "jose", "Ann"}),
+                                   makeScene("INT. B", "2", {"jose", "José (V.O.)", "ann (cont'd)"}),
+                                   makeScene("INT. C", "3", {"(V.O.)", "Ann", "ANN"})},
+                                  {"Ann (V.O.)", "ann (v.o.)"});
+    const ParsedScriptDocument copy = document;
+    const auto list =
+        ScriptSceneListAssembler::assemble(std::move(document), std::nullopt, ScriptImportFormat::csv);
+    ASSERT_TRUE(list.hasValue());
+    EXPECT_EQ(list->scenes[0].characters, (std::vector<std::string>{"JOSÉ", "ANN"}));
+    EXPECT_EQ(list->scenes[1].characters, (std::vector<std::string>{"JOSE", "ANN"}));
+    EXPECT_EQ(list->scenes[2].characters, (std::vector<std::string>{"ANN"}));
+    EXPECT_EQ(list->characters, (std::vector<std::string>{"ANN (V.O.)", "JOSÉ", "ANN"}));
+    // A copy gives the same list as the moved document.
+    const auto fromCopy = ScriptSceneListAssembler::assemble(copy, std::nullopt, ScriptImportFormat::csv);
+    ASSERT_TRUE(fromCopy.hasValue());
+    EXPECT_EQ(fromCopy->scenes, list->scenes);
+    EXPECT_EQ(fromCopy->characters, list->characters);
+}
+
+TEST(ScriptSceneListAssembler, CancellationIsCheckedByTheNamesWorkedThrough) {
+    // One scene of many names, and a document list without scenes: neither is worked through
+    // without asking.
+    const std::vector<std::string> manyNames = numberedNames("CHARACTER ", 8'000);
+    const ParsedScriptDocument oneScene({makeScene("INT.", "1", manyNames)});
+    const ParsedScriptDocument listOnly({}, manyNames);
+    for (const ParsedScriptDocument* document : {&oneScene, &listOnly}) {
+        int checks = 0;
+        const auto counting = [&checks] {
+            ++checks;
+            return false;
+        };
+        ASSERT_TRUE(
+            ScriptSceneListAssembler::assemble(*document, std::nullopt, ScriptImportFormat::csv, counting)
+                .hasValue());
+        EXPECT_GE(checks, 3);
+
+        int calls = 0;
+        const auto cancelledAtSecondCheck = [&calls] { return ++calls == 2; };
+        const auto list = ScriptSceneListAssembler::assemble(*document, std::nullopt, ScriptImportFormat::csv,
+                                                             cancelledAtSecondCheck);
+        ASSERT_FALSE(list.hasValue());
+        EXPECT_TRUE(std::holds_alternative<ScriptImportCancelled>(list.error()));
+    }
+}
+
+TEST(ScriptSceneListAssembler, ALaterScenesErrorStillWinsOverTooManyCharacters) {
+    const std::vector<std::string> tooMany = numberedNames("N", 10'001);
+    struct Case {
+        const char* label;
+        ParsedScriptDocument document;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"names overflow, then a large heading",
+         ParsedScriptDocument({makeScene("INT.", "1", tooMany), makeScene(std::string(8'193, 'h'))}),
+         "scene heading is too large"},
+        {"document list overflows, then a large number",
+         ParsedScriptDocument({makeScene("INT.", "1", {"ANN"}), makeScene("INT.", std::string(8'193, '1'))},
+                              tooMany),
+         "scene number is too large"},
+        {"document list overflows, scenes are fine",
+         ParsedScriptDocument({makeScene("INT.", "1", {"ANN"}), makeScene("EXT.", "2", {"BOB"})}, tooMany),
+         "too many unique characters"},
+    };
+    for (const Case& c : cases) {
+        const auto list =
+            ScriptSceneListAssembler::assemble(c.document, std::nullopt, ScriptImportFormat::finalDraft);
+        ASSERT_FALSE(list.hasValue()) << c.label;
+        EXPECT_EQ(importError(list.error()), ScriptImportError::complexityLimit(c.reason)) << c.label;
+    }
 }
 
 TEST(ScriptImportConfirmationPolicy, EveryFormatIsConfirmed) {

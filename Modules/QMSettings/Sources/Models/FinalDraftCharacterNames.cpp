@@ -1,8 +1,8 @@
 // The character-name normalisation every script reader and the assembler share.
+#include "Models/ScriptCharacterSets.h"
 #include "Models/ScriptSceneText.h"
 
 #include <QMSettings/FinalDraftSceneListParser.h>
-#include <unordered_set>
 
 namespace {
 
@@ -114,17 +114,31 @@ std::optional<std::string> FinalDraftSceneListParser::normalizedCharacter(std::s
 
 std::vector<std::string>
 FinalDraftSceneListParser::deduplicatedCharacters(const std::vector<std::string>& names) {
-    std::vector<std::string> kept;
-    std::unordered_set<std::string> seen;
+    script_character_sets::CharacterList list;
     for (const std::string& name : names) {
-        const std::string collapsed = collapsedComposed(name);
-        if (collapsed.empty()) {
-            continue;
-        }
-        std::string upper = naming_unicode::uppercased(collapsed);
-        if (seen.insert(script_scene_text::folded(upper)).second) {
-            kept.push_back(std::move(upper));
-        }
+        list.add(name);
     }
-    return kept;
+    return std::move(list).take();
+}
+
+std::string script_character_sets::foldedKey(std::string_view name, WorkCounts* counts) {
+    if (counts != nullptr) {
+        ++counts->folds;
+    }
+    return script_scene_text::folded(name);
+}
+
+void script_character_sets::CharacterList::add(std::string_view name) {
+    if (added_.find(name) != nullptr) {
+        return;
+    }
+    added_.remember(name, true, 0);
+    const std::string collapsed = collapsedComposed(name);
+    if (collapsed.empty()) {
+        return;
+    }
+    std::string upper = naming_unicode::uppercased(collapsed);
+    if (seen_.insert(foldedKey(upper, counts_)).second) {
+        kept_.push_back(std::move(upper));
+    }
 }

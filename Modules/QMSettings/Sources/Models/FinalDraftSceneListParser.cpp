@@ -2,13 +2,13 @@
 // it load anything or expand entities: no external entity handler is installed, parameter entities
 // and external DTD subsets are never parsed, and any entity declaration or reference to an
 // undeclared entity stops the reader, so an entity expansion bomb is refused before it expands.
-#include "Models/ScriptSceneText.h"
+#include "Models/ScriptCharacterSets.h"
+#include "Models/ScriptImportCounting.h"
 
 #include <QMSettings/FinalDraftSceneListParser.h>
 #include <QMSettings/ScriptSceneListAssembler.h>
 #include <expat.h>
 #include <memory>
-#include <unordered_set>
 
 namespace {
 
@@ -39,8 +39,11 @@ public:
         std::vector<std::string> textRuns;
     };
 
-    Delegate(XML_Parser parser, const ScriptImportCancellationCheck& isCancelled)
-        : parser_(parser), isCancelled_(isCancelled) {}
+    Delegate(XML_Parser parser, const ScriptImportCancellationCheck& isCancelled,
+             script_character_sets::WorkCounts* counts)
+        : parser_(parser), isCancelled_(isCancelled), counts_(counts),
+          uniqueCharacterKeys_(script_character_sets::makeKeySet(counts)),
+          lastSceneCharacterKeys_(script_character_sets::makeKeySet(counts)) {}
 
     bool sawFinalDraftRoot = false;
     std::optional<std::string> documentType;
@@ -141,7 +144,7 @@ public:
             textBuffer_.reset();
         } else if (name == "Character" && smartCharacterBuffer_) {
             if (auto normalized = Limits::normalizedCharacter(*smartCharacterBuffer_, false)) {
-                registerCharacter(*normalized);
+                registerCharacter(script_character_sets::foldedKey(*normalized, counts_));
                 smartTypeCharacters.push_back(std::move(*normalized));
             }
             smartCharacterBuffer_.reset();
@@ -181,29 +184,24 @@ private:
             scene.slug = std::move(text);
             scene.page = std::move(closed.page);
             scenes.push_back(std::move(scene));
+            lastSceneCharacterKeys_.clear();
         } else if (closed.type == "Character") {
             auto normalized = Limits::normalizedCharacter(text, true);
             if (!normalized) {
                 return;
             }
-            registerCharacter(*normalized);
+            // One fold per cue serves both the script-wide count and the scene's cast.
+            std::string key = script_character_sets::foldedKey(*normalized, counts_);
+            registerCharacter(key);
             spokenCharacters.push_back(*normalized);
-            if (!scenes.empty()) {
-                std::vector<std::string>& names = scenes.back().characters;
-                const std::string key = script_scene_text::folded(*normalized);
-                bool present = false;
-                for (const std::string& existing : names) {
-                    present = present || script_scene_text::folded(existing) == key;
-                }
-                if (!present) {
-                    names.push_back(std::move(*normalized));
-                }
+            if (!scenes.empty() && lastSceneCharacterKeys_.insert(std::move(key)).second) {
+                scenes.back().characters.push_back(std::move(*normalized));
             }
         }
     }
 
-    void registerCharacter(const std::string& name) {
-        const bool inserted = uniqueCharacterKeys_.insert(script_scene_text::folded(name)).second;
+    void registerCharacter(const std::string& key) {
+        const bool inserted = uniqueCharacterKeys_.insert(key).second;
         if (inserted &&
             static_cast<std::int64_t>(uniqueCharacterKeys_.size()) > Limits::maximumUniqueCharacterCount) {
             fail("too many unique characters");
@@ -225,6 +223,7 @@ private:
 
     XML_Parser parser_;
     const ScriptImportCancellationCheck& isCancelled_;
+    script_character_sets::WorkCounts* counts_;
     bool stopped_ = false;
     std::vector<std::string> stack_;
     std::optional<Paragraph> paragraph_;
@@ -233,7 +232,10 @@ private:
     std::int64_t paragraphTextBytes_ = 0;
     std::int64_t smartCharacterBytes_ = 0;
     std::int64_t elementCount_ = 0;
-    std::unordered_set<std::string> uniqueCharacterKeys_;
+    script_character_sets::KeySet uniqueCharacterKeys_;
+    // Folded names of the last scene's cast, so that a cue is looked up rather than compared with
+    // every name already in the scene.
+    script_character_sets::KeySet lastSceneCharacterKeys_;
 };
 
 Delegate& delegateOf(void* userData) {
@@ -276,6 +278,15 @@ std::string readerMessage(XML_Parser parser) {
 QMExpected<ParsedScriptDocument, FinalDraftSceneListParser::DocumentError>
 FinalDraftSceneListParser::parseDocument(std::span<const std::uint8_t> data,
                                          const ScriptImportCancellationCheck& isCancelled) {
+    return script_import_counting::parseFinalDraftDocument(data, isCancelled, nullptr);
+}
+
+QMExpected<ParsedScriptDocument, FinalDraftSceneListParser::DocumentError>
+script_import_counting::parseFinalDraftDocument(std::span<const std::uint8_t> data,
+                                                const ScriptImportCancellationCheck& isCancelled,
+                                                script_character_sets::WorkCounts* counts) {
+    using DocumentError = FinalDraftSceneListParser::DocumentError;
+    constexpr std::int64_t maximumInputBytes = FinalDraftSceneListParser::maximumInputBytes;
     if (static_cast<std::int64_t>(data.size()) > maximumInputBytes) {
         return QMUnexpected(DocumentError(FinalDraftSceneListParserError::inputTooLarge(maximumInputBytes)));
     }
@@ -284,7 +295,7 @@ FinalDraftSceneListParser::parseDocument(std::span<const std::uint8_t> data,
     if (!parser) {
         return QMUnexpected(DocumentError(FinalDraftSceneListParserError::malformedXML("Unknown XML error")));
     }
-    Delegate delegate(parser.get(), isCancelled);
+    Delegate delegate(parser.get(), isCancelled, counts);
     XML_SetUserData(parser.get(), &delegate);
     XML_SetElementHandler(parser.get(), onStart, onEnd);
     XML_SetCharacterDataHandler(parser.get(), onCharacters);
@@ -326,7 +337,7 @@ FinalDraftSceneListParser::parse(std::span<const std::uint8_t> data,
         return std::visit([](const auto& error) { return QMUnexpected(ParseError(error)); },
                           document.error());
     }
-    auto list = ScriptSceneListAssembler::assemble(*document, std::move(sourceFilename),
+    auto list = ScriptSceneListAssembler::assemble(std::move(*document), std::move(sourceFilename),
                                                    ScriptImportFormat::finalDraft, isCancelled);
     if (!list) {
         return std::visit([](const auto& error) { return QMUnexpected(ParseError(error)); }, list.error());

@@ -63,6 +63,8 @@ std::vector<std::string> ScriptImportCSVParser::split(std::string_view text, cha
         offset += cluster->text.size();
     }
     keep(text.substr(pieceStart));
+    // A scene table may hold thousands of cells like this one; none keeps spare room.
+    pieces.shrink_to_fit();
     return pieces;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Delimiter detection with the parse's cancellation check, consulted every 2048 characters.
-// Internal to the module; any thread.
+// Delimiter detection with the parse's cancellation check, and the number of characters that
+// detection and the row tokenizer walk between two checks. Internal to the module; any thread.
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/ScriptImportCancellation.h>
@@ -8,7 +8,7 @@
 
 namespace script_csv_detail {
 
-inline constexpr int delimiterDetectionCancellationStride = 2048;
+inline constexpr int charactersPerCancellationCheck = 2048;
 
 QMExpected<char, ScriptImportCancelled> detectDelimiter(std::string_view text,
                                                         const ScriptImportCancellationCheck& isCancelled);

@@ -1,5 +1,6 @@
 // Header rows of a scene table: the words that name each column, in English and Korean.
 
+#include "ScriptCsvHeaderDetection.h"
 #include "ScriptCsvText.h"
 
 #include <QMSettings/ScriptCsvParser.h>
@@ -93,10 +94,25 @@ std::optional<ScriptImportCSVParser::Role> ScriptImportCSVParser::role(std::stri
 
 std::optional<ScriptImportCSVParser::ColumnMapping>
 ScriptImportCSVParser::ColumnMapping::fromHeader(std::span<const Field> header) {
-    ColumnMapping mapping;
+    return script_csv_detail::headerMapping(header, {}).value();
+}
+
+QMExpected<std::optional<ScriptImportCSVParser::ColumnMapping>, ScriptImportCancelled>
+script_csv_detail::headerMapping(std::span<const ScriptImportCSVParser::Field> header,
+                                 const ScriptImportCancellationCheck& isCancelled) {
+    using Role = ScriptImportCSVParser::Role;
+    ScriptImportCSVParser::ColumnMapping mapping;
     int recognised = 0;
+    std::size_t bytesSinceCheck = 0;
     for (std::size_t column = 0; column < header.size(); ++column) {
-        const auto named = role(header[column].text);
+        bytesSinceCheck += header[column].text.size();
+        if (bytesSinceCheck >= headerBytesPerCancellationCheck) {
+            bytesSinceCheck = 0;
+            if (qm_script_import::isCancelled(isCancelled)) {
+                return QMUnexpected(ScriptImportCancelled{});
+            }
+        }
+        const auto named = ScriptImportCSVParser::role(header[column].text);
         if (!named) {
             continue;
         }
@@ -121,7 +137,7 @@ ScriptImportCSVParser::ColumnMapping::fromHeader(std::span<const Field> header) 
         }
     }
     if (recognised < 2) {
-        return std::nullopt;
+        return std::optional<ScriptImportCSVParser::ColumnMapping>();
     }
-    return mapping;
+    return std::optional<ScriptImportCSVParser::ColumnMapping>(mapping);
 }

@@ -1,6 +1,7 @@
 // The CSV reader's import: decoding, delimiter, rows, then header or fixed columns.
 
 #include "ScriptCsvDelimiterDetection.h"
+#include "ScriptCsvHeaderDetection.h"
 
 #include <QMSettings/ScriptCsvParser.h>
 #include <algorithm>
@@ -43,8 +44,12 @@ ScriptImportCSVParser::parse(std::span<const std::uint8_t> data,
             if (blank) {
                 return {};
             }
-            if (auto header = ColumnMapping::fromHeader(row)) {
-                mapping = *header;
+            const auto header = script_csv_detail::headerMapping(row, isCancelled);
+            if (!header) {
+                return ParseError(ScriptImportCancelled{});
+            }
+            if (*header) {
+                mapping = **header;
                 return {};
             }
             mapping = ColumnMapping::positional();
@@ -57,7 +62,7 @@ ScriptImportCSVParser::parse(std::span<const std::uint8_t> data,
         }
         return {};
     };
-    if (auto failure = forEachRow(decoded->text, *delimiter, handleRow)) {
+    if (auto failure = forEachRow(decoded->text, *delimiter, handleRow, isCancelled)) {
         return QMUnexpected(std::move(*failure));
     }
     if (!mapping || !mapping->hasSceneIdentity() || scenes.empty()) {

@@ -32,7 +32,7 @@ QMExpected<char, ScriptImportCancelled> detectDelimiter(std::string_view text,
     std::size_t characterIndex = 0;
     script_import_text::ClusterWalker walker(text);
     while (records < recordsToExamine) {
-        if (characterIndex % delimiterDetectionCancellationStride == 0 &&
+        if (characterIndex % charactersPerCancellationCheck == 0 &&
             qm_script_import::isCancelled(isCancelled)) {
             return QMUnexpected(ScriptImportCancelled{});
         }
@@ -89,18 +89,27 @@ using Field = ScriptImportCSVParser::Field;
 // The tokenizer's state for one text.
 class RowTokenizer {
 public:
-    RowTokenizer(char delimiter, const ScriptImportCSVParser::RowHandler& body)
-        : delimiter_(delimiter), body_(body) {}
+    RowTokenizer(char delimiter, const ScriptImportCSVParser::RowHandler& body,
+                 const ScriptImportCancellationCheck& isCancelled)
+        : delimiter_(delimiter), body_(body), isCancelled_(isCancelled) {}
 
     std::optional<ParseError> consume(std::string_view text) {
         script_import_text::ClusterWalker walker(text);
+        std::size_t characterIndex = 0;
         while (const auto cluster = walker.next()) {
+            // By characters, not rows: one row may hold most of the file.
+            if (++characterIndex % script_csv_detail::charactersPerCancellationCheck == 0 &&
+                qm_script_import::isCancelled(isCancelled_)) {
+                return ParseError(ScriptImportCancelled{});
+            }
             if (auto failure = handle(*cluster)) {
                 return failure;
             }
         }
         if (!field_.empty() || !row_.empty()) {
-            endField();
+            if (auto failure = endField()) {
+                return failure;
+            }
             return endRow();
         }
         return {};
@@ -125,11 +134,12 @@ private:
             return append(cluster.text);
         }
         if (isSingle(cluster.text, delimiter_)) {
-            endField();
-            return {};
+            return endField();
         }
         if (script_import_text::isLineBreak(cluster.firstScalar)) {
-            endField();
+            if (auto failure = endField()) {
+                return failure;
+            }
             return endRow();
         }
         if (isQuote && field_.empty() && !openedQuotedSection_) {
@@ -150,11 +160,17 @@ private:
         return {};
     }
 
-    void endField() {
+    // The row's fields are bounded like its text, so a line of delimiters cannot grow the row
+    // without limit.
+    std::optional<ParseError> endField() {
+        if (static_cast<std::int64_t>(row_.size()) >= ScriptImportCSVParser::maximumFieldCount) {
+            return ParseError(ScriptImportError::complexityLimit("too many CSV columns"));
+        }
         row_.push_back(Field{std::move(field_), fieldWasQuoted_});
         field_.clear();
         fieldWasQuoted_ = false;
         openedQuotedSection_ = false;
+        return {};
     }
 
     std::optional<ParseError> endRow() {
@@ -173,6 +189,7 @@ private:
 
     const char delimiter_;
     const ScriptImportCSVParser::RowHandler& body_;
+    const ScriptImportCancellationCheck& isCancelled_;
     std::string field_;
     bool fieldWasQuoted_ = false;
     bool openedQuotedSection_ = false;
@@ -185,7 +202,8 @@ private:
 } // namespace
 
 std::optional<ScriptImportCSVParser::ParseError>
-ScriptImportCSVParser::forEachRow(std::string_view text, char delimiter, const RowHandler& body) {
-    RowTokenizer tokenizer(delimiter, body);
+ScriptImportCSVParser::forEachRow(std::string_view text, char delimiter, const RowHandler& body,
+                                  const ScriptImportCancellationCheck& isCancelled) {
+    RowTokenizer tokenizer(delimiter, body, isCancelled);
     return tokenizer.consume(text);
 }

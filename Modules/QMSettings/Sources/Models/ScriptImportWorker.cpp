@@ -136,7 +136,8 @@ ScriptSceneListImportWorker::load(const std::filesystem::path& fileURL, ScriptIm
         return ScriptSceneListImportOutcome::cancelled();
     }
 
-    auto assembled = ScriptSceneListAssembler::assemble(*parsed, sourceFilename, format, cancelled);
+    auto assembled =
+        ScriptSceneListAssembler::assemble(std::move(*parsed), sourceFilename, format, cancelled);
     if (!assembled) {
         return outcome(widened(assembled.error()), texts);
     }

@@ -7,8 +7,8 @@
 // in English or Korean; quoted fields with embedded delimiters and line breaks; spreadsheet formula
 // guards; character lists in one cell. "Characters" below are user-perceived characters (extended
 // grapheme clusters): CR LF is one character, and a delimiter followed by a combining mark is not a
-// delimiter. The input is untrusted: its size, every field, the rows and the scenes are bounded, and
-// the first limit hit ends the parse without a partial result.
+// delimiter. The input is untrusted: its size, every field, the fields of a row, the rows and the
+// scenes are bounded, and the first limit hit ends the parse without a partial result.
 //
 // Stateless: static functions only. Any thread; each call is synchronous on the calling thread and
 // shares nothing with other calls. The cancellation check runs on the calling thread.
@@ -36,6 +36,8 @@ struct ScriptImportCSVParser {
 
     // Rows one file may have, blank lines included.
     static constexpr std::int64_t maximumRowCount = 1'000'000;
+    // Fields one row may have: the column count of the largest spreadsheets.
+    static constexpr std::int64_t maximumFieldCount = 16'384;
 
     struct DecodedText {
         std::string text;
@@ -103,10 +105,11 @@ struct ScriptImportCSVParser {
     using RowHandler = std::function<std::optional<ParseError>(const std::vector<Field>& row)>;
     // Splits the text into rows of fields. A blank line is a row with one empty field; a text that
     // ends inside quotes yields the field read so far. complexityLimit for a field above 8192
-    // UTF-8 bytes ("CSV field is too large") or more than maximumRowCount rows ("too many CSV rows").
-    // Returns the error that ended the walk, none when every row was handed over.
-    static std::optional<ParseError> forEachRow(std::string_view text, char delimiter,
-                                                const RowHandler& body);
+    // UTF-8 bytes ("CSV field is too large"), a row of more than maximumFieldCount fields ("too many
+    // CSV columns") or more than maximumRowCount rows ("too many CSV rows"); cancellation is checked
+    // every 2048 characters. Returns the error that ended the walk, none when every row was handed over.
+    static std::optional<ParseError> forEachRow(std::string_view text, char delimiter, const RowHandler& body,
+                                                const ScriptImportCancellationCheck& isCancelled = {});
 
     // The scene a data row describes, or none when both number and heading are empty. Number and
     // page are present (possibly empty) texts; the assembler trims them.
