@@ -1,7 +1,7 @@
 // Cost of one ACES monitoring recipe on a 1080p frame: the CPU recipe (with and without a CDL
 // grade blended in ACEScct) and the GPU program (one dispatch, waited for).
-#include <QMColorProcessing/QMACESColorProcessor.h>
-#include <QMColorProcessing/QMACESMetalProgram.h>
+#include <QMColorProcessing/ACES/QMACESColorProcessor.h>
+#include <QMColorProcessing/ACES/QMACESMetalProgram.h>
 #include <QMGPU/QMGPUDevice.h>
 #include <QMGPU/QMGPUTexture.h>
 #include <benchmark/benchmark.h>
@@ -27,9 +27,18 @@ std::vector<float> frame1080p() {
 }
 
 void runCPU(benchmark::State& state, const std::optional<std::vector<double>>& cdl, double amount) {
+    std::optional<CDLGrade> grade;
+    if (cdl) {
+        auto converted = QMACESColorProcessor::gradeOfTenValues(*cdl);
+        if (!converted) {
+            state.SkipWithError(converted.error().message.c_str());
+            return;
+        }
+        grade = *converted;
+    }
     auto processor =
         QMACESColorProcessor::make("1.3", "S-Log3 S-Gamut3", "Rec.2100-PQ - Display",
-                                   "ACES 1.1 - HDR Video (1000 nits & Rec.2020 lim)", cdl, amount);
+                                   "ACES 1.1 - HDR Video (1000 nits & Rec.2020 lim)", grade, amount);
     if (!processor) {
         state.SkipWithError(processor.error().message.c_str());
         return;

@@ -1,7 +1,7 @@
 // Deinterlacing one 1920 × 1080 interlaced frame in each format, on the GPU (whatever device EGL
 // gives: Mesa's software rasteriser on machines without a GPU) and on the processor.
 
-#include <QMColorProcessing/QMDeinterlacer.h>
+#include <QMColorProcessing/Deinterlace/QMDeinterlacer.h>
 #include <QMGPU/QMGPUDevice.h>
 #include <QMMedia/QMPixelBuffer.h>
 #include <QMMedia/QMPixelFormat.h>

@@ -1,8 +1,8 @@
 // LUT bake of one 1080p v210 frame with a 33-point LUT and a grade, on the GPU and on the processor,
 // and the v210 to v216 widening of the same frame.
 
-#include <QMColorProcessing/QMLUTBaker.h>
-#include <QMColorProcessing/QMV210MetalWidening.h>
+#include <QMColorProcessing/LUT/Baker/QMLUTBaker.h>
+#include <QMColorProcessing/V210/QMV210MetalWidening.h>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>

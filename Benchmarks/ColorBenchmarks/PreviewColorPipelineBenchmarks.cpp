@@ -1,10 +1,10 @@
 // Per-pixel cost of the preview colour functions the strip renderer and spot meter call, and the
 // per-request cost of a preview LUT cache hit (one file examination plus bookkeeping).
 
-#include <QMColorProcessing/MonitorSpotMeterPolicy.h>
-#include <QMColorProcessing/PreviewColorPipeline.h>
-#include <QMColorProcessing/PreviewHDRToneMapping.h>
-#include <QMColorProcessing/PreviewLUTCache.h>
+#include <QMColorProcessing/Monitor/MonitorSpotMeterPolicy.h>
+#include <QMColorProcessing/Preview/PreviewColorPipeline.h>
+#include <QMColorProcessing/Preview/PreviewHDRToneMapping.h>
+#include <QMColorProcessing/Preview/PreviewLUTCache.h>
 #include <QMMedia/QMPixelFormat.h>
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -7,7 +7,7 @@
 // Counts below 1 are run as 1 and sizes below 64 as 64. Exit status: 0 after a run, 1 when the test
 // frame cannot be made, 2 for an option it cannot read.
 
-#include <QMColorProcessing/QMColorPerformanceSoak.h>
+#include <QMColorProcessing/Soak/QMColorPerformanceSoak.h>
 #include <QMFoundationKit/QMPropertyListValue.h>
 #include <array>
 #include <charconv>

@@ -1,8 +1,8 @@
 #pragma once
 // How an ASC CDL is computed: the legacy formula, the ASC forward transform, or the ASC transform
 // without clamping. Coded as its integer raw value (0, 1, 2); reading any other number fails with a
-// corrupted-data error. (The colour-node subsystem owns this value and the CDL maths; only the value
-// sits here until that subsystem exists.) A plain value: copy it freely; any thread.
+// corrupted-data error. The raw values are those of the colour module's CDLStyle, into which callers
+// convert the stored style. A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/ClipRecordCodingError.h>
