@@ -33,7 +33,8 @@ int withCard(int index, Change change) {
 } // namespace
 
 SIM_EXPORT int qm_decklink_sim_load_scenario(const char* jsonText) {
-    auto parsed = SimScenario::parse(jsonText != nullptr ? jsonText : "");
+    auto parsed = jsonText != nullptr ? SimScenario::parse(jsonText)
+                                      : QMExpected<SimScenario, std::string>(SimScenario::fromEnvironment());
     std::lock_guard lock(lastErrorMutex);
     if (!parsed) {
         lastError = parsed.error();
@@ -56,30 +57,7 @@ SIM_EXPORT int qm_decklink_sim_card_count() {
 }
 
 SIM_EXPORT int qm_decklink_sim_advance_frames(int card, std::uint32_t frames) {
-    auto& world = SimWorld::instance();
-    std::int64_t nanoseconds = 0;
-    {
-        std::lock_guard lock(world.mutex);
-        if (card < 0 || static_cast<std::size_t>(card) >= world.cards.size()) {
-            return -1;
-        }
-        const auto& cardState = world.cards[static_cast<std::size_t>(card)];
-        BMDDisplayMode mode = cardState->settings.signalMode;
-        for (const auto& stream : world.streams) {
-            if (stream->card == cardState && !stream->output && stream->videoEnabled) {
-                mode = stream->mode;
-            }
-        }
-        nanoseconds = simFindDisplayMode(mode)->nanosecondsAtFrame(frames);
-    }
-    // Step one frame at a time so a stream whose start fell between frames still sees each one due.
-    const std::int64_t step = frames > 0 ? nanoseconds / frames : 0;
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        if (!world.advance(i + 1 == frames ? nanoseconds - step * (frames - 1) : step)) {
-            return -1;
-        }
-    }
-    return 0;
+    return card >= 0 && SimWorld::instance().advanceFrames(static_cast<std::uint32_t>(card), frames) ? 0 : -1;
 }
 
 SIM_EXPORT int qm_decklink_sim_advance_nanoseconds(std::uint64_t nanoseconds) {

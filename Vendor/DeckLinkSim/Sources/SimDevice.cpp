@@ -22,7 +22,8 @@ std::string cardArgument(const SimCard& card) { return "card=" + std::to_string(
 
 class SimDevice::Attributes final : public SimFacet<IDeckLinkProfileAttributes> {
 public:
-    Attributes(IUnknown& owner, SimCard& card) : SimFacet(owner), card_(card) {}
+    Attributes(IUnknown& owner, SimCard& card, std::uint64_t generation)
+        : SimFacet(owner), card_(card), generation_(generation) {}
 
     HRESULT GetFlag(BMDDeckLinkAttributeID id, bool* value) override {
         SimCallLog::instance().enter("IDeckLinkProfileAttributes::GetFlag", cardArgument(card_) + " id=" + simFourCC(id));
@@ -31,6 +32,9 @@ public:
         }
         std::lock_guard lock(SimWorld::instance().mutex);
         const SimCardScenario& s = card_.settings;
+        if (!card_.attached(generation_)) {
+            return E_FAIL;
+        }
         if (s.notImplementedAttributes.count(id) != 0) {
             return E_NOTIMPL;
         }
@@ -77,6 +81,9 @@ public:
         }
         std::lock_guard lock(SimWorld::instance().mutex);
         const SimCardScenario& s = card_.settings;
+        if (!card_.attached(generation_)) {
+            return E_FAIL;
+        }
         if (s.notImplementedAttributes.count(id) != 0) {
             return E_NOTIMPL;
         }
@@ -153,13 +160,15 @@ public:
 
 private:
     SimCard& card_;
+    const std::uint64_t generation_;
 };
 
 // Configuration.
 
 class SimDevice::Configuration final : public SimFacet<IDeckLinkConfiguration> {
 public:
-    Configuration(IUnknown& owner, SimCard& card) : SimFacet(owner), card_(card) {}
+    Configuration(IUnknown& owner, SimCard& card, std::uint64_t generation)
+        : SimFacet(owner), card_(card), generation_(generation) {}
 
     HRESULT SetFlag(BMDDeckLinkConfigurationID id, bool value) override {
         return call("SetFlag", id, std::to_string(value), [&] {
@@ -263,7 +272,7 @@ private:
         SimConfigurationFault fault;
         {
             std::lock_guard lock(SimWorld::instance().mutex);
-            if (!card_.present) {
+            if (!card_.attached(generation_)) {
                 return E_FAIL;
             }
             if (auto found = card_.settings.configurationFaults.find(method);
@@ -282,13 +291,15 @@ private:
     }
 
     SimCard& card_;
+    const std::uint64_t generation_;
 };
 
 // Status.
 
 class SimDevice::Status final : public SimFacet<IDeckLinkStatus> {
 public:
-    Status(IUnknown& owner, SimCard& card) : SimFacet(owner), card_(card) {}
+    Status(IUnknown& owner, SimCard& card, std::uint64_t generation)
+        : SimFacet(owner), card_(card), generation_(generation) {}
 
     HRESULT GetFlag(BMDDeckLinkStatusID id, bool* value) override {
         SimCallLog::instance().enter("IDeckLinkStatus::GetFlag", cardArgument(card_) + " id=" + simFourCC(id));
@@ -296,7 +307,7 @@ public:
             return E_POINTER;
         }
         std::lock_guard lock(SimWorld::instance().mutex);
-        if (!card_.present) {
+        if (!card_.attached(generation_)) {
             return E_FAIL;
         }
         switch (id) {
@@ -318,7 +329,7 @@ public:
         }
         auto& world = SimWorld::instance();
         std::lock_guard lock(world.mutex);
-        if (!card_.present) {
+        if (!card_.attached(generation_)) {
             return E_FAIL;
         }
         const SimCardScenario& s = card_.settings;
@@ -378,13 +389,15 @@ public:
 
 private:
     SimCard& card_;
+    const std::uint64_t generation_;
 };
 
 // Notifications.
 
 class SimDevice::Notification final : public SimFacet<IDeckLinkNotification> {
 public:
-    Notification(IUnknown& owner, SimCard& card) : SimFacet(owner), card_(card) {}
+    Notification(IUnknown& owner, SimCard& card, std::uint64_t generation)
+        : SimFacet(owner), card_(card), generation_(generation) {}
 
     HRESULT Subscribe(BMDNotifications topic, IDeckLinkNotificationCallback* callback) override {
         SimCallLog::instance().enter("IDeckLinkNotification::Subscribe", cardArgument(card_) + " topic=" + simFourCC(topic));
@@ -392,7 +405,7 @@ public:
             return E_INVALIDARG;
         }
         std::lock_guard lock(SimWorld::instance().mutex);
-        if (!card_.present) {
+        if (!card_.attached(generation_)) {
             return E_FAIL;
         }
         for (const auto& [subscribed, existing] : card_.subscriptions) {
@@ -426,6 +439,7 @@ public:
 
 private:
     SimCard& card_;
+    const std::uint64_t generation_;
 };
 
 // Profiles.
@@ -570,9 +584,11 @@ HRESULT SimProfile::SetActive() {
 // The device.
 
 SimDevice::SimDevice(std::shared_ptr<SimCard> card)
-    : card_(std::move(card)), attributes_(std::make_unique<Attributes>(*this, *card_)),
-      configuration_(std::make_unique<Configuration>(*this, *card_)),
-      status_(std::make_unique<Status>(*this, *card_)), notification_(std::make_unique<Notification>(*this, *card_)),
+    : card_(std::move(card)), plugGeneration_(card_->plugGeneration),
+      attributes_(std::make_unique<Attributes>(*this, *card_, plugGeneration_)),
+      configuration_(std::make_unique<Configuration>(*this, *card_, plugGeneration_)),
+      status_(std::make_unique<Status>(*this, *card_, plugGeneration_)),
+      notification_(std::make_unique<Notification>(*this, *card_, plugGeneration_)),
       profileManager_(std::make_unique<ProfileManager>(*this, card_)) {}
 
 SimDevice::~SimDevice() = default;
@@ -620,7 +636,7 @@ HRESULT SimDevice::QueryInterface(REFIID iid, void** object) {
         std::lock_guard lock(mutex_);
         if (wantsInput) {
             if (!input_) {
-                input_ = make_com_ptr<SimInput>(card_);
+                input_ = make_com_ptr<SimInput>(card_, plugGeneration_);
             }
             if (!input_) {
                 return E_OUTOFMEMORY;
@@ -630,7 +646,7 @@ HRESULT SimDevice::QueryInterface(REFIID iid, void** object) {
             return S_OK;
         }
         if (!output_) {
-            output_ = make_com_ptr<SimOutput>(card_);
+            output_ = make_com_ptr<SimOutput>(card_, plugGeneration_);
         }
         if (!output_) {
             return E_OUTOFMEMORY;

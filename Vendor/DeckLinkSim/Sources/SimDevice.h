@@ -44,6 +44,7 @@ private:
     class ProfileManager;
 
     std::shared_ptr<SimCard> card_;
+    std::uint64_t plugGeneration_;
     std::unique_ptr<Attributes> attributes_;
     std::unique_ptr<Configuration> configuration_;
     std::unique_ptr<Status> status_;

@@ -119,8 +119,10 @@ void simRetireStream(const std::shared_ptr<SimStreamState>& state) {
 
 // Input.
 
-SimInput::SimInput(std::shared_ptr<SimCard> card) : state_(std::make_shared<SimStreamState>()) {
+SimInput::SimInput(std::shared_ptr<SimCard> card, std::uint64_t plugGeneration)
+    : state_(std::make_shared<SimStreamState>()) {
     state_->card = std::move(card);
+    state_->plugGeneration = plugGeneration;
 }
 
 SimInput::~SimInput() { simRetireStream(state_); }
@@ -177,7 +179,7 @@ HRESULT SimInput::EnableVideoInput(BMDDisplayMode mode, BMDPixelFormat pixelForm
     Lock lock = worldLock();
     SimStreamState& state = *state_;
     const SimCardScenario& settings = state.card->settings;
-    if (!state.card->present) {
+    if (!state.attached()) {
         return E_FAIL;
     }
     if (!simFindDisplayMode(mode) || !producible(pixelFormat) || settings.refusedPixelFormats.count(pixelFormat) != 0 ||
@@ -224,7 +226,7 @@ HRESULT SimInput::EnableAudioInput(BMDAudioSampleRate sampleRate, BMDAudioSample
                                                                          " channels=" + std::to_string(channelCount));
     Lock lock = worldLock();
     SimStreamState& state = *state_;
-    if (!state.card->present) {
+    if (!state.attached()) {
         return E_FAIL;
     }
     if (!validAudio(*state.card, sampleRate, sampleType, channelCount)) {
@@ -261,7 +263,7 @@ HRESULT SimInput::StartStreams() {
     auto& world = SimWorld::instance();
     Lock lock = worldLock();
     SimStreamState& state = *state_;
-    if (!state.card->present || state.stopRequested) {
+    if (!state.attached() || state.stopRequested) {
         return E_FAIL;
     }
     if (!state.videoEnabled && !state.audioEnabled) {
@@ -344,8 +346,10 @@ HRESULT SimInput::GetHardwareReferenceClock(BMDTimeScale timeScale, BMDTimeValue
 
 // Output.
 
-SimOutput::SimOutput(std::shared_ptr<SimCard> card) : state_(std::make_shared<SimStreamState>()) {
+SimOutput::SimOutput(std::shared_ptr<SimCard> card, std::uint64_t plugGeneration)
+    : state_(std::make_shared<SimStreamState>()) {
     state_->card = std::move(card);
+    state_->plugGeneration = plugGeneration;
     state_->output = true;
 }
 
@@ -400,7 +404,7 @@ HRESULT SimOutput::EnableVideoOutput(BMDDisplayMode mode, BMDVideoOutputFlags fl
     SimCallLog::instance().enter("IDeckLinkOutput::EnableVideoOutput",
                                  cardText() + " mode=" + simFourCC(mode) + " flags=" + simHex(flags));
     Lock lock = worldLock();
-    if (!state_->card->present) {
+    if (!state_->attached()) {
         return E_FAIL;
     }
     if (!simFindDisplayMode(mode)) {
@@ -431,7 +435,7 @@ HRESULT SimOutput::createFrame(std::int32_t width, std::int32_t height, std::int
     SimFrameContent content;
     {
         Lock lock = worldLock();
-        if (!state_->card->present) {
+        if (!state_->attached()) {
             return E_FAIL;
         }
         content.set = SimWorld::instance().interfaceSet;
@@ -502,13 +506,13 @@ HRESULT SimOutput::CreateAncillaryData(BMDPixelFormat, IDeckLinkVideoFrameAncill
 HRESULT SimOutput::DisplayVideoFrameSync(IDeckLinkVideoFrame* frame) {
     SimCallLog::instance().enter("IDeckLinkOutput::DisplayVideoFrameSync", cardText());
     Lock lock = worldLock();
-    return frame == nullptr ? E_POINTER : !state_->card->present ? E_FAIL : state_->outputEnabled ? S_OK : E_ACCESSDENIED;
+    return frame == nullptr ? E_POINTER : !state_->attached() ? E_FAIL : state_->outputEnabled ? S_OK : E_ACCESSDENIED;
 }
 
 HRESULT SimOutput::DisplayVideoFrameSync(IDeckLinkVideoFrame_v14_2_1* frame) {
     SimCallLog::instance().enter("IDeckLinkOutput_v14_2_1::DisplayVideoFrameSync", cardText());
     Lock lock = worldLock();
-    return frame == nullptr ? E_POINTER : !state_->card->present ? E_FAIL : state_->outputEnabled ? S_OK : E_ACCESSDENIED;
+    return frame == nullptr ? E_POINTER : !state_->attached() ? E_FAIL : state_->outputEnabled ? S_OK : E_ACCESSDENIED;
 }
 
 HRESULT SimOutput::schedule(IUnknown* frame, void* applicationPointer, BMDTimeValue displayTime,
@@ -520,7 +524,7 @@ HRESULT SimOutput::schedule(IUnknown* frame, void* applicationPointer, BMDTimeVa
         return E_INVALIDARG;
     }
     Lock lock = worldLock();
-    if (!state_->card->present) {
+    if (!state_->attached()) {
         return E_FAIL;
     }
     if (!state_->outputEnabled) {
@@ -592,7 +596,7 @@ HRESULT SimOutput::EnableAudioOutput(BMDAudioSampleRate sampleRate, BMDAudioSamp
     SimCallLog::instance().enter("IDeckLinkOutput::EnableAudioOutput", cardText() + " type=" + std::to_string(sampleType) +
                                                                            " channels=" + std::to_string(channelCount));
     Lock lock = worldLock();
-    if (!state_->card->present) {
+    if (!state_->attached()) {
         return E_FAIL;
     }
     if (!validAudio(*state_->card, sampleRate, sampleType, channelCount)) {
@@ -671,7 +675,7 @@ HRESULT SimOutput::StartScheduledPlayback(BMDTimeValue playbackStartTime, BMDTim
     }
     auto& world = SimWorld::instance();
     Lock lock = worldLock();
-    if (!state_->card->present || state_->stopRequested) {
+    if (!state_->attached() || state_->stopRequested) {
         return E_FAIL;
     }
     if (!state_->outputEnabled || state_->running) {

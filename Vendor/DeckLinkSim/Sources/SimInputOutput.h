@@ -7,7 +7,7 @@
 
 class SimInput final : public SimObject<IDeckLinkInput, IDeckLinkInput_v14_2_1> {
 public:
-    explicit SimInput(std::shared_ptr<SimCard> card);
+    SimInput(std::shared_ptr<SimCard> card, std::uint64_t plugGeneration);
     ~SimInput() override;
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
@@ -44,7 +44,7 @@ private:
 
 class SimOutput final : public SimObject<IDeckLinkOutput, IDeckLinkOutput_v14_2_1> {
 public:
-    explicit SimOutput(std::shared_ptr<SimCard> card);
+    SimOutput(std::shared_ptr<SimCard> card, std::uint64_t plugGeneration);
     ~SimOutput() override;
 
     HRESULT QueryInterface(REFIID iid, void** object) override;

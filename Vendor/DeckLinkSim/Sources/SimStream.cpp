@@ -95,6 +95,11 @@ void deliverInputTick(SimWorld& world, std::unique_lock<std::mutex>& lock, SimSt
     const auto legacyCallback = state.legacyInputCallback;
     const std::string cardText = "card=" + std::to_string(card.index);
 
+    if (card.settings.formatChangeAtFrame >= 0 &&
+        card.framesDelivered >= static_cast<std::uint64_t>(card.settings.formatChangeAtFrame)) {
+        card.settings.formatChangeAtFrame = -1;
+        card.pendingFormatChange = SimPendingFormatChange{card.settings.formatChangeMode, card.settings.formatChangeFlags};
+    }
     if (card.pendingFormatChange) {
         const SimPendingFormatChange change = *card.pendingFormatChange;
         card.pendingFormatChange.reset();
@@ -144,19 +149,19 @@ void deliverInputTick(SimWorld& world, std::unique_lock<std::mutex>& lock, SimSt
     frame.reset();
     audio.reset();
     lock.lock();
-    state.delivering = false;
     ++state.nextIndex;
     ++card.framesDelivered;
-    world.changed.notify_all();
-
     if (card.settings.unplugAfterFrames >= 0 &&
         card.framesDelivered >= static_cast<std::uint64_t>(card.settings.unplugAfterFrames)) {
+        // Still counted as delivering, so a clock advance returns only once the removal is posted.
         card.settings.unplugAfterFrames = -1;
         const auto index = card.index;
         lock.unlock();
         world.unplug(index);
         lock.lock();
     }
+    state.delivering = false;
+    world.changed.notify_all();
 }
 
 void deliverOutputTick(SimWorld& world, std::unique_lock<std::mutex>& lock, SimStreamState& state) {

@@ -15,7 +15,10 @@ struct SimScheduledFrame {
 
 struct SimStreamState {
     std::shared_ptr<SimCard> card;
+    std::uint64_t plugGeneration = 0; // the card's plug generation when the stream's object was made
     bool output = false;
+
+    bool attached() const { return card->attached(plugGeneration); }
 
     bool stopRequested = false; // the thread ends
     bool running = false;

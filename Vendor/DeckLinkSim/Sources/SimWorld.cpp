@@ -3,6 +3,7 @@
 #include "SimCallLog.h"
 #include "SimDevice.h"
 #include "SimStream.h"
+#include "SimDisplayModes.h"
 
 #include <chrono>
 
@@ -109,6 +110,35 @@ bool SimWorld::advance(std::int64_t nanoseconds) {
     });
 }
 
+bool SimWorld::advanceFrames(std::uint32_t index, std::uint32_t frames) {
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        std::int64_t step = 0;
+        {
+            std::lock_guard lock(mutex);
+            if (index >= cards.size() || !virtualClock) {
+                return false;
+            }
+            const auto& card = cards[index];
+            std::optional<std::int64_t> due;
+            for (const auto& stream : streams) {
+                if (stream->card == card && !stream->output) {
+                    due = stream->nextDue();
+                }
+            }
+            const std::int64_t now = virtualNow_;
+            if (due && *due > now) {
+                step = *due - now;
+            } else if (!due) {
+                step = simFindDisplayMode(card->settings.signalMode)->nanosecondsAtFrame(1) + 1;
+            }
+        }
+        if (!advance(step)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SimWorld::unplug(std::uint32_t index) {
     com_ptr<SimDevice> device;
     {
@@ -145,6 +175,7 @@ bool SimWorld::plug(std::uint32_t index) {
     }
     const auto& card = cards[index];
     card->present = true;
+    ++card->plugGeneration;
     card->device = make_com_ptr<SimDevice>(card);
     for (const auto& [registration, callback] : discoveries_) {
         postArrival(registration, card->device);

@@ -31,9 +31,13 @@ struct SimPendingFormatChange {
 // One card. Live values (signal, faults, configuration) change through the control interface and the
 // configuration interface; all fields are guarded by the world mutex.
 struct SimCard {
+    // True while the card is plugged in with the generation an object was made under (mutex held).
+    bool attached(std::uint64_t generation) const { return present && plugGeneration == generation; }
+
     std::uint32_t index = 0;
     SimCardScenario settings;
     bool present = true;
+    std::uint64_t plugGeneration = 0; // advances at every plug: objects of an earlier one answer as removed
     com_ptr<SimDevice> device; // the object discovery reports while the card is present
     std::optional<SimPendingFormatChange> pendingFormatChange;
     std::uint64_t pictureCounter = 0; // frames produced since the world was loaded
@@ -70,6 +74,9 @@ public:
     // Control (mutex not held by the caller).
     void load(SimScenario scenario);
     bool advance(std::int64_t nanoseconds);
+    // Advances, frames times, to the moment the card's input has its next frame due (one frame of the
+    // signal's mode when no input of the card runs).
+    bool advanceFrames(std::uint32_t index, std::uint32_t frames);
     bool unplug(std::uint32_t index);
     bool plug(std::uint32_t index);
     void postPreferencesChanged(std::uint32_t index, std::uint32_t count);

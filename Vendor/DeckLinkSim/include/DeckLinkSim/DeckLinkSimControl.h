@@ -14,7 +14,8 @@
 extern "C" {
 
 // Replaces the simulated world with the scenario in jsonText (the same keys as a scenario file).
-// Devices of the old world stay valid objects but answer as removed; their streams stop.
+// Devices of the old world stay valid objects but answer as removed; their streams stop. A null text
+// reloads the environment's scenario (QM_DECKLINK_SIM_SCENARIO, else the built-in default).
 int qm_decklink_sim_load_scenario(const char* jsonText);
 // Why the last load failed (empty after a success); valid until the next load.
 const char* qm_decklink_sim_last_error();
