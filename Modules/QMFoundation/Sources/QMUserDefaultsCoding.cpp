@@ -2,7 +2,7 @@
 
 #include <QMFoundation/QMBoundedJSON.h>
 #include <QMFoundationKit/QMBase64.h>
-#include <QMFoundationKit/QMUTF8.h>
+#include <QMText/QMUTF8.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
