@@ -24,7 +24,8 @@ using Value = QMPropertyListValue;
 
 namespace {
 
-constexpr auto kHangGuard = 10s;
+// Only a guard against a real hang: each pass syncs to disk, which takes seconds on a loaded machine.
+constexpr auto kHangGuard = 120s;
 
 struct QMUserDefaultsTest : ::testing::Test {
     TemporaryFolder folder;
