@@ -184,6 +184,11 @@ TEST(NamedConfigurationStorage, DamagedAndNewerFilesAreReportedAndLeftUntouched)
          Error::unsupportedSchemaVersion(10)},
         {"Broken", R"({"schemaVersion": 9, "name": )", std::nullopt},
         {"WrongShape", R"({"schemaVersion": 9, "name": 12})", std::nullopt},
+        // The version is read before the body: nesting beyond the depth limit does not hide it.
+        {"NewerAndDeep", qm_configuration_test::fixtureText("configuration-v12-deep.json"),
+         Error::unsupportedSchemaVersion(12)},
+        {"Deep", R"({"schemaVersion": 9, "name": )" + std::string(100, '[') + std::string(100, ']') + "}",
+         std::nullopt},
     };
     for (const auto& c : cases) {
         const auto file = folder.path() / (c.name + ".json");
