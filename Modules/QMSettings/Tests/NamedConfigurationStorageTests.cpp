@@ -224,6 +224,27 @@ TEST(NamedConfigurationStorage, ReadMigratesVersionThreeAndResolvesEveryDestinat
     }
 }
 
+// A version 1 file whose naming tokens the current version would refuse is read, saved as the
+// current version, and read again.
+TEST(NamedConfigurationStorage, LegacyNamingTokensReadBackAfterSaving) {
+    TemporaryFolder folder;
+    writeText(folder.path() / "Legacy.json",
+              qm_configuration_test::fixtureText("configuration-v1-unrestorable-naming.json"));
+    const auto first = offMain([&] { return Storage::read("Legacy", folder.path(), folder.path()); });
+    ASSERT_TRUE(first.value().hasValue());
+    const QMConfiguration& migrated = first.value()->first;
+
+    const QMConfigurationPersistenceJob job{folder.path(), folder.path() / "Legacy.json", migrated};
+    const auto saved = offMain([&] { return Storage::save(job, true, reserved); });
+    ASSERT_TRUE(saved.has_value() && saved->hasValue());
+    EXPECT_NE(readText(folder.path() / "Legacy.json").find(R"("schemaVersion": 9)"), std::string::npos);
+
+    const auto again = offMain([&] { return Storage::read("Legacy", folder.path(), folder.path()); });
+    ASSERT_TRUE(again.value().hasValue())
+        << (again.storageError() ? again.storageError()->description() : "");
+    EXPECT_EQ(*again.value()->first.toJSON(), *migrated.toJSON());
+}
+
 TEST(NamedConfigurationStorage, PreflightOutcomes) {
     TemporaryFolder folder;
     auto document = qm_configuration_test::decoded(qm_configuration_test::fixture("configuration-v9.json"));
