@@ -12,44 +12,45 @@ class ValueBuilder {
 public:
     Json root;
 
-    bool null() { return place(Json(nullptr)); }
-    bool boolean(bool value) { return place(Json(value)); }
-    bool number_integer(Json::number_integer_t value) { return place(Json(value)); }
-    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)); }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return place(Json(value)); }
-    bool string(Json::string_t& value) { return place(Json(std::move(value))); }
-    bool binary(Json::binary_t& value) { return place(Json(std::move(value))); }
-    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool null() { return place(nullptr); }
+    bool boolean(bool value) { return place(value); }
+    bool number_integer(Json::number_integer_t value) { return place(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return place(value); }
+    bool string(Json::string_t& value) { return place(std::move(value)); }
+    bool binary(Json::binary_t& value) { return place(Json::binary_t(std::move(value))); }
+    bool start_object(std::size_t) {
+        open_.push_back(put(Json::value_t::object));
+        return true;
+    }
     bool key(Json::string_t& name) {
         // A repeated name is assigned again, so the last value stays.
-        member_ = &(*open_.back())[std::move(name)];
+        member_ = &open_.back()->get_ref<Json::object_t&>()[std::move(name)];
         return true;
     }
     bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool start_array(std::size_t) {
+        open_.push_back(put(Json::value_t::array));
+        return true;
+    }
     bool end_array() { return close(); }
 
 private:
-    Json* put(Json value) {
+    template <class Value> Json* put(Value&& value) {
         if (open_.empty()) {
-            root = std::move(value);
+            root = Json(std::forward<Value>(value));
             return &root;
         }
-        Json& container = *open_.back();
-        if (container.is_array()) {
+        if (open_.back()->is_array()) {
             // Elements of an array are not moved while one of them is open: the next element is
             // added only after it closes.
-            return &container.emplace_back(std::move(value));
+            return &open_.back()->get_ref<Json::array_t&>().emplace_back(std::forward<Value>(value));
         }
-        *member_ = std::move(value);
+        *member_ = Json(std::forward<Value>(value));
         return member_;
     }
-    bool place(Json value) {
-        put(std::move(value));
-        return true;
-    }
-    bool open(Json::value_t kind) {
-        open_.push_back(put(Json(kind)));
+    template <class Value> bool place(Value&& value) {
+        put(std::forward<Value>(value));
         return true;
     }
     bool close() {

@@ -282,10 +282,25 @@ TEST(ConfigurationStoragePolicySchema, HeaderIsCheckedBeforeTheDocument) {
         {R"({"schemaVersion":4000000000})", Policy::SchemaError(Error::unsupportedSchemaVersion(4000000000))},
         {R"({"schemaVersion":"9"})", Policy::SchemaError(Decoding::versionNotInteger)},
         {R"({"schemaVersion":9.5})", Policy::SchemaError(Decoding::versionNotInteger)},
+        {R"({"schemaVersion":{"major":10}})", Policy::SchemaError(Decoding::versionNotInteger)},
+        {R"({"schemaVersion":12.0})", Policy::SchemaError(Error::unsupportedSchemaVersion(12))},
+        {R"({"nested":{"schemaVersion":12}})", std::nullopt},
+        // The first version member decides.
+        {R"({"schemaVersion":10,"schemaVersion":1})",
+         Policy::SchemaError(Error::unsupportedSchemaVersion(10))},
         {R"([{"schemaVersion":9}])", Policy::SchemaError(Decoding::notAnObject)},
-        {R"({"schemaVersion":9,)", Policy::SchemaError(Decoding::notJSON)},
+        {R"("schemaVersion")", Policy::SchemaError(Decoding::notAnObject)},
+        {std::string(100, '[') + std::string(100, ']'), Policy::SchemaError(Decoding::notAnObject)},
+        {R"({"name":"cut short",)", Policy::SchemaError(Decoding::notJSON)},
+        {R"({"name":, "schemaVersion":12})", Policy::SchemaError(Decoding::notJSON)},
         {"", Policy::SchemaError(Decoding::notJSON)},
-        {std::string(100, '[') + std::string(100, ']'), Policy::SchemaError(Decoding::notJSON)},
+        // Nothing after the version is read: the body, damaged or not, is the full read's business.
+        {R"({"schemaVersion":9,)", std::nullopt},
+        {R"({"schemaVersion":12,"sources":)" + std::string(100'000, '['),
+         Policy::SchemaError(Error::unsupportedSchemaVersion(12))},
+        // Nesting deeper than a document may hold does not hide a version that follows it.
+        {R"({"padding":)" + std::string(100'000, '[') + std::string(100'000, ']') + R"(,"schemaVersion":12})",
+         Policy::SchemaError(Error::unsupportedSchemaVersion(12))},
     };
     for (const Case& testCase : cases) {
         const auto checked = Policy::validateSupportedSchema(std::string_view(testCase.text));
@@ -300,7 +315,7 @@ TEST(ConfigurationStoragePolicySchema, HeaderIsCheckedBeforeTheDocument) {
 
 TEST_F(ConfigurationStoragePolicyFiles, NewerOrDamagedDocumentIsReportedAndLeftInPlace) {
     for (const std::string text :
-         {R"({"schemaVersion":10,"name":"future"})", R"({"schemaVersion":9,"name":)"}) {
+         {R"({"schemaVersion":10,"name":"future"})", R"({"name":"damaged","schemaVersion":)"}) {
         const fs::path target = file("doc.json");
         writeText(target, text);
         const auto bytes = Policy::read(target);

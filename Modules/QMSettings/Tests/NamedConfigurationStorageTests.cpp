@@ -184,6 +184,11 @@ TEST(NamedConfigurationStorage, DamagedAndNewerFilesAreReportedAndLeftUntouched)
          Error::unsupportedSchemaVersion(10)},
         {"Broken", R"({"schemaVersion": 9, "name": )", std::nullopt},
         {"WrongShape", R"({"schemaVersion": 9, "name": 12})", std::nullopt},
+        // The version is read before the body: nesting beyond the depth limit does not hide it.
+        {"NewerAndDeep", qm_configuration_test::fixtureText("configuration-v12-deep.json"),
+         Error::unsupportedSchemaVersion(12)},
+        {"Deep", R"({"schemaVersion": 9, "name": )" + std::string(100, '[') + std::string(100, ']') + "}",
+         std::nullopt},
     };
     for (const auto& c : cases) {
         const auto file = folder.path() / (c.name + ".json");
@@ -217,6 +222,27 @@ TEST(NamedConfigurationStorage, ReadMigratesVersionThreeAndResolvesEveryDestinat
         EXPECT_NE(resolution.warningMessage->find("Recording folder is offline: " + destination.folderPath),
                   std::string::npos);
     }
+}
+
+// A version 1 file whose naming tokens the current version would refuse is read, saved as the
+// current version, and read again.
+TEST(NamedConfigurationStorage, LegacyNamingTokensReadBackAfterSaving) {
+    TemporaryFolder folder;
+    writeText(folder.path() / "Legacy.json",
+              qm_configuration_test::fixtureText("configuration-v1-unrestorable-naming.json"));
+    const auto first = offMain([&] { return Storage::read("Legacy", folder.path(), folder.path()); });
+    ASSERT_TRUE(first.value().hasValue());
+    const QMConfiguration& migrated = first.value()->first;
+
+    const QMConfigurationPersistenceJob job{folder.path(), folder.path() / "Legacy.json", migrated};
+    const auto saved = offMain([&] { return Storage::save(job, true, reserved); });
+    ASSERT_TRUE(saved.has_value() && saved->hasValue());
+    EXPECT_NE(readText(folder.path() / "Legacy.json").find(R"("schemaVersion": 9)"), std::string::npos);
+
+    const auto again = offMain([&] { return Storage::read("Legacy", folder.path(), folder.path()); });
+    ASSERT_TRUE(again.value().hasValue())
+        << (again.storageError() ? again.storageError()->description() : "");
+    EXPECT_EQ(*again.value()->first.toJSON(), *migrated.toJSON());
 }
 
 TEST(NamedConfigurationStorage, PreflightOutcomes) {

@@ -1,5 +1,8 @@
 #include "QMConfigurationTestSupport.h"
 
+#include <QMSettings/ConfigurationStoragePolicy.h>
+#include <QMSettings/NamingToken.h>
+
 using namespace qm_configuration_test;
 
 namespace {
@@ -178,10 +181,43 @@ TEST(QMConfigurationMigration, UnrestorableNamingTokensFailFromVersionFive) {
                           "Configuration contains invalid or unbounded values.");
             }
         }
+        // Older versions read, and what the storage check lets through reads back once written.
         for (const std::int64_t version : {1, 4}) {
-            EXPECT_TRUE(QMConfiguration::fromJSON(withVersion(json, version)).hasValue()) << version;
+            const auto result = QMConfiguration::fromJSON(withVersion(json, version));
+            ASSERT_TRUE(result.hasValue()) << version;
+            if (QMConfigurationStoragePolicy::validate(*result)) {
+                EXPECT_TRUE(QMConfiguration::fromJSON(*result->toJSON()).hasValue()) << version;
+            }
         }
     }
+}
+
+// Versions 1 to 4 never checked naming tokens; migration brings them to what restoring makes of
+// them, so that the version 9 document written from them is read again.
+TEST(QMConfigurationMigration, LegacyNamingTokensBecomeRestorable) {
+    const QMConfiguration migrated = decoded(fixture("configuration-v1-unrestorable-naming.json"));
+    ASSERT_EQ(migrated.destinations.size(), 1u);
+    const SavedDestination& destination = migrated.destinations[0];
+    const SavedNamingToken defaultTimecode = NamingToken::timecode(TimecodeFormat::hhmmss).toSaved();
+    EXPECT_EQ(destination.nameFormat,
+              (SavedDestination::Tokens{SavedNamingToken{"scene", std::nullopt, std::nullopt, std::nullopt},
+                                        defaultTimecode, NamingToken::counter(CounterFormat::d3).toSaved(),
+                                        SavedNamingToken{"takeNumber", std::nullopt, "01", std::nullopt}}));
+    ASSERT_EQ(destination.userSetupTokensByMode.size(), 1u);
+    EXPECT_EQ(destination.userSetupTokensByMode.at("drama"),
+              (SavedDestination::Tokens{SavedNamingToken{"episode", std::nullopt, std::nullopt, std::nullopt},
+                                        defaultTimecode}));
+    EXPECT_TRUE(QMConfigurationStoragePolicy::validate(migrated));
+
+    const auto encoded = migrated.toJSON();
+    ASSERT_TRUE(encoded.hasValue());
+    const auto reread = QMConfiguration::fromJSON(*encoded);
+    ASSERT_TRUE(reread.hasValue()) << reread.error().description();
+    EXPECT_EQ(*reread->toJSON(), *encoded);
+
+    // The same tokens at a checked version are still refused.
+    EXPECT_EQ(storageError(withVersion(fixture("configuration-v1-unrestorable-naming.json"), 5)),
+              QMConfigurationStorageError::invalidDocument());
 }
 
 // Once migrated and written, a document reads back as the same current-version document.

@@ -1,8 +1,8 @@
 #pragma once
 // Fixture loading and decoding helpers for the configuration document tests.
 
-#include <QMTestSupport/QMTestFixtures.h>
 #include <QMSettings/QMConfiguration.h>
+#include <QMTestSupport/QMTestFixtures.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,12 +11,16 @@
 
 namespace qm_configuration_test {
 
-inline QMJSON fixture(const std::string& name) {
+inline std::string fixtureText(const std::string& name) {
     const auto path = qm_test::testSourceDirectory(__FILE__) / "Fixtures" / "Configuration" / name;
     std::ifstream stream(path, std::ios::binary);
     std::stringstream text;
     text << stream.rdbuf();
-    auto parsed = qm_settings_json::parse(text.str());
+    return text.str();
+}
+
+inline QMJSON fixture(const std::string& name) {
+    auto parsed = qm_settings_json::parse(fixtureText(name));
     EXPECT_TRUE(parsed.hasValue()) << name;
     return parsed.hasValue() ? *parsed : QMJSON();
 }

@@ -1,9 +1,11 @@
 #include <QMFoundation/QMBoundedFileIO.h>
+#include <QMFoundation/QMBoundedJSON.h>
 #include <QMSettings/ConfigurationStoragePolicy.h>
 #include <QMSettings/SettingsJSON.h>
 #include <QMText/QMUTF8.h>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -54,6 +56,66 @@ std::string sortKey(const std::string& name) {
     normalized.toUTF8String(key);
     return key;
 }
+
+// Reads the top-level "schemaVersion" member and stops there; the rest of the document is left to
+// the full read that follows. The first such member counts.
+class SchemaHeaderReader {
+public:
+    using string_t = QMJSON::string_t;
+
+    bool isObject = false;
+    // The member's value when it is a scalar; an object or array stands as an empty object.
+    std::optional<QMJSON> version;
+
+    bool null() { return value(QMJSON(nullptr)); }
+    bool boolean(bool flag) { return value(QMJSON(flag)); }
+    bool number_integer(QMJSON::number_integer_t number) { return value(QMJSON(number)); }
+    bool number_unsigned(QMJSON::number_unsigned_t number) { return value(QMJSON(number)); }
+    bool number_float(QMJSON::number_float_t number, const string_t&) { return value(QMJSON(number)); }
+    bool string(string_t& text) { return value(QMJSON(std::move(text))); }
+    bool binary(QMJSON::binary_t&) { return value(QMJSON::object()); }
+    bool start_object(std::size_t) {
+        if (depth_ == 0) {
+            isObject = true;
+        }
+        return open();
+    }
+    bool key(string_t& name) {
+        atVersion_ = depth_ == 1 && name == "schemaVersion";
+        return true;
+    }
+    bool end_object() { return close(); }
+    // A top level that is not an object needs no further reading.
+    bool start_array(std::size_t) { return depth_ != 0 && open(); }
+    bool end_array() { return close(); }
+
+private:
+    bool value(QMJSON scalar) {
+        if (depth_ == 0) {
+            return false;
+        }
+        if (atVersion_) {
+            version = std::move(scalar);
+            return false;
+        }
+        return true;
+    }
+    bool open() {
+        if (atVersion_) {
+            version = QMJSON::object();
+            return false;
+        }
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    std::size_t depth_ = 0;
+    bool atVersion_ = false;
+};
 
 } // namespace
 
@@ -163,18 +225,21 @@ QMConfigurationStoragePolicy::validateSupportedSchema(std::span<const std::uint8
 
 QMExpected<void, Policy::SchemaError>
 QMConfigurationStoragePolicy::validateSupportedSchema(std::string_view bytes) {
-    auto parsed = qm_settings_json::parse(bytes);
-    if (!parsed) {
+    // The header is read before anything else and without the depth limit, so that a newer file is
+    // refused as newer whatever its body holds; nothing is built, so no depth costs memory.
+    SchemaHeaderReader header;
+    const auto read = QMBoundedJSON::readEvents(bytes, QMBoundedJSON::unboundedDepth, header);
+    if (!read && read.error() != QMBoundedJSON::Error::stoppedByHandler) {
         return QMUnexpected(SchemaError(SchemaDecodingError::notJSON));
     }
-    if (!parsed->is_object()) {
+    if (!header.isObject) {
         return QMUnexpected(SchemaError(SchemaDecodingError::notAnObject));
     }
-    const QMJSON* member = qm_settings_json::member(*parsed, "schemaVersion");
-    if (member == nullptr || member->is_null()) {
+    // A missing version and null both read as absent.
+    if (!header.version || header.version->is_null()) {
         return {};
     }
-    const auto version = qm_settings_json::readInt64(*parsed, "schemaVersion");
+    const auto version = qm_settings_json::integerValue(*header.version);
     if (!version) {
         return QMUnexpected(SchemaError(SchemaDecodingError::versionNotInteger));
     }

@@ -37,6 +37,25 @@ bool destinationNamingTokensAreRestorable(const std::vector<SavedDestination>& d
     return true;
 }
 
+void restoreLegacyNamingTokens(std::vector<SavedDestination>& destinations) {
+    const auto restore = [](std::vector<SavedNamingToken>& tokens) {
+        std::erase_if(tokens, [](const SavedNamingToken& token) { return !NamingToken::from(token); });
+        for (SavedNamingToken& token : tokens) {
+            if (!NamingToken::isRestorable(token)) {
+                token = NamingToken::from(token)->toSaved();
+            }
+        }
+    };
+    for (SavedDestination& destination : destinations) {
+        restore(destination.nameFormat);
+        std::erase_if(destination.userSetupTokensByMode,
+                      [](const auto& entry) { return !SlateMode::fromRawValue(entry.first); });
+        for (auto& [mode, tokens] : destination.userSetupTokensByMode) {
+            restore(tokens);
+        }
+    }
+}
+
 void deriveDestinationColorSpaceFlags(std::vector<SavedDestination>& destinations) {
     for (SavedDestination& destination : destinations) {
         if (!destination.colorSpaceFieldPresent) {
@@ -90,6 +109,9 @@ void migrate(QMConfiguration& configuration, std::int64_t version) {
     }
     if (version <= 3) {
         setDBBRecordFlagMaskAxis(configuration.sources);
+    }
+    if (version <= 4) {
+        restoreLegacyNamingTokens(configuration.destinations);
     }
     configuration.schemaVersion = QMConfiguration::currentSchemaVersion;
 }

@@ -21,6 +21,14 @@ void assignEnabledDestinationsToUnroutedSources(std::vector<SavedSource>& source
 // Before version 4 custom record-flag masks were always DBB register masks.
 void setDBBRecordFlagMaskAxis(std::vector<SavedSource>& sources);
 
+// Before version 5 naming tokens were not checked, yet the current version refuses a document whose
+// name format or per-mode tokens cannot be restored. Each is brought to what restoring makes of it,
+// so that the document reads back once written: a token of unknown kind and a key that names no
+// slate mode are dropped (restoring skips them), and a token whose format its kind does not know
+// becomes the saved form of the token restored with the default format. The fixed name format is
+// left as it is: the storage check refuses it at every version.
+void restoreLegacyNamingTokens(std::vector<SavedDestination>& destinations);
+
 // Applies the steps for `version` (1 to 9) in order and sets the current version.
 void migrate(QMConfiguration& configuration, std::int64_t version);
 

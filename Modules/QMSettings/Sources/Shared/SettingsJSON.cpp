@@ -1,31 +1,13 @@
-#include <QMSettings/SettingsJSON.h>
-
 #include <QMFoundationKit/QMBase64.h>
+#include <QMSettings/SettingsJSON.h>
 #include <QMText/QMUTF8.h>
-
 #include <cmath>
 #include <limits>
 
 namespace qm_settings_json {
 
 QMExpected<QMJSON, ParseError> parse(std::string_view text, std::size_t maximumDepth) {
-    bool tooDeep = false;
-    const auto limitDepth = [&](int depth, QMJSON::parse_event_t event, QMJSON&) {
-        if ((event == QMJSON::parse_event_t::object_start || event == QMJSON::parse_event_t::array_start) &&
-            static_cast<std::size_t>(depth) >= maximumDepth) {
-            tooDeep = true;
-            return false;
-        }
-        return !tooDeep;
-    };
-    QMJSON value = QMJSON::parse(text.begin(), text.end(), limitDepth, /*allow_exceptions=*/false);
-    if (tooDeep) {
-        return QMUnexpected(ParseError::tooDeep);
-    }
-    if (value.is_discarded()) {
-        return QMUnexpected(ParseError::malformed);
-    }
-    return value;
+    return QMBoundedJSON::parse(text, maximumDepth);
 }
 
 namespace {
@@ -122,7 +104,8 @@ std::optional<bool> readBool(const QMJSON& object, std::string_view key) {
 std::optional<std::int64_t> integerValue(const QMJSON& value) {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned() &&
-            value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            value.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             return std::nullopt;
         }
         return value.get<std::int64_t>();
@@ -182,8 +165,14 @@ std::optional<std::vector<std::uint8_t>> readBytes(const QMJSON& object, std::st
     return QMBase64Decode(*text);
 }
 
-QMJSON dateValue(QMDate date) { return date.secondsSinceReferenceDate(); }
-QMJSON uuidValue(const QMUUID& uuid) { return uuid.uuidString(); }
-QMJSON bytesValue(const std::vector<std::uint8_t>& bytes) { return QMBase64Encode(bytes); }
+QMJSON dateValue(QMDate date) {
+    return date.secondsSinceReferenceDate();
+}
+QMJSON uuidValue(const QMUUID& uuid) {
+    return uuid.uuidString();
+}
+QMJSON bytesValue(const std::vector<std::uint8_t>& bytes) {
+    return QMBase64Encode(bytes);
+}
 
 } // namespace qm_settings_json

@@ -70,8 +70,11 @@ public:
     // than one hard link, a change during the read or a system error; invalidName for a bad name.
     static Result<std::vector<std::uint8_t>> read(const std::filesystem::path& file);
 
-    // Reads only the "schemaVersion" member (optional integer; null reads as absent).
-    // unsupportedSchemaVersion(version) above 9; a missing version and versions of 9 or less pass.
+    // Reads only the top-level "schemaVersion" member (optional integer; null reads as absent), and
+    // reads no further than that member: the body, its depth included, is the full read's business,
+    // so a newer document is refused as newer however it is nested. unsupportedSchemaVersion(version)
+    // above 9; a missing version and versions of 9 or less pass. notJSON for text that is not JSON
+    // before the member (or anywhere, when there is none), notAnObject for another top level.
     static QMExpected<void, SchemaError> validateSupportedSchema(std::span<const std::uint8_t> bytes);
     static QMExpected<void, SchemaError> validateSupportedSchema(std::string_view bytes);
 

@@ -6,10 +6,11 @@
 // autosave is one such document in one JSON file.
 // JSON: one object whose member names are the field names; the four optional fields are left out
 // when they hold nothing (never null) and "schemaVersion" is always written. Decoding migrates
-// documents of versions 1 to 8 to version 9; a newer version is kept as read (the storage policy
-// refuses it before decoding). Counts, sizes and ranges are checked by the storage policy, not here.
-// Texts of layout, gang mode, sidebar tab and vertical mode are kept verbatim; the view model maps them.
-// A plain value: copy it freely; any thread.
+// documents of versions 1 to 8 to version 9 (bringing the naming tokens of versions 1 to 4, which
+// were never checked, to the form that version 9 reads back); a newer version is kept as read (the
+// storage policy refuses it before decoding). Counts, sizes and ranges are checked by the storage policy, not
+// here. Texts of layout, gang mode, sidebar tab and vertical mode are kept verbatim; the view model maps
+// them. A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMDate.h>

@@ -9,12 +9,11 @@
 // each record decides what none means. Nothing here throws. Pure functions; any thread.
 
 #include <QMBase/QMExpected.h>
+#include <QMFoundation/QMBoundedJSON.h>
 #include <QMFoundationKit/QMDate.h>
 #include <QMFoundationKit/QMUUID.h>
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +23,9 @@ using QMJSON = nlohmann::json;
 
 namespace qm_settings_json {
 
-// Parsing refuses, as values, malformed text and documents nested deeper than maximumDepth.
-enum class ParseError { malformed, tooDeep };
+// Parsing refuses, as values, malformed text and documents nested deeper than maximumDepth
+// (ParseError::malformed and ParseError::tooDeep), in time linear in the length of the text.
+using ParseError = QMBoundedJSON::Error;
 QMExpected<QMJSON, ParseError> parse(std::string_view text, std::size_t maximumDepth = 64);
 
 // A member name or string that is not well-formed UTF-8. JSON text is UTF-8; writing such bytes
