@@ -291,9 +291,9 @@ TEST_P(SingleInstanceLockPreparation, RefusesUnsafeFoldersAndFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SingleInstanceLockPreparation,
     testing::Values(
-        PrepareCase{
-            "NoApplicationSupportFolder", [](const auto&) {}, false,
-            denial(Kind::lockUnavailable, "", std::nullopt, "Application Support directory is unavailable")},
+        PrepareCase{"NoDataFolder", [](const auto&) {}, false,
+                    denial(Kind::lockUnavailable, "", std::nullopt,
+                           "Data folder ($XDG_DATA_HOME or ~/.local/share) is unavailable")},
         PrepareCase{"BaseIsAFile",
                     [](const auto& base) {
                         std::filesystem::remove(base);

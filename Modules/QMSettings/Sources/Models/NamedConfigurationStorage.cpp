@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::string_view folderOfflineEnglish =
-    "Recording folder is offline: %@ — using ~/Movies/Mirelvast for this session. The original path is "
+    "Recording folder is offline: %@ — using ~/Videos/Mirelvast for this session. The original path is "
     "preserved and restored when that volume returns.";
 
 // The reserved name is ASCII; a fixed-locale comparison folds only ASCII letters.
