@@ -3,6 +3,7 @@
 // OpenColorIO's built-in transforms (independent of the pinned configuration), and test frames.
 
 #include <OpenColorIO/OpenColorIO.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -148,15 +149,6 @@ inline std::vector<float> testColours() {
         values.insert(values.end(), {colour[0], colour[1], colour[2]});
     }
     return values;
-}
-
-// Sets or clears an environment variable for this test process.
-inline void setEnvironment(const char* name, const char* value) {
-    if (value == nullptr) {
-        unsetenv(name);
-    } else {
-        setenv(name, value, 1);
-    }
 }
 
 } // namespace ACESTestSupport
