@@ -200,7 +200,7 @@ MirelvastSingleInstanceLock::acquireLocked(const AcquireOptions& options) {
                                                           : defaultApplicationSupportDirectory_;
     if (!base) {
         return cacheDenial(Kind::lockUnavailable, "", std::nullopt,
-                           "Application Support directory is unavailable");
+                           "Data folder ($XDG_DATA_HOME or ~/.local/share) is unavailable");
     }
     const std::filesystem::path folder = *base / bundleIdentifier / kRuntimeFolderName;
     const std::string lockPath = (folder / kLockFileName).string();

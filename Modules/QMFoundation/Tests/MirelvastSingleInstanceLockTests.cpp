@@ -1,6 +1,7 @@
 #include "QMBoundedFileIOTestSupport.h"
 
 #include <QMFoundation/MirelvastSingleInstanceLock.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -291,9 +292,9 @@ TEST_P(SingleInstanceLockPreparation, RefusesUnsafeFoldersAndFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SingleInstanceLockPreparation,
     testing::Values(
-        PrepareCase{
-            "NoApplicationSupportFolder", [](const auto&) {}, false,
-            denial(Kind::lockUnavailable, "", std::nullopt, "Application Support directory is unavailable")},
+        PrepareCase{"NoDataFolder", [](const auto&) {}, false,
+                    denial(Kind::lockUnavailable, "", std::nullopt,
+                           "Data folder ($XDG_DATA_HOME or ~/.local/share) is unavailable")},
         PrepareCase{"BaseIsAFile",
                     [](const auto& base) {
                         std::filesystem::remove(base);
@@ -482,19 +483,12 @@ TEST(SingleInstanceLock, TheSharedInstanceIsOne) {
 }
 
 TEST(SingleInstanceLock, TheDefaultBaseFolderFollowsTheDataHome) {
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
-    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    const qm_test::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", "/data/home");
     EXPECT_EQ(Lock::userApplicationSupportDirectory(), std::filesystem::path("/data/home"));
-    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    dataHome.set("relative/ignored");
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') {
         EXPECT_EQ(Lock::userApplicationSupportDirectory(), std::filesystem::path(home) / ".local" / "share");
-    }
-    if (previous) {
-        ::setenv("XDG_DATA_HOME", previous->c_str(), 1);
-    } else {
-        ::unsetenv("XDG_DATA_HOME");
     }
 }
 

@@ -2,6 +2,7 @@
 // Test helpers shared by the file, lock and crash-note tests: a private temporary folder removed at
 // the end of the test, whole-file helpers, and a forked child process.
 
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -21,27 +22,7 @@
 
 namespace qm_bounded_file_io_test {
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-files-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        path_ = pattern;
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using qm_test::TemporaryFolder;
 
 inline void writeFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);

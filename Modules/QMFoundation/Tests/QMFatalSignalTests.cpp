@@ -5,6 +5,7 @@
 
 #include <QMDispatch/QMDispatchQueue.h>
 #include <QMFoundation/QMFatalSignal.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -244,13 +245,14 @@ TEST(FatalSignalNote, IsWrittenForAStackOverflowOnAWorkerThread) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr const char* kNoteVariable = "QM_TEST_WORKER_OVERFLOW_NOTE";
     std::optional<TemporaryFolder> folder;
+    std::optional<qm_test::ScopedEnvironmentVariable> noteVariable;
     std::string note;
     if (const char* inherited = std::getenv(kNoteVariable); inherited != nullptr) {
         note = inherited;
     } else {
         folder.emplace();
         note = (*folder / "note.txt").string();
-        ::setenv(kNoteVariable, note.c_str(), 1);
+        noteVariable.emplace(kNoteVariable, note.c_str());
     }
     EXPECT_EXIT(
         {
@@ -263,7 +265,6 @@ TEST(FatalSignalNote, IsWrittenForAStackOverflowOnAWorkerThread) {
             }
         },
         testing::KilledBySignal(SIGSEGV), "");
-    ::unsetenv(kNoteVariable);
     EXPECT_EQ(readFile(note), expectedNote("6.0", "60", "SIGSEGV", SIGSEGV));
 }
 

@@ -1,5 +1,6 @@
 #include <QMFoundation/QMPreviewPacing.h>
 #include <QMMedia/QMPixelBuffer.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(QMPreviewPacing, OffByDefaultEveryCallIsANoOp) {
 TEST(QMPreviewPacing, SwitchedOnAtProcessStart) {
     // A fresh process that starts with the variable set (any letter case).
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ::setenv("QM_PREVIEW_PACING", "Yes", 1);
+    const qm_test::ScopedEnvironmentVariable pacing("QM_PREVIEW_PACING", "Yes");
     EXPECT_EXIT(
         {
             const auto buffer = QMPixelBuffer::create(2, 2, kQMPixelFormatBGRA);
@@ -65,5 +66,4 @@ TEST(QMPreviewPacing, SwitchedOnAtProcessStart) {
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-    ::unsetenv("QM_PREVIEW_PACING");
 }

@@ -1,8 +1,8 @@
 #include <QMFoundation/QMSystemSnapshot.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -11,16 +11,6 @@ namespace {
 // A scratch tree standing in for /proc and /sys.
 class FakeSystem {
 public:
-    FakeSystem() {
-        root_ = fs::temp_directory_path() /
-                ("qm-system-snapshot-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::create_directories(root_);
-    }
-    ~FakeSystem() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
     void write(const fs::path& relative, const std::string& content) const {
         fs::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative) << content;
@@ -32,8 +22,8 @@ public:
     }
 
 private:
-    static inline int counter_ = 0;
-    fs::path root_;
+    qm_test::TemporaryFolder temporary_{"qm-system-snapshot"};
+    const fs::path root_ = temporary_.path();
 };
 
 } // namespace

@@ -1,16 +1,17 @@
 #include "QMUserDefaultsTestSupport.h"
 
 #include <QMFoundation/QMUserDefaultsLocation.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-using qm_user_defaults_test::ScopedEnvironment;
+using qm_test::ScopedEnvironmentVariable;
 
 namespace {
 
 // The application identifier is a build setting of the library; its standard suite is named by it.
 std::string applicationIdentifier() {
-    ScopedEnvironment xdg("XDG_CONFIG_HOME", "/srv/config");
+    ScopedEnvironmentVariable xdg("XDG_CONFIG_HOME", "/srv/config");
     auto standard = QMUserDefaultsLocation::standard();
     return standard ? standard->suiteName : std::string();
 }
@@ -40,8 +41,8 @@ TEST(QMUserDefaultsLocation, StandardSuiteLivesUnderTheConfigurationHome) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ScopedEnvironment xdg("XDG_CONFIG_HOME", row.xdgConfigHome);
-        ScopedEnvironment home("HOME", row.home);
+        ScopedEnvironmentVariable xdg("XDG_CONFIG_HOME", row.xdgConfigHome);
+        ScopedEnvironmentVariable home("HOME", row.home);
         auto standard = QMUserDefaultsLocation::standard();
         ASSERT_TRUE(standard);
         EXPECT_EQ(standard->suiteName, kIdentifier);
@@ -55,8 +56,8 @@ TEST(QMUserDefaultsLocation, StandardSuiteLivesUnderTheConfigurationHome) {
 }
 
 TEST(QMUserDefaultsLocation, WithoutHomeTheAccountsHomeFolderIsUsed) {
-    ScopedEnvironment xdg("XDG_CONFIG_HOME", nullptr);
-    ScopedEnvironment home("HOME", nullptr);
+    ScopedEnvironmentVariable xdg("XDG_CONFIG_HOME", nullptr);
+    ScopedEnvironmentVariable home("HOME", nullptr);
     auto standard = QMUserDefaultsLocation::standard();
     // Every account of a test machine has a home folder entry.
     ASSERT_TRUE(standard);
@@ -117,7 +118,7 @@ TEST(QMUserDefaultsLocation, HostedTestDetectionFollowsTheEnvironment) {
     const std::vector<Row> rows = {{"1", true}, {"yes", true}, {"0", false}, {"", false}, {nullptr, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value ? row.value : "(unset)");
-        ScopedEnvironment hosted("QM_TEST_HOSTED", row.value);
+        ScopedEnvironmentVariable hosted("QM_TEST_HOSTED", row.value);
         EXPECT_EQ(QMUserDefaultsIsHostedTestProcess(), row.hosted);
     }
 }

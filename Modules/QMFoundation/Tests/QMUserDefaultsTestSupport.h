@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the user-defaults tests: the shared temporary folder and whole-file helpers, the other
-// entries of a folder and a scoped environment variable.
+// Helpers of the user-defaults tests: the shared temporary folder and whole-file helpers, and the
+// other entries of a folder.
 
 #include "QMBoundedFileIOTestSupport.h"
 
@@ -33,32 +33,5 @@ inline std::vector<std::string> otherEntries(const std::filesystem::path& folder
     std::sort(names.begin(), names.end());
     return names;
 }
-
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment() {
-        if (old_) {
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_.c_str());
-        }
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 } // namespace qm_user_defaults_test

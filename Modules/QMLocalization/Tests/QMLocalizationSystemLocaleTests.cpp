@@ -1,4 +1,5 @@
 #include <QMLocalization/QMLocalizationSystemLocale.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -68,15 +69,13 @@ TEST(QMLocalizationSystemLocale, CodesChooseTheLanguage) {
 }
 
 TEST(QMLocalizationSystemLocale, EnvironmentPrecedenceIsLcAllThenLcMessagesThenLang) {
-    const auto codes = [](const char* all, const char* messages, const char* lang) {
-        for (const auto& [name, value] :
-             {std::pair{"LC_ALL", all}, {"LC_MESSAGES", messages}, {"LANG", lang}}) {
-            if (value) {
-                ::setenv(name, value, 1);
-            } else {
-                ::unsetenv(name);
-            }
-        }
+    const qm_test::ScopedEnvironmentVariable lcAll("LC_ALL", nullptr);
+    const qm_test::ScopedEnvironmentVariable lcMessages("LC_MESSAGES", nullptr);
+    const qm_test::ScopedEnvironmentVariable lang("LANG", nullptr);
+    const auto codes = [&](const char* all, const char* messages, const char* language) {
+        lcAll.set(all);
+        lcMessages.set(messages);
+        lang.set(language);
         return QMSystemLocaleCodes();
     };
     EXPECT_EQ(codes("fr_FR.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8").languageCode, "fr");

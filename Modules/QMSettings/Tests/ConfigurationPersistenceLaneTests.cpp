@@ -3,6 +3,7 @@
 #include <QMFoundation/QMPreferences.h>
 #include <QMSettings/ConfigurationPersistenceLane.h>
 #include <QMSettings/NamingTokenSaved.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -287,8 +288,8 @@ TEST(ConfigurationPersistenceFolderFormats, ValuesThatDoNotDecodeGiveAnEmptyMap)
 }
 
 TEST_F(ConfigurationPersistenceLaneTest, PrepareRecordingDirectoryReportsOnTheLaneThenOnMain) {
-    const fs::path root = fs::temp_directory_path() / ("qm-lane-" + std::to_string(::getpid()));
-    fs::create_directories(root);
+    const qm_test::TemporaryFolder temporary("qm-lane");
+    const fs::path root = temporary.path();
     const fs::path blocker = root / "file";
     { std::ofstream(blocker) << "x"; }
 
@@ -319,7 +320,6 @@ TEST_F(ConfigurationPersistenceLaneTest, PrepareRecordingDirectoryReportsOnTheLa
         std::lock_guard guard(eventsLock);
         EXPECT_EQ(events, (std::vector<std::string>{"lane:" + flag, "main:" + flag})) << testCase.directory;
     }
-    fs::remove_all(root);
 }
 
 TEST_F(ConfigurationPersistenceLaneTest, ExecuteCallsSubmittedBeforeTheValueArrivesOnMain) {

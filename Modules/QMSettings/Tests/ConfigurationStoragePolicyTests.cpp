@@ -1,5 +1,6 @@
 #include <QMSettings/ConfigurationStoragePolicy.h>
 #include <QMSettings/SettingsJSON.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -23,21 +24,7 @@ namespace fs = std::filesystem;
 using Policy = QMConfigurationStoragePolicy;
 using Error = QMConfigurationStorageError;
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qm-config-storage-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using qm_test::TemporaryFolder;
 
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);

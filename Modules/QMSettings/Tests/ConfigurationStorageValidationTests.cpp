@@ -3,6 +3,7 @@
 #include <QMSettings/ConfigurationPersistenceJob.h>
 #include <QMSettings/ConfigurationStoragePolicy.h>
 #include <QMSettings/QMConfiguration.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -133,15 +134,8 @@ TEST(ConfigurationStorageValidation, RefusesEachBrokenLimit) {
 
 class ConfigurationPersistenceJobTest : public testing::Test {
 protected:
-    fs::path root;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qm-config-job-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
+    qm_test::TemporaryFolder temporary{"qm-config-job"};
+    const fs::path root = temporary.path();
     static std::string readText(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream buffer;

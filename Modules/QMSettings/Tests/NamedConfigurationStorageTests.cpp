@@ -2,6 +2,7 @@
 
 #include <QMSettings/NamedConfigurationStorage.h>
 #include <QMSettings/SessionAutosave.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -18,21 +19,7 @@ using Storage = QMNamedConfigurationStorage;
 using Error = QMConfigurationStorageError;
 constexpr std::string_view reserved = CaptureViewModelAutoConfigName;
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qm-named-config-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using qm_test::TemporaryFolder;
 
 // The operations refuse the main thread, where the test body runs.
 template <class F> auto offMain(F operation) {

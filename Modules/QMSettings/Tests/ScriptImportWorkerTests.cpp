@@ -5,6 +5,7 @@
 #include <QMSettings/ScriptImportOutcome.h>
 #include <QMSettings/ScriptImportWorker.h>
 #include <QMSettings/ScriptPreviewLoader.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -14,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -22,15 +22,6 @@ using namespace std::chrono_literals;
 
 class ScriptImportWorkerTests : public testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("script-import-" + std::to_string(::getpid()) + "-" +
-                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
     std::filesystem::path write(const std::string& name, std::string_view contents) {
         const auto path = directory_ / name;
         std::ofstream(path, std::ios::binary)
@@ -38,7 +29,8 @@ protected:
         return path;
     }
 
-    std::filesystem::path directory_;
+    qm_test::TemporaryFolder temporary_{"script-import"};
+    const std::filesystem::path directory_ = temporary_.path();
 };
 
 const std::string sceneTable = "Scene,Heading,Cast\n"

@@ -1,8 +1,7 @@
-#include "QMGPUTestDevice.h"
-
 #include <QMGPU/QMGPUBuffer.h>
 #include <QMGPU/QMGPUComputeProgram.h>
 #include <QMGPU/QMGPUTexture.h>
+#include <QMTestSupportGPU/QMTestGPUDevice.h>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -10,7 +9,7 @@
 namespace {
 
 TEST(QMGPUComputeTests, KernelWritesAnImageInPlace) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     constexpr const char* source = R"(#version 450
 layout(local_size_x = 16, local_size_y = 16) in;
 layout(rgba8, binding = 0) uniform image2D frame;
@@ -48,7 +47,7 @@ void main() {
 }
 
 TEST(QMGPUComputeTests, KernelSamplesA3DTextureAndReadsNamedUniforms) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     // No binding layouts: the sampler unit and the scale are set by name, as generated shader text needs.
     constexpr const char* source = R"(#version 450
 layout(local_size_x = 8) in;
@@ -105,7 +104,7 @@ void main() {
 }
 
 TEST(QMGPUComputeTests, CompileAndLinkFailuresCarryTheLog) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto broken = QMGPUComputeProgram::compile(
         *device, "#version 450\nlayout(local_size_x = 1) in;\nvoid main() { x = 1; }\n", "broken kernel");
     ASSERT_FALSE(broken);
@@ -123,7 +122,7 @@ TEST(QMGPUComputeTests, CompileAndLinkFailuresCarryTheLog) {
 }
 
 TEST(QMGPUComputeTests, DispatchRefusesForeignResourcesAndEmptyGrids) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     constexpr const char* source = R"(#version 450
 layout(local_size_x = 1) in;
 layout(std430, binding = 0) buffer Out { uint v[]; };
@@ -153,7 +152,7 @@ void main() { v[gl_GlobalInvocationID.x] = 1u; }
 }
 
 TEST(QMGPUComputeTests, BuffersRoundTripAndRefuseOutOfRange) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     EXPECT_FALSE(QMGPUBuffer::make(*device, 0));
     EXPECT_FALSE(QMGPUBuffer::make(*device, device->maximumStorageBufferLength() + 1));
     std::vector<std::uint8_t> contents(1000);

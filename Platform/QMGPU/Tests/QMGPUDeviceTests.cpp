@@ -1,9 +1,8 @@
-#include "QMGPUTestDevice.h"
-
 #include <QMGPU/QMGPUBuffer.h>
 #include <QMGPU/QMGPUComputeProgram.h>
 #include <QMGPU/QMGPUContextScope.h>
 #include <QMGPU/QMGPUTexture.h>
+#include <QMTestSupportGPU/QMTestGPUDevice.h>
 #define EGL_NO_X11 1
 #include <EGL/egl.h>
 #include <cstdio>
@@ -54,7 +53,7 @@ std::vector<std::uint32_t> fillOnGPU(const QMGPUDevice& device, std::uint32_t co
 }
 
 TEST(QMGPUDeviceTests, DefaultDeviceIsStableAndNamed) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto again = QMGPUDevice::systemDefault();
     ASSERT_TRUE(again);
     EXPECT_EQ(again.value().get(), device.get());
@@ -66,7 +65,7 @@ TEST(QMGPUDeviceTests, DefaultDeviceIsStableAndNamed) {
 }
 
 TEST(QMGPUDeviceTests, EveryNewDeviceHasItsOwnRegistryID) {
-    QMGPU_TEST_DEVICE_OR_SKIP(defaultDevice);
+    QM_GPU_DEVICE_OR_SKIP(defaultDevice);
     auto first = QMGPUDevice::create();
     auto second = QMGPUDevice::create();
     ASSERT_TRUE(first);
@@ -77,7 +76,7 @@ TEST(QMGPUDeviceTests, EveryNewDeviceHasItsOwnRegistryID) {
 }
 
 TEST(QMGPUDeviceTests, ContextServesTwoThreadsOneAfterAnother) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     std::vector<std::uint32_t> firstResult;
     std::vector<std::uint32_t> secondResult;
     std::thread first([&] { firstResult = fillOnGPU(*device, 100, 7); });
@@ -93,7 +92,7 @@ TEST(QMGPUDeviceTests, ContextServesTwoThreadsOneAfterAnother) {
 }
 
 TEST(QMGPUDeviceTests, ScopesNestAndReleaseTheContext) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     {
         QMGPUContextScope outer(*device);
         ASSERT_TRUE(outer.isCurrent());
@@ -113,7 +112,7 @@ TEST(QMGPUDeviceTests, ScopesNestAndReleaseTheContext) {
 }
 
 TEST(QMGPUDeviceTests, ScopesPutBackTheContextTheThreadHadBefore) {
-    QMGPU_TEST_DEVICE_OR_SKIP(first);
+    QM_GPU_DEVICE_OR_SKIP(first);
     auto second = QMGPUDevice::create();
     ASSERT_TRUE(second);
     eglBindAPI(EGL_OPENGL_API);
@@ -134,7 +133,7 @@ TEST(QMGPUDeviceTests, ScopesPutBackTheContextTheThreadHadBefore) {
 }
 
 TEST(QMGPUDeviceTests, ConcurrentDispatchesOnOneDeviceSerialise) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     std::vector<std::vector<std::uint32_t>> results(4);
     std::vector<std::thread> threads;
     for (std::uint32_t index = 0; index < 4; ++index) {
@@ -150,7 +149,7 @@ TEST(QMGPUDeviceTests, ConcurrentDispatchesOnOneDeviceSerialise) {
 }
 
 TEST(QMGPUDeviceTests, TwoDevicesWorkSideBySide) {
-    QMGPU_TEST_DEVICE_OR_SKIP(defaultDevice);
+    QM_GPU_DEVICE_OR_SKIP(defaultDevice);
     auto other = QMGPUDevice::create();
     ASSERT_TRUE(other) << other.error().message;
     EXPECT_EQ(fillOnGPU(*defaultDevice, 3, 0), (std::vector<std::uint32_t>{0, 3, 6}));
@@ -158,7 +157,7 @@ TEST(QMGPUDeviceTests, TwoDevicesWorkSideBySide) {
 }
 
 TEST(QMGPUDeviceTests, ObjectsOutliveTheirDeviceHandle) {
-    QMGPU_TEST_DEVICE_OR_SKIP(defaultDevice);
+    QM_GPU_DEVICE_OR_SKIP(defaultDevice);
     auto device = QMGPUDevice::create();
     ASSERT_TRUE(device);
     auto buffer = QMGPUBuffer::make(*device.value(), 16);
@@ -172,7 +171,7 @@ TEST(QMGPUDeviceTests, ObjectsOutliveTheirDeviceHandle) {
 }
 
 TEST(QMGPUDeviceTests, SharedProgramsAreCompiledOncePerDeviceAndSource) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto first = device->sharedComputeProgram(kFillKernel, "fill");
     auto second = device->sharedComputeProgram(kFillKernel, "fill again");
     ASSERT_TRUE(first);

@@ -1,6 +1,5 @@
-#include "QMGPUTestDevice.h"
-
 #include <QMGPU/QMGPUTexture.h>
+#include <QMTestSupportGPU/QMTestGPUDevice.h>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -28,7 +27,7 @@ struct RoundTripCase {
 class QMGPUTextureRoundTripTests : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(QMGPUTextureRoundTripTests, UploadedTexelsReadBackUnchanged) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     const RoundTripCase& c = GetParam();
     auto texture = QMGPUTexture::make(*device, {c.type, c.format, c.width, c.height, c.depth});
     ASSERT_TRUE(texture) << texture.error().message;
@@ -83,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RoundTripCase>& test) { return std::string(test.param.name); });
 
 TEST(QMGPUTextureTests, BGRAAndRGBAShareStorageWithSwappedChannels) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto bgra = QMGPUTexture::make2D(*device, QMGPUTextureFormat::bgra8, 1, 1);
     auto rgba = QMGPUTexture::make2D(*device, QMGPUTextureFormat::rgba8, 1, 1);
     ASSERT_TRUE(bgra);
@@ -101,7 +100,7 @@ TEST(QMGPUTextureTests, BGRAAndRGBAShareStorageWithSwappedChannels) {
 }
 
 TEST(QMGPUTextureTests, RowStridesAndRegionsAreHonoured) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto texture = QMGPUTexture::make2D(*device, QMGPUTextureFormat::rgba8, 4, 3);
     ASSERT_TRUE(texture);
     // Rows of 24 bytes hold 4 texels (16 bytes) and 8 bytes of padding.
@@ -123,7 +122,7 @@ TEST(QMGPUTextureTests, RowStridesAndRegionsAreHonoured) {
 }
 
 TEST(QMGPUTextureTests, RefusalsAreValues) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     EXPECT_FALSE(QMGPUTexture::make2D(*device, QMGPUTextureFormat::rgba8, 0, 4));
     EXPECT_FALSE(QMGPUTexture::make(*device, {QMGPUTextureType::texture1D, QMGPUTextureFormat::r8, 4, 2, 1}));
     EXPECT_FALSE(QMGPUTexture::make(*device, {QMGPUTextureType::texture2D, QMGPUTextureFormat::r8, 4, 2, 2}));
@@ -154,7 +153,7 @@ TEST(QMGPUTextureTests, RefusalsAreValues) {
 }
 
 TEST(QMGPUTextureTests, MovedTexturesKeepTheirTexels) {
-    QMGPU_TEST_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto made = QMGPUTexture::make2D(*device, QMGPUTextureFormat::r8, 2, 2);
     ASSERT_TRUE(made);
     const std::byte texels[4] = {std::byte{9}, std::byte{8}, std::byte{7}, std::byte{6}};

@@ -4,6 +4,7 @@
 
 #include <OpenColorIO/OpenColorIO.h>
 #include <QMColorProcessing/ACES/QMACESColorProcessor.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -151,15 +152,6 @@ inline std::vector<float> testColours() {
         values.insert(values.end(), {colour[0], colour[1], colour[2]});
     }
     return values;
-}
-
-// Sets or clears an environment variable for this test process.
-inline void setEnvironment(const char* name, const char* value) {
-    if (value == nullptr) {
-        unsetenv(name);
-    } else {
-        setenv(name, value, 1);
-    }
 }
 
 // A processor for a CDL written as ten values, as recipes describe it: the list becomes a grade

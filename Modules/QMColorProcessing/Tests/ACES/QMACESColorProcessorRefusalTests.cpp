@@ -122,7 +122,7 @@ TEST(QMACESColorProcessorRefusals, AcceptedEdgesOfTheCDL) {
 }
 
 TEST(QMACESColorProcessorRefusals, OptimizationOverrideRefusesCatalogueAndProcessors) {
-    setEnvironment("OCIO_OPTIMIZATION_FLAGS", "0x0");
+    const qm_test::ScopedEnvironmentVariable flags("OCIO_OPTIMIZATION_FLAGS", "0x0");
     auto catalogue = QMACESColorProcessor::catalogue();
     ASSERT_FALSE(catalogue);
     EXPECT_EQ(catalogue.error().code, 2);
@@ -137,30 +137,28 @@ TEST(QMACESColorProcessorRefusals, OptimizationOverrideRefusesCatalogueAndProces
     EXPECT_EQ(arguments.error().code, 1);
 
     // The refused requests left the catalogue unbuilt: without the override it builds.
-    setEnvironment("OCIO_OPTIMIZATION_FLAGS", nullptr);
+    flags.set(nullptr);
     EXPECT_TRUE(QMACESColorProcessor::catalogue());
     EXPECT_TRUE(QMACESColorProcessor::make("1.3", "ACEScg", sdrDisplay, sdrView, std::nullopt, 1.0));
 }
 
 TEST(QMACESColorProcessorRefusals, OptimizationOverrideSetLaterStillRefuses) {
     ASSERT_TRUE(QMACESColorProcessor::catalogue());
-    setEnvironment("OCIO_OPTIMIZATION_FLAGS", "20479");
+    const qm_test::ScopedEnvironmentVariable flags("OCIO_OPTIMIZATION_FLAGS", "20479");
     auto catalogue = QMACESColorProcessor::catalogue();
     ASSERT_FALSE(catalogue);
     EXPECT_EQ(catalogue.error().message, overrideMessage);
     auto processor = QMACESColorProcessor::make("1.0", "ACEScg", sdrDisplay, sdrView, std::nullopt, 1.0);
     ASSERT_FALSE(processor);
     EXPECT_EQ(processor.error().code, 2);
-    setEnvironment("OCIO_OPTIMIZATION_FLAGS", nullptr);
 }
 
 TEST(QMACESColorProcessorRefusals, EmptyOptimizationOverrideIsAllowed) {
-    setEnvironment("OCIO_OPTIMIZATION_FLAGS", "");
+    const qm_test::ScopedEnvironmentVariable flags("OCIO_OPTIMIZATION_FLAGS", "");
     EXPECT_TRUE(QMACESColorProcessor::catalogue());
     auto processor = QMACESColorProcessor::make("1.3", "ACEScg", sdrDisplay, sdrView, std::nullopt, 1.0);
     ASSERT_TRUE(processor);
     EXPECT_TRUE((*processor)->processFloat32Data(std::vector<float>{0.18f, 0.18f, 0.18f}, 3));
-    setEnvironment("OCIO_OPTIMIZATION_FLAGS", nullptr);
 }
 
 TEST(QMACESColorProcessorRefusals, MalformedAndNonFinitePixelsAreRefused) {

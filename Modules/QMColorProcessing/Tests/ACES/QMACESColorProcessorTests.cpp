@@ -66,10 +66,11 @@ TEST(QMACESColorProcessorCatalogue, HoldsTheVersionsThisOpenColorIOCanBuild) {
 // inactive colour spaces) change neither the catalogue nor a recipe: the catalogue lists inactive
 // displays, views and spaces too, and nothing is read from a file.
 TEST(QMACESColorProcessorCatalogue, OpenColorIOEnvironmentVariablesHaveNoInfluence) {
-    setEnvironment("OCIO", "/nonexistent/config.ocio");
-    setEnvironment("OCIO_ACTIVE_DISPLAYS", "Rec.1886 Rec.709 - Display");
-    setEnvironment("OCIO_ACTIVE_VIEWS", "Raw");
-    setEnvironment("OCIO_INACTIVE_COLORSPACES", "ACEScg, ACEScct, S-Log3 S-Gamut3");
+    const qm_test::ScopedEnvironmentVariable configuration("OCIO", "/nonexistent/config.ocio");
+    const qm_test::ScopedEnvironmentVariable displays("OCIO_ACTIVE_DISPLAYS", "Rec.1886 Rec.709 - Display");
+    const qm_test::ScopedEnvironmentVariable views("OCIO_ACTIVE_VIEWS", "Raw");
+    const qm_test::ScopedEnvironmentVariable inactive("OCIO_INACTIVE_COLORSPACES",
+                                                      "ACEScg, ACEScct, S-Log3 S-Gamut3");
     auto catalogue = QMACESColorProcessor::catalogue();
     ASSERT_TRUE(catalogue) << catalogue.error().message;
     ASSERT_EQ((*catalogue)->size(), 2u);
@@ -101,9 +102,9 @@ TEST(QMACESColorProcessorCatalogue, OpenColorIOEnvironmentVariablesHaveNoInfluen
 // display the pinned configuration lacks fails the catalogue build with OpenColorIO's message, and
 // the failure stays for the life of the process.
 TEST(QMACESColorProcessorCatalogue, AFailedBuildIsKeptForTheProcess) {
-    setEnvironment("OCIO_ACTIVE_DISPLAYS", "No Such Display");
+    const qm_test::ScopedEnvironmentVariable displays("OCIO_ACTIVE_DISPLAYS", "No Such Display");
     auto failed = QMACESColorProcessor::catalogue();
-    setEnvironment("OCIO_ACTIVE_DISPLAYS", nullptr);
+    displays.set(nullptr);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().domain, QMACESError::colorProcessorDomain());
     EXPECT_EQ(failed.error().code, 2);

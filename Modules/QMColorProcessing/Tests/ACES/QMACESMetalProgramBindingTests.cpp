@@ -8,6 +8,7 @@
 
 #include <QMGPU/QMGPUDevice.h>
 #include <QMGPU/QMGPUTexture.h>
+#include <QMTestSupportGPU/QMTestGPUDevice.h>
 #include <gtest/gtest.h>
 #include <span>
 
@@ -39,11 +40,7 @@ vec4 qm_ocio_transform(vec4 inPixel)
 )";
 
 TEST(QMACESMetalProgramBindings, TablesAndUniformsOfEveryKindReachTheKernel) {
-    auto deviceResult = QMGPUDevice::systemDefault();
-    if (!deviceResult) {
-        GTEST_SKIP() << "no GPU device: " << deviceResult.error().message;
-    }
-    const auto device = *deviceResult;
+    QM_GPU_DEVICE_OR_SKIP(device);
 
     // 2-point lattice, red index fastest: entry (r, g, b) = (1 − r, g / 2, b / 4).
     std::vector<float> lattice;
@@ -110,14 +107,11 @@ TEST(QMACESMetalProgramBindings, TablesAndUniformsOfEveryKindReachTheKernel) {
 }
 
 TEST(QMACESMetalProgramBindings, ACompileFailureIsReportedWithTheCompilerLog) {
-    auto deviceResult = QMGPUDevice::systemDefault();
-    if (!deviceResult) {
-        GTEST_SKIP() << "no GPU device: " << deviceResult.error().message;
-    }
+    QM_GPU_DEVICE_OR_SKIP(device);
     Description description;
     description.functionName = "qm_ocio_transform";
     description.shaderText = "vec4 qm_ocio_transform(vec4 inPixel) { return inPixel * undefined_name; }";
-    auto program = QMACESMetalProgramBuild(*deviceResult, description, "fingerprint");
+    auto program = QMACESMetalProgramBuild(device, description, "fingerprint");
     ASSERT_FALSE(program);
     EXPECT_EQ(program.error().domain, QMACESError::metalProgramDomain());
     EXPECT_EQ(program.error().code, 2);

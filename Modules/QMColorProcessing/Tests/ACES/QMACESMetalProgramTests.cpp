@@ -8,6 +8,7 @@
 #include <QMColorProcessing/ACES/QMACESMetalProgram.h>
 #include <QMGPU/QMGPUDevice.h>
 #include <QMGPU/QMGPUTexture.h>
+#include <QMTestSupportGPU/QMTestGPUDevice.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <span>
@@ -21,12 +22,6 @@ std::shared_ptr<QMGPUDevice> testDevice() {
     auto device = QMGPUDevice::systemDefault();
     return device ? *device : nullptr;
 }
-
-#define ACES_GPU_DEVICE_OR_SKIP(name)                                                                        \
-    auto name = testDevice();                                                                                \
-    if (!name) {                                                                                             \
-        GTEST_SKIP() << "no GPU device: " << QMGPUDevice::systemDefault().error().message;                   \
-    }
 
 const char* const pairsMessage = "Only exact pinned ACES SDR or 1000-nit PQ/HLG Output pairs are supported.";
 
@@ -104,22 +99,22 @@ void expectGPUMatchesCPU(const std::string& version, const std::string& display,
 }
 
 TEST(QMACESMetalProgramAgreement, Version10SDRMatchesTheCPUForEveryInput) {
-    ACES_GPU_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     expectGPUMatchesCPU("1.0", sdrDisplay, sdrView);
 }
 
 TEST(QMACESMetalProgramAgreement, Version13SDRMatchesTheCPUForEveryInput) {
-    ACES_GPU_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     expectGPUMatchesCPU("1.3", sdrDisplay, sdrView);
 }
 
 TEST(QMACESMetalProgramAgreement, Version13PQMatchesTheCPUForEveryInput) {
-    ACES_GPU_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     expectGPUMatchesCPU("1.3", pqDisplay, hdr2020View);
 }
 
 TEST(QMACESMetalProgramAgreement, Version13HLGMatchesTheCPUForEveryInput) {
-    ACES_GPU_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     expectGPUMatchesCPU("1.3", hlgDisplay, hdr2020View);
 }
 
@@ -148,7 +143,7 @@ std::vector<float> overrangeFrame(const std::string& input) {
 }
 
 TEST(QMACESMetalProgramAgreement, OverrangeValuesMatchTheCPUAndStayLit) {
-    ACES_GPU_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     for (const auto& output : std::vector<Output>{
              {"1.0", sdrDisplay, sdrView}, {"1.3", sdrDisplay, sdrView}, {"1.3", pqDisplay, hdr2020View}}) {
         for (const std::string input : {"ACEScct", "ACES2065-1", "S-Log3 S-Gamut3.Cine"}) {
@@ -202,7 +197,7 @@ TEST(QMACESMetalProgramAdmission, AMissingDeviceIsRefusedWithThePairsMessage) {
 }
 
 TEST(QMACESMetalProgramAdmission, RecipesOutsideThePairsOrTheCatalogueAreRefused) {
-    ACES_GPU_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     const std::string aces20 =
         "ACES 2.0 requires OpenColorIO 2.5 or newer (pinned configuration "
         "ocio://studio-config-v4.0.0_aces-v2.0_ocio-v2.5); this build links OpenColorIO " +
@@ -239,10 +234,9 @@ TEST(QMACESMetalProgramAdmission, RecipesOutsideThePairsOrTheCatalogueAreRefused
 }
 
 TEST(QMACESMetalProgramAdmission, OptimizationOverrideRefusesTheRecipe) {
-    ACES_GPU_DEVICE_OR_SKIP(device);
-    setEnvironment("OCIO_OPTIMIZATION_FLAGS", "1");
+    QM_GPU_DEVICE_OR_SKIP(device);
+    const qm_test::ScopedEnvironmentVariable flags("OCIO_OPTIMIZATION_FLAGS", "1");
     auto program = QMACESMetalProgram::make("1.3", "ACEScg", sdrDisplay, sdrView, device);
-    setEnvironment("OCIO_OPTIMIZATION_FLAGS", nullptr);
     ASSERT_FALSE(program);
     // The CPU recipe that validates the program refuses first; its message is passed on.
     EXPECT_EQ(program.error().code, 1);
@@ -251,7 +245,7 @@ TEST(QMACESMetalProgramAdmission, OptimizationOverrideRefusesTheRecipe) {
 }
 
 TEST(QMACESMetalProgramProperties, ReportItsDeviceFingerprintsAndTables) {
-    ACES_GPU_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto sdr = QMACESMetalProgram::make("1.3", "S-Log3 S-Gamut3", sdrDisplay, sdrView, device);
     auto pq = QMACESMetalProgram::make("1.3", "S-Log3 S-Gamut3", pqDisplay, hdr2020View, device);
     ASSERT_TRUE(sdr) << sdr.error().message;
@@ -282,7 +276,7 @@ TEST(QMACESMetalProgramProperties, ReportItsDeviceFingerprintsAndTables) {
 }
 
 TEST(QMACESMetalProgramEncode, RefusedTexturesAreLeftUntouched) {
-    ACES_GPU_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto program = QMACESMetalProgram::make("1.3", "ACEScg", pqDisplay, hdr2020View, device);
     ASSERT_TRUE(program) << program.error().message;
     const auto frame = testFrame();
@@ -328,7 +322,7 @@ TEST(QMACESMetalProgramEncode, RefusedTexturesAreLeftUntouched) {
 }
 
 TEST(QMACESMetalProgramEncode, OneProgramConvertsManyFramesAndSizes) {
-    ACES_GPU_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto program = QMACESMetalProgram::make("1.0", "ARRI LogC3 (EI800)", sdrDisplay, sdrView, device);
     ASSERT_TRUE(program) << program.error().message;
     auto cpu =

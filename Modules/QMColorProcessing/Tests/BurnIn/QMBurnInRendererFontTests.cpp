@@ -1,12 +1,14 @@
 #include "BurnIn/BurnInTestFrames.h"
 
 #include <QMColorProcessing/BurnIn/QMBurnInRenderer.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <optional>
 
 using namespace burn_in_test;
 
@@ -17,29 +19,21 @@ namespace {
 class NoFontsInstalled {
 public:
     NoFontsInstalled() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("qm-burnin-nofonts-" + std::to_string(::getpid()) + ".conf");
-        std::ofstream(path_) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
-        if (const char* previous = std::getenv("FONTCONFIG_FILE")) {
-            previous_ = previous;
-        }
-        ::setenv("FONTCONFIG_FILE", path_.c_str(), 1);
+        const std::filesystem::path configuration = folder_ / "fonts.conf";
+        std::ofstream(configuration) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+        configurationFile_.emplace("FONTCONFIG_FILE", configuration.c_str());
         FcInitReinitialize();
     }
     ~NoFontsInstalled() {
-        if (previous_) {
-            ::setenv("FONTCONFIG_FILE", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("FONTCONFIG_FILE");
-        }
+        configurationFile_.reset();
         FcInitReinitialize();
-        std::error_code error;
-        std::filesystem::remove(path_, error);
     }
+    NoFontsInstalled(const NoFontsInstalled&) = delete;
+    NoFontsInstalled& operator=(const NoFontsInstalled&) = delete;
 
 private:
-    std::filesystem::path path_;
-    std::optional<std::string> previous_;
+    qm_test::TemporaryFolder folder_{"qm-burnin-nofonts"};
+    std::optional<qm_test::ScopedEnvironmentVariable> configurationFile_;
 };
 
 TEST(QMBurnInRendererFontTest, WithoutTheOverlayFontTextFailsAndGuidesStillDraw) {

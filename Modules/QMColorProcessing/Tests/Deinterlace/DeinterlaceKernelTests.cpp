@@ -8,6 +8,7 @@
 #include <QMGPU/QMGPUBuffer.h>
 #include <QMGPU/QMGPUComputeProgram.h>
 #include <QMGPU/QMGPUDevice.h>
+#include <QMTestSupportGPU/QMTestGPUDevice.h>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
@@ -29,11 +30,8 @@ void PrintTo(const StrideCase& testCase, std::ostream* stream) {
 class DeinterlaceUyvyKernelTest : public testing::TestWithParam<StrideCase> {};
 
 TEST_P(DeinterlaceUyvyKernelTest, UnalignedRowsMatchTheReferenceAndKeepTheirPadding) {
-    const auto device = QMGPUDevice::systemDefault();
-    if (!device) {
-        GTEST_SKIP() << "No GPU device: " << device.error().message;
-    }
-    const auto library = QMShaderLibrary::defaultLibraryForDevice(device.value());
+    QM_GPU_DEVICE_OR_SKIP(device);
+    const auto library = QMShaderLibrary::defaultLibraryForDevice(device);
     ASSERT_TRUE(library);
     auto pipeline = library->makeComputePipeline("deinterlace_uyvy");
     ASSERT_TRUE(pipeline) << pipeline.error().message;
@@ -55,15 +53,15 @@ TEST_P(DeinterlaceUyvyKernelTest, UnalignedRowsMatchTheReferenceAndKeepTheirPadd
         deinterlace_kernels::uyvyRow(row, above, below, pairs);
     }
 
-    auto input = QMGPUBuffer::make(*device.value(), std::as_bytes(std::span(frame)));
-    auto output = QMGPUBuffer::make(*device.value(), std::as_bytes(std::span(frame)));
+    auto input = QMGPUBuffer::make(*device, std::as_bytes(std::span(frame)));
+    auto output = QMGPUBuffer::make(*device, std::as_bytes(std::span(frame)));
     ASSERT_TRUE(input && output);
     const QMDeinterlaceParams params{c.width, c.height, c.rowStride, 0};
     QMGPUComputeBindings bindings;
     bindings.storageBuffer(0, *input).storageBuffer(1, *output).uniformRecord(2, params);
     ASSERT_TRUE(
         pipeline.value()->dispatchThreads(bindings, {static_cast<std::uint32_t>(pairs), c.height, 1}));
-    ASSERT_TRUE(device.value()->finish());
+    ASSERT_TRUE(device->finish());
     std::vector<std::uint8_t> result(frame.size());
     ASSERT_TRUE(output->readback(0, std::as_writable_bytes(std::span(result))));
     EXPECT_EQ(result, expected);

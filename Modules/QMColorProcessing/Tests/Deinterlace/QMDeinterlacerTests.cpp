@@ -2,6 +2,7 @@
 
 #include <QMColorProcessing/Deinterlace/QMDeinterlacer.h>
 #include <QMGPU/QMGPUDevice.h>
+#include <QMTestSupportGPU/QMTestGPUDevice.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -157,10 +158,7 @@ TEST(QMDeinterlacerTest, ApplyBeforeConfigureOrWithoutAFrameFails) {
 class DeinterlaceGPUTest : public testing::Test {
 protected:
     void SetUp() override {
-        const auto device = QMGPUDevice::systemDefault();
-        if (!device) {
-            GTEST_SKIP() << "No GPU device: " << device.error().message;
-        }
+        QM_GPU_DEVICE_OR_SKIP(device);
         ASSERT_TRUE(deinterlacer.configure());
     }
 

@@ -12,10 +12,7 @@ std::shared_ptr<QMGPUDevice> deviceOrNull() {
 }
 
 TEST(QMShaderLibraryTests, LoadsTheApplicationKernelsByName) {
-    auto device = deviceOrNull();
-    if (!device) {
-        GTEST_SKIP() << "no GPU device: " << QMGPUDevice::systemDefault().error().message;
-    }
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto library = QMShaderLibrary::defaultLibraryForDevice(device);
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->location().filename(), "QMShaderResources");
@@ -34,10 +31,7 @@ TEST(QMShaderLibraryTests, LoadsTheApplicationKernelsByName) {
 }
 
 TEST(QMShaderLibraryTests, KernelsAreCompiledOncePerDevice) {
-    auto device = deviceOrNull();
-    if (!device) {
-        GTEST_SKIP() << "no GPU device";
-    }
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto first = QMShaderLibrary::defaultLibraryForDevice(device);
     auto second = QMShaderLibrary::defaultLibraryForDevice(device);
     ASSERT_TRUE(first && second);
@@ -57,10 +51,7 @@ TEST(QMShaderLibraryTests, KernelsAreCompiledOncePerDevice) {
 }
 
 TEST(QMShaderLibraryTests, MissingKernelIsAnErrorValue) {
-    auto device = deviceOrNull();
-    if (!device) {
-        GTEST_SKIP() << "no GPU device";
-    }
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto library = QMShaderLibrary::defaultLibraryForDevice(device);
     ASSERT_TRUE(library);
     EXPECT_FALSE(library->hasFunction("no_such_kernel"));

@@ -1,10 +1,10 @@
 #include "LUT/Cube/LUTCubeTestTexts.h"
 
 #include <QMColorProcessing/LUT/LUT3D.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -12,20 +12,14 @@ namespace fs = std::filesystem;
 
 class LUT3DLoadTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("lut3d-load-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path write(const std::string& name, const std::string& bytes) {
         const auto path = folder_ / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    fs::path folder_;
+    qm_test::TemporaryFolder temporary_{"lut3d-load"};
+    const fs::path folder_ = temporary_.path();
 };
 
 const std::string notBoundedRegular = "LUT file is not a bounded regular file";

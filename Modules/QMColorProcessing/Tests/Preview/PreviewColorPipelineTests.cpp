@@ -1,6 +1,7 @@
 #include "Preview/PreviewColorTestSupport.h"
 
 #include <QMColorProcessing/Preview/PreviewColorPipeline.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -283,22 +284,21 @@ TEST(PreviewColorPipeline, SwitchValuesAreOnOnlyForExactlyOne) {
 
 TEST(PreviewColorPipeline, RGBDumpSwitchIsReadOnceAndKept) {
     // Each test runs in its own process under CTest, so this is the switch's first read.
-    ::setenv("QM_PREVIEW_RGB_DUMP", "1", 1);
+    const qm_test::ScopedEnvironmentVariable dump("QM_PREVIEW_RGB_DUMP", "1");
     const bool first = P::rgbDumpEnabled();
     EXPECT_TRUE(first);
-    ::setenv("QM_PREVIEW_RGB_DUMP", "0", 1);
+    dump.set("0");
     EXPECT_EQ(P::rgbDumpEnabled(), first);
-    ::unsetenv("QM_PREVIEW_RGB_DUMP");
+    dump.set(nullptr);
     EXPECT_EQ(P::rgbDumpEnabled(), first);
 }
 
 TEST(PreviewColorPipeline, LegacyGammaSwitchIsReadOnceAndKept) {
-    ::setenv("QM_PREVIEW_LEGACY_GAMMA", "yes", 1);
+    const qm_test::ScopedEnvironmentVariable legacyGamma("QM_PREVIEW_LEGACY_GAMMA", "yes");
     const bool first = P::legacyGammaEnabled();
     EXPECT_FALSE(first);
-    ::setenv("QM_PREVIEW_LEGACY_GAMMA", "1", 1);
+    legacyGamma.set("1");
     EXPECT_EQ(P::legacyGammaEnabled(), first);
-    ::unsetenv("QM_PREVIEW_LEGACY_GAMMA");
 }
 
 } // namespace

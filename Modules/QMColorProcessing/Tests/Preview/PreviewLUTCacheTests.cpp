@@ -1,6 +1,8 @@
 #include "LUT/Cube/LUTCubeTestTexts.h"
 
 #include <QMColorProcessing/Preview/PreviewLUTCache.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
+#include <QMTestSupportGPU/QMTestGPUDevice.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -19,17 +20,6 @@ using Texture = PreviewLUTCache::Texture;
 
 // Hang guard for tests that wait on other threads; never a measure of speed.
 constexpr auto hangGuard = std::chrono::seconds(30);
-
-std::shared_ptr<QMGPUDevice> firstDevice() {
-    auto device = QMGPUDevice::systemDefault();
-    return device ? device.value() : nullptr;
-}
-
-#define PREVIEW_LUT_DEVICE_OR_SKIP(name)                                                                     \
-    auto name = firstDevice();                                                                               \
-    if (!name) {                                                                                             \
-        GTEST_SKIP() << "no GPU device: " << QMGPUDevice::systemDefault().error().message;                   \
-    }
 
 // A 3-point LUT whose entries are not the identity, with a title.
 std::string gradedCube(const std::string& title, float gain) {
@@ -47,14 +37,6 @@ std::string gradedCube(const std::string& title, float gain) {
 
 class PreviewLUTCacheTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("preview-lut-cache-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     // Writes the file in place (same inode).
     fs::path write(const std::string& name, const std::string& bytes) {
         const auto path = folder_ / name;
@@ -80,13 +62,14 @@ protected:
         return options;
     }
 
-    fs::path folder_;
+    qm_test::TemporaryFolder temporary_{"preview-lut-cache"};
+    const fs::path folder_ = temporary_.path();
     std::atomic<int> reads_{0};
     std::atomic<int> made_{0};
 };
 
 TEST_F(PreviewLUTCacheTest, TheTextureHoldsTheLattice) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     PreviewLUTCache cache(countingOptions());
     const auto url = write("graded.cube", gradedCube("Graded", 0.9f));
     const Texture texture = cache.texture(url, *device);
@@ -106,7 +89,7 @@ TEST_F(PreviewLUTCacheTest, TheTextureHoldsTheLattice) {
 }
 
 TEST_F(PreviewLUTCacheTest, ConcurrentRequestsShareOneLoadAndOneTexture) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     constexpr int threadCount = 8;
     std::atomic<int> arrived{0};
     PreviewLUTCache::Options options = countingOptions();
@@ -142,7 +125,7 @@ TEST_F(PreviewLUTCacheTest, ConcurrentRequestsShareOneLoadAndOneTexture) {
 }
 
 TEST_F(PreviewLUTCacheTest, AnUnchangedFileIsReadOnce) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     PreviewLUTCache cache(countingOptions());
     const auto url = write("a.cube", gradedCube("A", 1.0f));
     const Texture first = cache.texture(url, *device);
@@ -155,7 +138,7 @@ TEST_F(PreviewLUTCacheTest, AnUnchangedFileIsReadOnce) {
 }
 
 TEST_F(PreviewLUTCacheTest, EachGPUHasItsOwnTexture) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto second = QMGPUDevice::create();
     ASSERT_TRUE(second) << second.error().message;
     PreviewLUTCache cache(countingOptions());
@@ -173,7 +156,7 @@ TEST_F(PreviewLUTCacheTest, EachGPUHasItsOwnTexture) {
 }
 
 TEST_F(PreviewLUTCacheTest, AChangedFileIsReloadedOnEveryGPU) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto second = QMGPUDevice::create();
     ASSERT_TRUE(second) << second.error().message;
     PreviewLUTCache cache(countingOptions());
@@ -207,7 +190,7 @@ TEST_F(PreviewLUTCacheTest, AChangedFileIsReloadedOnEveryGPU) {
 }
 
 TEST_F(PreviewLUTCacheTest, AFileChangingDuringTheLoadGivesNoneThenLoadsWhenSettled) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     const auto url = write("moving.cube", gradedCube("Moving", 1.0f));
     struct Case {
         const char* name;
@@ -247,7 +230,7 @@ TEST_F(PreviewLUTCacheTest, AFileChangingDuringTheLoadGivesNoneThenLoadsWhenSett
 }
 
 TEST_F(PreviewLUTCacheTest, FilesThatCannotBeUsedGiveNone) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     PreviewLUTCache cache(countingOptions());
     const auto target = write("target.cube", gradedCube("Target", 1.0f));
     fs::create_symlink(target, folder_ / "link.cube");
@@ -276,7 +259,7 @@ TEST_F(PreviewLUTCacheTest, FilesThatCannotBeUsedGiveNone) {
 }
 
 TEST_F(PreviewLUTCacheTest, AFailedLoadLeavesNothingBehind) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     bool refuse = true;
     PreviewLUTCache::Options options = countingOptions();
     const auto makeCounted = options.makeTexture;
@@ -297,7 +280,7 @@ TEST_F(PreviewLUTCacheTest, AFailedLoadLeavesNothingBehind) {
 }
 
 TEST_F(PreviewLUTCacheTest, TheLeastRecentlyUsedEntryLeavesFirst) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     PreviewLUTCache cache(countingOptions());
     std::vector<fs::path> urls;
     for (int i = 0; i < 17; ++i) {
@@ -320,7 +303,7 @@ TEST_F(PreviewLUTCacheTest, TheLeastRecentlyUsedEntryLeavesFirst) {
 }
 
 TEST_F(PreviewLUTCacheTest, AnOlderOverlappingLoadOfAReplacedFileIsStale) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto second = QMGPUDevice::create();
     ASSERT_TRUE(second) << second.error().message;
     std::mutex gate;
@@ -362,7 +345,7 @@ TEST_F(PreviewLUTCacheTest, AnOlderOverlappingLoadOfAReplacedFileIsStale) {
 }
 
 TEST_F(PreviewLUTCacheTest, IdentityTexturesAreMadeOncePerGPU) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     auto second = QMGPUDevice::create();
     ASSERT_TRUE(second) << second.error().message;
     PreviewLUTCache cache(countingOptions());
@@ -386,7 +369,7 @@ TEST_F(PreviewLUTCacheTest, IdentityTexturesAreMadeOncePerGPU) {
 }
 
 TEST_F(PreviewLUTCacheTest, ClearEmptiesTheEntries) {
-    PREVIEW_LUT_DEVICE_OR_SKIP(device);
+    QM_GPU_DEVICE_OR_SKIP(device);
     PreviewLUTCache cache(countingOptions());
     const auto url = write("a.cube", gradedCube("A", 1.0f));
     const Texture before = cache.texture(url, *device);

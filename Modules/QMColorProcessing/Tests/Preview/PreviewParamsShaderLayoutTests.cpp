@@ -7,6 +7,7 @@
 #include <QMGPU/QMGPUComputeBindings.h>
 #include <QMGPU/QMGPUComputeProgram.h>
 #include <QMGPU/QMGPUDevice.h>
+#include <QMTestSupportGPU/QMTestGPUDevice.h>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -136,11 +137,8 @@ template <class Record> void appendWords(std::vector<std::uint32_t>& out, const 
 }
 
 TEST(PreviewParamsShaderLayout, Std140BlocksReadTheRecordsByteForByte) {
-    auto device = QMGPUDevice::systemDefault();
-    if (!device) {
-        GTEST_SKIP() << "no GPU device: " << device.error().message;
-    }
-    auto program = QMGPUComputeProgram::compile(*device.value(), kernelSource(), "previewParamsLayout");
+    QM_GPU_DEVICE_OR_SKIP(device);
+    auto program = QMGPUComputeProgram::compile(*device, kernelSource(), "previewParamsLayout");
     ASSERT_TRUE(program) << program.error().message;
 
     const auto cdl = distinctRecord<PreviewCDLParams>(1);
@@ -156,7 +154,7 @@ TEST(PreviewParamsShaderLayout, Std140BlocksReadTheRecordsByteForByte) {
     appendWords(expected, gate);
     ASSERT_EQ(expected.size(), 68u);
 
-    auto output = QMGPUBuffer::make(*device.value(), expected.size() * 4);
+    auto output = QMGPUBuffer::make(*device, expected.size() * 4);
     ASSERT_TRUE(output) << output.error().message;
     QMGPUComputeBindings bindings;
     bindings.uniformRecord(3, cdl)

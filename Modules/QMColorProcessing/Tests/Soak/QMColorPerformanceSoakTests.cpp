@@ -9,6 +9,7 @@
 #include <QMFoundation/QMPerformanceDiagnostics.h>
 #include <QMFoundation/QMPerformanceDiagnosticsSwitches.h>
 #include <QMFoundationKit/QMPropertyListValue.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -63,29 +64,6 @@ const std::set<std::string> kReportKeys = {
     "totalFrames", "elapsedSeconds", "processedFPS",    "droppedFrames", "thermalState", "stages",
 };
 const std::set<std::string> kStatisticKeys = {"count", "meanUS", "p95US", "p99US", "maxUS"};
-
-// A private temporary directory for the run's LUT file, removed afterwards.
-class ScopedTemporaryDirectory {
-public:
-    ScopedTemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-soak-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScopedTemporaryDirectory() {
-        std::error_code error;
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_, error);
-        }
-    }
-    ScopedTemporaryDirectory(const ScopedTemporaryDirectory&) = delete;
-    ScopedTemporaryDirectory& operator=(const ScopedTemporaryDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string readWholeFile(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
@@ -273,9 +251,9 @@ TEST(QMColorPerformanceSoakTests, WithoutEffectsNoFrameIsBurntIn) {
 }
 
 TEST(QMColorPerformanceSoakTests, WithEffectsEveryStageHasASamplePerFrame) {
-    ScopedTemporaryDirectory directory;
+    qm_test::TemporaryFolder directory{"qm-soak-test"};
     ASSERT_FALSE(directory.path().empty());
-    QMScopedEnvironment temporary("TMPDIR", directory.path().c_str());
+    qm_test::ScopedEnvironmentVariable temporary("TMPDIR", directory.path().c_str());
 
     const QMPropertyListValue value = QMRunRecordingPerformanceSoak(2, 3, 64, 64, true);
     const Dictionary& report = asDictionary(value);
@@ -288,9 +266,9 @@ TEST(QMColorPerformanceSoakTests, WithEffectsEveryStageHasASamplePerFrame) {
 }
 
 TEST(QMColorPerformanceSoakTests, WithEffectsTheInvertingLUTIsWrittenToTheTemporaryDirectory) {
-    ScopedTemporaryDirectory directory;
+    qm_test::TemporaryFolder directory{"qm-soak-test"};
     ASSERT_FALSE(directory.path().empty());
-    QMScopedEnvironment temporary("TMPDIR", directory.path().c_str());
+    qm_test::ScopedEnvironmentVariable temporary("TMPDIR", directory.path().c_str());
 
     const QMPropertyListValue value = QMRunRecordingPerformanceSoak(1, 1, 64, 64, true);
     EXPECT_EQ(asDictionary(value).count("ok"), 1u);
@@ -300,18 +278,18 @@ TEST(QMColorPerformanceSoakTests, WithEffectsTheInvertingLUTIsWrittenToTheTempor
 }
 
 TEST(QMColorPerformanceSoakTests, WithoutEffectsNoLUTIsWritten) {
-    ScopedTemporaryDirectory directory;
+    qm_test::TemporaryFolder directory{"qm-soak-test"};
     ASSERT_FALSE(directory.path().empty());
-    QMScopedEnvironment temporary("TMPDIR", directory.path().c_str());
+    qm_test::ScopedEnvironmentVariable temporary("TMPDIR", directory.path().c_str());
 
     QMRunRecordingPerformanceSoak(1, 2, 64, 64, false);
     EXPECT_FALSE(std::filesystem::exists(directory.path() / "qm_perf_diag_invert.cube"));
 }
 
 TEST(QMColorPerformanceSoakTests, EachSourceEndsOnTheTimecodeOfItsLastFrame) {
-    ScopedTemporaryDirectory directory;
+    qm_test::TemporaryFolder directory{"qm-soak-test"};
     ASSERT_FALSE(directory.path().empty());
-    QMScopedEnvironment temporary("TMPDIR", directory.path().c_str());
+    qm_test::ScopedEnvironmentVariable temporary("TMPDIR", directory.path().c_str());
 
     const ObservedRun run = runObserved({2, 120, 64, 64, true});
     expectSuccessfulReport(asDictionary(run.report), {2, 120, 64, 64, true});
@@ -324,9 +302,9 @@ TEST(QMColorPerformanceSoakTests, EachSourceEndsOnTheTimecodeOfItsLastFrame) {
 }
 
 TEST(QMColorPerformanceSoakTests, ThreeSourcesAreBurntInAsSourceOneToThreeInOrder) {
-    ScopedTemporaryDirectory directory;
+    qm_test::TemporaryFolder directory{"qm-soak-test"};
     ASSERT_FALSE(directory.path().empty());
-    QMScopedEnvironment temporary("TMPDIR", directory.path().c_str());
+    qm_test::ScopedEnvironmentVariable temporary("TMPDIR", directory.path().c_str());
 
     const ObservedRun run = runObserved({3, 2, 64, 64, true});
     expectSuccessfulReport(asDictionary(run.report), {3, 2, 64, 64, true});
@@ -340,21 +318,21 @@ TEST(QMColorPerformanceSoakTests, ThreeSourcesAreBurntInAsSourceOneToThreeInOrde
 }
 
 TEST(QMColorPerformanceSoakTests, WithAGPUTheLUTIsBakedIntoEveryFrame) {
-    QM_REQUIRE_GPU_OR_SKIP();
-    ScopedTemporaryDirectory directory;
+    QM_GPU_OR_SKIP(QMLUTBakerGPUUnavailableReason());
+    qm_test::TemporaryFolder directory{"qm-soak-test"};
     ASSERT_FALSE(directory.path().empty());
-    QMScopedEnvironment temporary("TMPDIR", directory.path().c_str());
-    QMScopedEnvironment forceCPU("QM_LUT_BAKER_FORCE_CPU", nullptr);
+    qm_test::ScopedEnvironmentVariable temporary("TMPDIR", directory.path().c_str());
+    qm_test::ScopedEnvironmentVariable forceCPU("QM_LUT_BAKER_FORCE_CPU", nullptr);
 
     const ObservedRun run = runObserved({2, 2, 64, 64, true});
     EXPECT_EQ(run.lutApplied, std::vector<bool>(4, true));
 }
 
 TEST(QMColorPerformanceSoakTests, ALUTThatCannotBeWrittenLeavesTheBakeRefusingButTheRunGoesOn) {
-    ScopedTemporaryDirectory directory;
+    qm_test::TemporaryFolder directory{"qm-soak-test"};
     ASSERT_FALSE(directory.path().empty());
     // A temporary directory that does not exist: the LUT cannot be written or configured.
-    QMScopedEnvironment temporary("TMPDIR", (directory.path() / "missing").c_str());
+    qm_test::ScopedEnvironmentVariable temporary("TMPDIR", (directory.path() / "missing").c_str());
 
     const ObservedRun run = runObserved({1, 3, 64, 64, true});
     const Dictionary& report = asDictionary(run.report);
@@ -365,11 +343,11 @@ TEST(QMColorPerformanceSoakTests, ALUTThatCannotBeWrittenLeavesTheBakeRefusingBu
 }
 
 TEST(QMColorPerformanceSoakTests, ABakerKeptOffTheGPUStillReportsEveryStage) {
-    ScopedTemporaryDirectory directory;
+    qm_test::TemporaryFolder directory{"qm-soak-test"};
     ASSERT_FALSE(directory.path().empty());
-    QMScopedEnvironment temporary("TMPDIR", directory.path().c_str());
+    qm_test::ScopedEnvironmentVariable temporary("TMPDIR", directory.path().c_str());
     // BGRA frames have no processor path: the bake refuses each frame and is still timed.
-    QMScopedEnvironment forceCPU("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable forceCPU("QM_LUT_BAKER_FORCE_CPU", "1");
 
     const ObservedRun run = runObserved({1, 2, 64, 64, true});
     const Dictionary& report = asDictionary(run.report);
@@ -383,7 +361,7 @@ TEST(QMColorPerformanceSoakTests, ABakerKeptOffTheGPUStillReportsEveryStage) {
 
 TEST(QMColorPerformanceSoakTests, SamplesAreRecordedWhenTheDiagnosticsSwitchIsOff) {
     // Read once per process: each test runs in its own process, so this run sees the switch off.
-    QMScopedEnvironment perfSwitch("QM_PERF_DIAG", "0");
+    qm_test::ScopedEnvironmentVariable perfSwitch("QM_PERF_DIAG", "0");
     ASSERT_FALSE(QMPerfDiagEnabled());
     const QMPropertyListValue value = QMRunRecordingPerformanceSoak(1, 4, 64, 64, false);
     const Dictionary& stages = asDictionary(entry(asDictionary(value), "stages"));

@@ -6,7 +6,7 @@
 namespace {
 
 TEST(QMV210MetalWideningTests, WidensA1080pFrameLikeTheProcessor) {
-    QM_REQUIRE_GPU_OR_SKIP();
+    QM_GPU_OR_SKIP(QMLUTBakerGPUUnavailableReason());
     const auto source = QMRandomFrame(1920, 1080, kQMPixelFormatV210, 77);
     source->setAttachment("receipt", std::string("v1:1:1:1:0"), QMAttachmentMode::shouldPropagate);
     auto destination = QMPixelBuffer::create(1920, 1080, kQMPixelFormatV216);

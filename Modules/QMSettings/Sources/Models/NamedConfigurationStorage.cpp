@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::string_view folderOfflineEnglish =
-    "Recording folder is offline: %@ — using ~/Movies/Mirelvast for this session. The original path is "
+    "Recording folder is offline: %@ — using ~/Videos/Mirelvast for this session. The original path is "
     "preserved and restored when that volume returns.";
 
 void createDirectoryIgnoringFailure(const std::filesystem::path& directory) {

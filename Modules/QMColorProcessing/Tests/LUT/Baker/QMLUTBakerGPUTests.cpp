@@ -45,7 +45,7 @@ QMCDLParams someGrade() {
 // Configures a baker on the processor or the GPU path.
 void configure(QMLUTBaker& baker, bool gpu, const std::string& lut, double strength,
                const QMCDLParams& grade) {
-    QMScopedEnvironment path("QM_LUT_BAKER_FORCE_CPU", gpu ? "0" : "1");
+    qm_test::ScopedEnvironmentVariable path("QM_LUT_BAKER_FORCE_CPU", gpu ? "0" : "1");
     ASSERT_TRUE(lut.empty() ? baker.configureIdentity() : baker.configureText(lut, strength, "test"));
     ASSERT_EQ(baker.isMetalEnabled(), gpu);
     baker.setStrength(strength);
@@ -83,7 +83,7 @@ struct PackedCase {
 class QMLUTBakerGPUPackedTests : public testing::TestWithParam<PackedCase> {};
 
 TEST_P(QMLUTBakerGPUPackedTests, GPUMatchesTheProcessorPath) {
-    QM_REQUIRE_GPU_OR_SKIP();
+    QM_GPU_OR_SKIP(QMLUTBakerGPUUnavailableReason());
     const PackedCase& c = GetParam();
     QMLUTBaker cpu;
     QMLUTBaker gpu;
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, QMLUTBakerGPUPackedTests,
                          });
 
 TEST(QMLUTBakerGPUTests, BGRAMatchesThePerPixelLook) {
-    QM_REQUIRE_GPU_OR_SKIP();
+    QM_GPU_OR_SKIP(QMLUTBakerGPUUnavailableReason());
     QMLUTBaker gpu;
     configure(gpu, true, curvedLUT(), 0.9, someGrade());
     auto frame = QMRandomFrame(67, 33, kQMPixelFormatBGRA, 8);
@@ -133,7 +133,7 @@ TEST(QMLUTBakerGPUTests, BGRAMatchesThePerPixelLook) {
 }
 
 TEST(QMLUTBakerGPUTests, IdentityLeavesFramesUnchanged) {
-    QM_REQUIRE_GPU_OR_SKIP();
+    QM_GPU_OR_SKIP(QMLUTBakerGPUUnavailableReason());
     QMLUTBaker gpu;
     configure(gpu, true, "", 1.0, QMCDLParams{});
     auto bgra = QMRandomFrame(40, 21, kQMPixelFormatBGRA, 4);
@@ -178,7 +178,7 @@ TEST(QMLUTBakerGPUTests, IdentityLeavesFramesUnchanged) {
 }
 
 TEST(QMLUTBakerGPUTests, CompositeNeedsAPlateThenMixesIt) {
-    QM_REQUIRE_GPU_OR_SKIP();
+    QM_GPU_OR_SKIP(QMLUTBakerGPUUnavailableReason());
     QMLUTBaker gpu;
     configure(gpu, true, "", 1.0, QMCDLParams{});
     QMCompositeUniforms composite;
@@ -225,7 +225,7 @@ TEST(QMLUTBakerGPUTests, CompositeNeedsAPlateThenMixesIt) {
 }
 
 TEST(QMLUTBakerGPUTests, PackedCompositeNeverFallsBackToTheProcessor) {
-    QM_REQUIRE_GPU_OR_SKIP();
+    QM_GPU_OR_SKIP(QMLUTBakerGPUUnavailableReason());
     QMLUTBaker baker;
     configure(baker, true, "", 1.0, QMCDLParams{});
     QMCompositeUniforms composite;
@@ -253,7 +253,7 @@ TEST(QMLUTBakerGPUTests, PackedCompositeNeverFallsBackToTheProcessor) {
 }
 
 TEST(QMLUTBakerGPUTests, DifferenceWithTheFrameItselfIsBlack) {
-    QM_REQUIRE_GPU_OR_SKIP();
+    QM_GPU_OR_SKIP(QMLUTBakerGPUUnavailableReason());
     QMLUTBaker gpu;
     configure(gpu, true, "", 1.0, QMCDLParams{});
     QMCompositeUniforms composite;
@@ -277,7 +277,7 @@ TEST(QMLUTBakerGPUTests, DifferenceWithTheFrameItselfIsBlack) {
 }
 
 TEST(QMLUTBakerGPUTests, ManyFramesOfChangingSizesPassTheTextureCache) {
-    QM_REQUIRE_GPU_OR_SKIP();
+    QM_GPU_OR_SKIP(QMLUTBakerGPUUnavailableReason());
     QMLUTBaker gpu;
     configure(gpu, true, "", 1.0, QMCDLParams{});
     // Enough frames to flush the cache once (every 120 released mappings), in two sizes.
@@ -291,15 +291,15 @@ TEST(QMLUTBakerGPUTests, ManyFramesOfChangingSizesPassTheTextureCache) {
 }
 
 TEST(QMLUTBakerGPUTests, ForceCPUOfZeroKeepsTheGPUPath) {
-    QM_REQUIRE_GPU_OR_SKIP();
-    QMScopedEnvironment path("QM_LUT_BAKER_FORCE_CPU", "0");
+    QM_GPU_OR_SKIP(QMLUTBakerGPUUnavailableReason());
+    qm_test::ScopedEnvironmentVariable path("QM_LUT_BAKER_FORCE_CPU", "0");
     QMLUTBaker baker;
     ASSERT_TRUE(baker.configureIdentity());
     EXPECT_TRUE(baker.isMetalEnabled());
-    QMScopedEnvironment empty("QM_LUT_BAKER_FORCE_CPU", "");
+    qm_test::ScopedEnvironmentVariable empty("QM_LUT_BAKER_FORCE_CPU", "");
     ASSERT_TRUE(baker.configureIdentity());
     EXPECT_TRUE(baker.isMetalEnabled());
-    QMScopedEnvironment yes("QM_LUT_BAKER_FORCE_CPU", "yes");
+    qm_test::ScopedEnvironmentVariable yes("QM_LUT_BAKER_FORCE_CPU", "yes");
     ASSERT_TRUE(baker.configureIdentity());
     EXPECT_FALSE(baker.isMetalEnabled());
 }

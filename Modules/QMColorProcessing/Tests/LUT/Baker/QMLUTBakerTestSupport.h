@@ -1,43 +1,17 @@
 #pragma once
-// Frames, environment and GPU helpers shared by the LUT baker, widening and shader library tests.
+// Frames, the scoped environment and GPU helpers shared by the LUT baker, widening and shader library tests.
 
 #include <QMColorProcessing/GPU/QMShaderLibrary.h>
 #include <QMGPU/QMGPUDevice.h>
 #include <QMMedia/QMPixelBuffer.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
+#include <QMTestSupportGPU/QMTestGPUDevice.h>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <string>
-
-// Sets an environment variable for one test and puts the old value back.
-class QMScopedEnvironment {
-public:
-    QMScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    QMScopedEnvironment(const QMScopedEnvironment&) = delete;
-    QMScopedEnvironment& operator=(const QMScopedEnvironment&) = delete;
-    ~QMScopedEnvironment() {
-        if (old_) {
-            setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 // A frame whose pixel bytes are random; v210 words keep their top two bits 0.
 inline QMPixelBufferRef QMRandomFrame(std::int32_t width, std::int32_t height, std::uint32_t format,
@@ -76,8 +50,3 @@ inline std::string QMLUTBakerGPUUnavailableReason() {
     }
     return {};
 }
-
-#define QM_REQUIRE_GPU_OR_SKIP()                                                                             \
-    if (const std::string reason = QMLUTBakerGPUUnavailableReason(); !reason.empty()) {                      \
-        GTEST_SKIP() << reason;                                                                              \
-    }

@@ -54,14 +54,14 @@ TEST(QMLUTBakerTests, StrengthIsClampedAndNaNBecomesOne) {
     EXPECT_EQ(baker.strength(), 0.25);
     baker.setStrength(std::nan(""));
     EXPECT_EQ(baker.strength(), 1.0);
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     ASSERT_TRUE(baker.configureText(kInvertingLUT, -7, "inverting"));
     EXPECT_EQ(baker.strength(), 0.0);
     EXPECT_EQ(baker.sourcePath(), "inverting");
 }
 
 TEST(QMLUTBakerTests, ConfigurationAttemptsResetThePreviousOne) {
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     QMLUTBaker baker;
     ASSERT_TRUE(baker.configureText(kInvertingLUT, 1, "first"));
     EXPECT_TRUE(baker.isEnabled());
@@ -82,7 +82,7 @@ TEST(QMLUTBakerTests, ConfigurationAttemptsResetThePreviousOne) {
 }
 
 TEST(QMLUTBakerTests, ConfiguresFromAFileAndLogsWhyAFileFails) {
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     QMLUTBaker baker;
     const auto good = writeTemporaryFile("qm-lut-good.cube", kInvertingLUT);
     const auto malformed = writeTemporaryFile("qm-lut-malformed.cube", "LUT_3D_SIZE 3\n0 0 0\n");
@@ -109,7 +109,7 @@ TEST(QMLUTBakerTests, ConfiguresFromAFileAndLogsWhyAFileFails) {
 }
 
 TEST(QMLUTBakerTests, ConfiguresThroughSymbolicLinksAndKeepsThePathItWasGiven) {
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     const auto target = writeTemporaryFile("qm-lut-link-target.cube", kInvertingLUT);
     const auto link =
         std::filesystem::temp_directory_path() / ("qm-lut-link-" + std::to_string(getpid()) + ".cube");
@@ -158,7 +158,7 @@ TEST(QMLUTBakerTests, ConversionsFollowTheRec709NarrowContract) {
 }
 
 TEST(QMLUTBakerTests, SampleInterpolatesTrilinearly) {
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     QMLUTBaker baker;
     EXPECT_EQ(baker.sample({1.5f, -1, 0.25f}), (QMLUTBaker::RGB{1, 0, 0.25f})); // no lattice: clamped input
     ASSERT_TRUE(baker.configureText(kInvertingLUT, 1, "inverting"));
@@ -174,7 +174,7 @@ TEST(QMLUTBakerTests, SampleInterpolatesTrilinearly) {
 }
 
 TEST(QMLUTBakerTests, GradeStepsFollowTheProcessingStyle) {
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     QMLUTBaker baker;
     ASSERT_TRUE(baker.configureIdentity());
     QMCDLParams grade = enabledGrade(1, 0);
@@ -249,7 +249,7 @@ TEST(QMLUTBakerTests, GradeAdmissionRefusesBoundsThatOverflow) {
     nanOffset.offset = {std::nanf(""), 0, 0, 0};
     EXPECT_FALSE(QMLUTBaker::admitsGrade(nanOffset));
 
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     QMLUTBaker baker;
     ASSERT_TRUE(baker.configureIdentity());
     baker.setCDL(enabledGrade(1e38f, 0));
@@ -259,7 +259,7 @@ TEST(QMLUTBakerTests, GradeAdmissionRefusesBoundsThatOverflow) {
 }
 
 TEST(QMLUTBakerTests, IdentityKeepsNeutral2vuyPixelsOnTheProcessor) {
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     QMLUTBaker baker;
     ASSERT_TRUE(baker.configureIdentity());
     EXPECT_FALSE(baker.isMetalEnabled());
@@ -287,7 +287,7 @@ TEST(QMLUTBakerTests, IdentityKeepsNeutral2vuyPixelsOnTheProcessor) {
 }
 
 TEST(QMLUTBakerTests, ProcessorPathsMatchThePerPixelLook) {
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     QMLUTBaker baker;
     ASSERT_TRUE(baker.configureText(kInvertingLUT, 0.75, "inverting"));
     QMCDLParams grade = enabledGrade(1.2f, 0);
@@ -332,7 +332,7 @@ TEST(QMLUTBakerTests, ProcessorPathsMatchThePerPixelLook) {
 }
 
 TEST(QMLUTBakerTests, ForcedProcessorRefusesBGRAAndComposites) {
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     QMLUTBaker baker;
     ASSERT_TRUE(baker.configureIdentity());
     EXPECT_FALSE(baker.isMetalEnabled());
@@ -369,7 +369,7 @@ TEST(QMLUTBakerTests, ForcedProcessorRefusesBGRAAndComposites) {
 }
 
 TEST(QMLUTBakerTests, UnsupportedFormatIsLoggedWithItsCode) {
-    QMScopedEnvironment cpu("QM_LUT_BAKER_FORCE_CPU", "1");
+    qm_test::ScopedEnvironmentVariable cpu("QM_LUT_BAKER_FORCE_CPU", "1");
     QMLUTBaker baker;
     ASSERT_TRUE(baker.configureIdentity());
     testing::internal::CaptureStderr();

@@ -3,6 +3,7 @@
 #include <QMColorProcessing/LUT/LUT3D.h>
 #include <QMColorProcessing/LUT/Snapshot/LegacyLUTSnapshotStore.h>
 #include <QMDispatch/QMTask.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <chrono>
 #include <thread>
 
@@ -254,20 +255,13 @@ TEST_F(LegacyLUTSnapshotStoreTest, SnapshotWithBookmarkOffTheMainThread) {
 
 TEST(LegacyLUTSnapshotStoreDefaults, DefaultRootLiesInTheApplicationSupportFolder) {
     TemporaryFolder folder;
-    const char* previous = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-    ::setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
+    const qm_test::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", folder.path().c_str());
     EXPECT_EQ(LegacyLUTSnapshotStore::defaultRoot(), folder.path() / "Mirelvast" / "LegacyLUTSnapshots");
     LegacyLUTSnapshotStore store(std::nullopt, std::nullopt);
     const auto snapshot = store.materialize(folder.write("mine.cube", cubeText()).string());
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot.value(),
               folder.path() / "Mirelvast" / "LegacyLUTSnapshots" / sha256Hex(cubeText()) / "Look.cube");
-    if (saved) {
-        ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    } else {
-        ::unsetenv("XDG_DATA_HOME");
-    }
 }
 
 TEST(LegacyLUTSnapshotStoreDefaults, SharedIsOneStore) {

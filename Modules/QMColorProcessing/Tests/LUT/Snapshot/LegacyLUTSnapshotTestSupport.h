@@ -1,8 +1,10 @@
 #pragma once
-// A private temporary folder, file writers and the expected digest for the LUT snapshot tests.
+// A private temporary folder with a file writer, file readers and the expected digest for the LUT snapshot
+// tests.
 
 #include "LUT/Cube/LUTCubeTestTexts.h"
 
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -40,30 +42,16 @@ inline unsigned modeOf(const fs::path& path) {
     return status.st_mode & 07777;
 }
 
-class TemporaryFolder {
+// The shared temporary folder, with a writer for the files a test starts from.
+class TemporaryFolder : public qm_test::TemporaryFolder {
 public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "lut-snapshot-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
+    TemporaryFolder() : qm_test::TemporaryFolder("lut-snapshot") {}
 
     fs::path write(const std::string& name, const std::string& bytes) const {
-        const fs::path file = path_ / name;
+        const fs::path file = path() / name;
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
-
-private:
-    fs::path path_;
 };
 
 // A small valid cube text; `variant` changes one value so the bytes differ.
