@@ -88,6 +88,28 @@ public:
         return elements;
     }
 
+    // Field-list reading: the member's type picks the reader. A plain member is required and an
+    // optional one may be missing; a nested value reads through its type's fromJSON(json, path), or
+    // through the coding given with the field (its static decode(json, path)).
+    void field(std::string_view key, std::string& out) { out = requiredString(key); }
+    void field(std::string_view key, bool& out) { out = requiredBool(key); }
+    void field(std::string_view key, double& out) { out = requiredDouble(key); }
+    void field(std::string_view key, std::vector<double>& out) { out = requiredDoubleArray(key); }
+    void field(std::string_view key, std::optional<std::string>& out) { out = optionalString(key); }
+    void field(std::string_view key, std::optional<bool>& out) { out = optionalBool(key); }
+    void field(std::string_view key, std::optional<std::int64_t>& out) { out = optionalInt64(key); }
+    void field(std::string_view key, std::optional<std::uint32_t>& out) { out = optionalUInt32(key); }
+    void field(std::string_view key, std::optional<double>& out) { out = optionalDouble(key); }
+    template <class T>
+    requires requires(const QMJSON& json, const std::string& path) { T::fromJSON(json, path); }
+    void field(std::string_view key, std::optional<T>& out) {
+        out = optionalNested<T>(
+            key, [](const QMJSON& json, const std::string& path) { return T::fromJSON(json, path); });
+    }
+    template <class T, class Coding> void field(std::string_view key, std::optional<T>& out, Coding) {
+        out = optionalNested<T>(key, &Coding::decode);
+    }
+
     void fail(ClipRecordDecodingError error);
     void fail(ClipRecordDecodingError::Kind kind, std::string_view key);
 
