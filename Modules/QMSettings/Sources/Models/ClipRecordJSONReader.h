@@ -93,8 +93,10 @@ public:
     // through the coding given with the field (its static decode(json, path)).
     void field(std::string_view key, std::string& out) { out = requiredString(key); }
     void field(std::string_view key, bool& out) { out = requiredBool(key); }
+    void field(std::string_view key, std::int64_t& out) { out = requiredInt64(key); }
     void field(std::string_view key, double& out) { out = requiredDouble(key); }
     void field(std::string_view key, std::vector<double>& out) { out = requiredDoubleArray(key); }
+    void field(std::string_view key, QMUUID& out) { out = requiredUUID(key); }
     void field(std::string_view key, std::optional<std::string>& out) { out = optionalString(key); }
     void field(std::string_view key, std::optional<bool>& out) { out = optionalBool(key); }
     void field(std::string_view key, std::optional<std::int64_t>& out) { out = optionalInt64(key); }
