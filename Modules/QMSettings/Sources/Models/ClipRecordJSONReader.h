@@ -5,6 +5,7 @@
 // answers defaults after it, so a record reads all its members in order and checks failed() once.
 // Internal to the module; one reader per decoding call, on the caller's thread.
 
+#include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMDate.h>
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/ClipRecordCodingError.h>
@@ -129,6 +130,21 @@ private:
     std::string path_;
     std::optional<ClipRecordDecodingError> error_;
 };
+
+// A record read over its field list (Record::forEachField) from a new record; the first failure, if
+// any, instead.
+template <class Record>
+QMExpected<Record, ClipRecordDecodingError> decodeFields(const QMJSON& value, std::string_view codingPath) {
+    ClipRecordJSONReader reader(value, std::string(codingPath));
+    Record record;
+    Record::forEachField(record, [&reader](std::string_view key, auto& member, const auto&... coding) {
+        reader.field(key, member, coding...);
+    });
+    if (reader.failed()) {
+        return QMUnexpected(*reader.error());
+    }
+    return record;
+}
 
 // Number conversions shared by the reader and single-value decoders. None when the value is not a
 // number, is not whole (for the integer forms) or does not fit.

@@ -77,6 +77,16 @@ private:
     std::optional<ClipRecordEncodingError> error_;
 };
 
+// A record's JSON object, written over its field list (Record::forEachField).
+template <class Record>
+QMExpected<QMJSON, ClipRecordEncodingError> encodeFields(const Record& record, std::string_view codingPath) {
+    ClipRecordJSONWriter writer{std::string(codingPath)};
+    Record::forEachField(record, [&writer](std::string_view key, const auto& member, const auto&... coding) {
+        writer.field(key, member, coding...);
+    });
+    return writer.finish();
+}
+
 namespace clip_record_json {
 // A float as the JSON number of its shortest decimal form, so 0.9f is written 0.9 and reads back as
 // the same float.

@@ -41,20 +41,12 @@ template <class Self, class Visit> void CompPreset::forEachField(Self& preset, V
 }
 
 QMExpected<QMJSON, ClipRecordEncodingError> CompPreset::toJSON(std::string_view codingPath) const {
-    ClipRecordJSONWriter writer{std::string(codingPath)};
-    forEachField(*this, [&writer](std::string_view key, const auto& member) { writer.field(key, member); });
-    return writer.finish();
+    return encodeFields(*this, codingPath);
 }
 
 QMExpected<CompPreset, ClipRecordDecodingError> CompPreset::fromJSON(const QMJSON& value,
                                                                      std::string_view codingPath) {
-    ClipRecordJSONReader reader(value, std::string(codingPath));
-    CompPreset preset;
-    forEachField(preset, [&reader](std::string_view key, auto& member) { reader.field(key, member); });
-    if (reader.failed()) {
-        return QMUnexpected(*reader.error());
-    }
-    return preset;
+    return decodeFields<CompPreset>(value, codingPath);
 }
 
 std::size_t std::hash<CompPreset>::operator()(const CompPreset& preset) const noexcept {

@@ -73,24 +73,12 @@ template <class Self, class Visit> void ShotInfo::forEachField(Self& info, Visit
 }
 
 QMExpected<QMJSON, ClipRecordEncodingError> ShotInfo::toJSON(std::string_view codingPath) const {
-    ClipRecordJSONWriter writer{std::string(codingPath)};
-    forEachField(*this, [&writer](std::string_view key, const auto& value, const auto&... coding) {
-        writer.field(key, value, coding...);
-    });
-    return writer.finish();
+    return encodeFields(*this, codingPath);
 }
 
 QMExpected<ShotInfo, ClipRecordDecodingError> ShotInfo::fromJSON(const QMJSON& value,
                                                                  std::string_view codingPath) {
-    ClipRecordJSONReader reader(value, std::string(codingPath));
-    ShotInfo info;
-    forEachField(info, [&reader](std::string_view key, auto& member, const auto&... coding) {
-        reader.field(key, member, coding...);
-    });
-    if (reader.failed()) {
-        return QMUnexpected(*reader.error());
-    }
-    return info;
+    return decodeFields<ShotInfo>(value, codingPath);
 }
 
 std::size_t std::hash<ShotInfo>::operator()(const ShotInfo& info) const noexcept {
