@@ -249,17 +249,7 @@ bool ClipMetadata::isUserEdited(AutoFillField field) const {
 
 void ClipMetadata::resetAllUserEdited() {
     userEditedCameraLabel = false;
-    userEditedClipName = false;
-    userEditedReel = false;
-    userEditedScene = false;
-    userEditedTake = false;
-    userEditedFPS = false;
-    userEditedISO = false;
-    userEditedColorTempK = false;
-    userEditedTint = false;
-    userEditedShutterAngle = false;
-    userEditedLensFocalMM = false;
-    userEditedLensFStop = false;
+    forEachClipEditMark(*this, [](std::string_view, bool& mark) { mark = false; });
     userEditedNDOpticalDensity = false;
 }
 
@@ -460,93 +450,6 @@ void ClipMetadata::stampReportReadings(const std::optional<QMCameraReportReading
     reportCameraFields = std::move(fields);
 }
 
-std::size_t std::hash<ClipMetadata>::operator()(const ClipMetadata& m) const noexcept {
-    ClipRecordHasher hasher;
-    hasher.add(m.reportCameraFields)
-        .add(m.reportHUDFields)
-        .add(m.reportFocusDistance)
-        .add(m.reportSDIOutputColorSpace)
-        .add(m.reportNDOpticalDensity)
-        .add(m.reportExposureTimeMicroseconds)
-        .add(m.scene)
-        .add(m.shot)
-        .add(m.reel)
-        .add(m.clipName)
-        .add(m.reelNumber)
-        .add(m.cameraLabel)
-        .add(m.cameraLabelLocked)
-        .add(m.userEditedCameraLabel)
-        .add(m.cameraMake)
-        .add(m.cameraModel)
-        .add(m.director)
-        .add(m.cinematographer)
-        .add(m.production)
-        .add(m.notes)
-        .add(m.keywords)
-        .add(m.isTestClip)
-        .add(m.iso)
-        .add(m.colorTempK)
-        .add(m.tint)
-        .add(m.shutterAngle)
-        .add(m.lensFocalMM)
-        .add(m.lensFStop)
-        .add(m.lensApertureScale)
-        .add(m.ndOpticalDensity)
-        .add(m.fps);
-    hasher.add(m.userEditedClipName)
-        .add(m.userEditedReel)
-        .add(m.userEditedScene)
-        .add(m.userEditedTake)
-        .add(m.userEditedFPS)
-        .add(m.userEditedISO)
-        .add(m.userEditedColorTempK)
-        .add(m.userEditedTint)
-        .add(m.userEditedShutterAngle)
-        .add(m.userEditedLensFocalMM)
-        .add(m.userEditedLensFStop)
-        .add(m.userEditedNDOpticalDensity);
-    hasher.add(m.sdiAutoClipName)
-        .add(m.sdiAutoReel)
-        .add(m.sdiAutoReelDisplay)
-        .add(m.sdiAutoClipDisplay)
-        .add(m.sdiAutoFilenameReel)
-        .add(m.sdiAutoFPS)
-        .add(m.sdiAutoISO)
-        .add(m.sdiAutoColorTempK)
-        .add(m.sdiAutoTint)
-        .add(m.sdiAutoShutterAngle)
-        .add(m.sdiAutoLensFocalMM)
-        .add(m.sdiAutoLensFStop)
-        .add(m.lensApertureSDIAutoScale)
-        .add(m.sdiAutoNDOpticalDensity)
-        .add(m.sdiAutoScene)
-        .add(m.sdiAutoTakeName)
-        .add(m.sdiAutoCameraMake)
-        .add(m.sdiAutoCameraModel)
-        .add(m.sdiAutoCameraSerialNumber)
-        .add(m.sdiAutoDirector)
-        .add(m.sdiAutoCinematographer)
-        .add(m.sdiAutoProduction)
-        .add(m.sdiAutoCompany)
-        .add(m.sdiAutoLocation)
-        .add(m.sdiAutoLookName)
-        .add(m.sdiAutoLensModel)
-        .add(m.sdiAutoSensorFPS)
-        .add(m.sdiAutoCircleTake)
-        .add(m.sdiAutoLastSeen)
-        .add(m.sdiAutoProtocol);
-    hasher.add(m.sdiAutoEpoch)
-        .add(m.sdiAutoClipNameEpoch)
-        .add(m.sdiAutoReelEpoch)
-        .add(m.sdiAutoFPSEpoch)
-        .add(m.sdiAutoISOEpoch)
-        .add(m.sdiAutoColorTempKEpoch)
-        .add(m.sdiAutoTintEpoch)
-        .add(m.sdiAutoShutterAngleEpoch)
-        .add(m.sdiAutoLensFocalMMEpoch)
-        .add(m.sdiAutoLensFStopEpoch)
-        .add(m.sdiAutoLensModelEpoch)
-        .add(m.sdiAutoNDOpticalDensityEpoch)
-        .add(m.sdiAutoSensorFPSEpoch);
-    return hasher.value();
+std::size_t std::hash<ClipMetadata>::operator()(const ClipMetadata& metadata) const noexcept {
+    return hashOfFields(metadata);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Accumulates the hash of a record over its fields in declaration order, so equal records hash
-// equally. Optional values hash their presence, lists and sets their length and elements (sets in
-// their sorted order), maps their entries in key order. Internal to the module; pure.
+// Accumulates the hash of a record over its fields in declaration order (or its field list), so equal records
+// hash equally. Optional values hash their presence, lists and sets their length and elements (sets in their
+// sorted order), maps their entries in key order. Internal to the module; pure.
 
 #include <QMDeviceKit/QMDeviceKitHashing.h>
 #include <QMFoundationKit/QMDate.h>
@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 class ClipRecordHasher {
@@ -61,3 +62,12 @@ private:
 
     std::size_t seed_ = 0;
 };
+
+// The hash of a record over its field list (Record::forEachField), in list order; a field's coding,
+// if it has one, does not take part.
+template <class Record> std::size_t hashOfFields(const Record& record) {
+    ClipRecordHasher hasher;
+    Record::forEachField(
+        record, [&hasher](std::string_view, const auto& value, const auto&...) { hasher.add(value); });
+    return hasher.value();
+}

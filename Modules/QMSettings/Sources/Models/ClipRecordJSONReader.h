@@ -5,6 +5,7 @@
 // answers defaults after it, so a record reads all its members in order and checks failed() once.
 // Internal to the module; one reader per decoding call, on the caller's thread.
 
+#include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMDate.h>
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/ClipRecordCodingError.h>
@@ -88,6 +89,30 @@ public:
         return elements;
     }
 
+    // Field-list reading: the member's type picks the reader. A plain member is required and an
+    // optional one may be missing; a nested value reads through its type's fromJSON(json, path), or
+    // through the coding given with the field (its static decode(json, path)).
+    void field(std::string_view key, std::string& out) { out = requiredString(key); }
+    void field(std::string_view key, bool& out) { out = requiredBool(key); }
+    void field(std::string_view key, std::int64_t& out) { out = requiredInt64(key); }
+    void field(std::string_view key, double& out) { out = requiredDouble(key); }
+    void field(std::string_view key, std::vector<double>& out) { out = requiredDoubleArray(key); }
+    void field(std::string_view key, QMUUID& out) { out = requiredUUID(key); }
+    void field(std::string_view key, std::optional<std::string>& out) { out = optionalString(key); }
+    void field(std::string_view key, std::optional<bool>& out) { out = optionalBool(key); }
+    void field(std::string_view key, std::optional<std::int64_t>& out) { out = optionalInt64(key); }
+    void field(std::string_view key, std::optional<std::uint32_t>& out) { out = optionalUInt32(key); }
+    void field(std::string_view key, std::optional<double>& out) { out = optionalDouble(key); }
+    template <class T>
+    requires requires(const QMJSON& json, const std::string& path) { T::fromJSON(json, path); }
+    void field(std::string_view key, std::optional<T>& out) {
+        out = optionalNested<T>(
+            key, [](const QMJSON& json, const std::string& path) { return T::fromJSON(json, path); });
+    }
+    template <class T, class Coding> void field(std::string_view key, std::optional<T>& out, Coding) {
+        out = optionalNested<T>(key, &Coding::decode);
+    }
+
     void fail(ClipRecordDecodingError error);
     void fail(ClipRecordDecodingError::Kind kind, std::string_view key);
 
@@ -105,6 +130,21 @@ private:
     std::string path_;
     std::optional<ClipRecordDecodingError> error_;
 };
+
+// A record read over its field list (Record::forEachField) from a new record; the first failure, if
+// any, instead.
+template <class Record>
+QMExpected<Record, ClipRecordDecodingError> decodeFields(const QMJSON& value, std::string_view codingPath) {
+    ClipRecordJSONReader reader(value, std::string(codingPath));
+    Record record;
+    Record::forEachField(record, [&reader](std::string_view key, auto& member, const auto&... coding) {
+        reader.field(key, member, coding...);
+    });
+    if (reader.failed()) {
+        return QMUnexpected(*reader.error());
+    }
+    return record;
+}
 
 // Number conversions shared by the reader and single-value decoders. None when the value is not a
 // number, is not whole (for the integer forms) or does not fit.

@@ -42,6 +42,28 @@ public:
     // A nested value that was encoded already (its failure, if any, becomes this writer's failure).
     void putEncoded(std::string_view key, QMExpected<QMJSON, ClipRecordEncodingError> encoded);
 
+    // Field-list writing: a plain or optional member as put writes it; a nested value through its
+    // type's toJSON (given the member's coding path where it takes one), or through the coding given
+    // with the field (its static encode(value, path)).
+    template <class T> void field(std::string_view key, const T& value) { put(key, value); }
+    template <class T>
+    requires requires(const T& value) { value.toJSON(); }
+    void field(std::string_view key, const std::optional<T>& value) {
+        if (!value) {
+            return;
+        }
+        if constexpr (requires { value->toJSON(std::string_view{}); }) {
+            putEncoded(key, value->toJSON(pathOf(key)));
+        } else {
+            putEncoded(key, value->toJSON());
+        }
+    }
+    template <class T, class Coding> void field(std::string_view key, const std::optional<T>& value, Coding) {
+        if (value) {
+            putEncoded(key, Coding::encode(*value, pathOf(key)));
+        }
+    }
+
     std::string pathOf(std::string_view key) const;
     bool failed() const { return error_.has_value(); }
 
@@ -54,6 +76,16 @@ private:
     std::string path_;
     std::optional<ClipRecordEncodingError> error_;
 };
+
+// A record's JSON object, written over its field list (Record::forEachField).
+template <class Record>
+QMExpected<QMJSON, ClipRecordEncodingError> encodeFields(const Record& record, std::string_view codingPath) {
+    ClipRecordJSONWriter writer{std::string(codingPath)};
+    Record::forEachField(record, [&writer](std::string_view key, const auto& member, const auto&... coding) {
+        writer.field(key, member, coding...);
+    });
+    return writer.finish();
+}
 
 namespace clip_record_json {
 // A float as the JSON number of its shortest decimal form, so 0.9f is written 0.9 and reads back as

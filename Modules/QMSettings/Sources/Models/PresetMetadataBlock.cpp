@@ -47,22 +47,8 @@ bool withinRange(const Metadata& block) {
 
 } // namespace
 
-RecordingConfigurationPresetMetadata::RecordingConfigurationPresetMetadata(const ClipMetadata& metadata)
-    : scene(metadata.scene), shot(metadata.shot), reel(metadata.reel), clipName(metadata.clipName),
-      reelNumber(metadata.reelNumber), cameraLabel(metadata.cameraLabel),
-      cameraLabelLocked(metadata.cameraLabelLocked), userEditedCameraLabel(metadata.userEditedCameraLabel),
-      cameraMake(metadata.cameraMake), cameraModel(metadata.cameraModel), director(metadata.director),
-      cinematographer(metadata.cinematographer), production(metadata.production), notes(metadata.notes),
-      keywords(metadata.keywords), isTestClip(metadata.isTestClip), iso(metadata.iso),
-      colorTempK(metadata.colorTempK), tint(metadata.tint), shutterAngle(metadata.shutterAngle),
-      lensFocalMM(metadata.lensFocalMM), lensFStop(metadata.lensFStop), fps(metadata.fps),
-      userEditedClipName(metadata.userEditedClipName), userEditedReel(metadata.userEditedReel),
-      userEditedScene(metadata.userEditedScene), userEditedTake(metadata.userEditedTake),
-      userEditedFPS(metadata.userEditedFPS), userEditedISO(metadata.userEditedISO),
-      userEditedColorTempK(metadata.userEditedColorTempK), userEditedTint(metadata.userEditedTint),
-      userEditedShutterAngle(metadata.userEditedShutterAngle),
-      userEditedLensFocalMM(metadata.userEditedLensFocalMM),
-      userEditedLensFStop(metadata.userEditedLensFStop) {
+RecordingConfigurationPresetMetadata::RecordingConfigurationPresetMetadata(const ClipMetadata& metadata) {
+    assignClipMetadataFields(*this, metadata);
     if (const auto aperture = metadata.lensAperture()) {
         lensApertureKind = LensApertureKind::stored(aperture->kind());
     }
@@ -80,79 +66,16 @@ QMExpected<void, RecordingConfigurationPresetError> RecordingConfigurationPreset
 }
 
 void RecordingConfigurationPresetMetadata::apply(ClipMetadata& metadata) const {
-    metadata.scene = scene;
-    metadata.shot = shot;
-    metadata.reel = reel;
-    metadata.clipName = clipName;
-    metadata.reelNumber = reelNumber;
-    metadata.cameraLabel = cameraLabel;
+    assignClipMetadataFields(metadata, *this);
     // A label typed by hand is always protected from the next reel.
     metadata.cameraLabelLocked = cameraLabelLocked || userEditedCameraLabel;
-    metadata.userEditedCameraLabel = userEditedCameraLabel;
-    metadata.cameraMake = cameraMake;
-    metadata.cameraModel = cameraModel;
-    metadata.director = director;
-    metadata.cinematographer = cinematographer;
-    metadata.production = production;
-    metadata.notes = notes;
-    metadata.keywords = keywords;
-    metadata.isTestClip = isTestClip;
-    metadata.iso = iso;
-    metadata.colorTempK = colorTempK;
-    metadata.tint = tint;
-    metadata.shutterAngle = shutterAngle;
-    metadata.lensFocalMM = lensFocalMM;
     metadata.setLensAperture(lensFStop, lensApertureKind);
-    metadata.fps = fps;
-    metadata.userEditedClipName = userEditedClipName;
-    metadata.userEditedReel = userEditedReel;
-    metadata.userEditedScene = userEditedScene;
-    metadata.userEditedTake = userEditedTake;
-    metadata.userEditedFPS = userEditedFPS;
-    metadata.userEditedISO = userEditedISO;
-    metadata.userEditedColorTempK = userEditedColorTempK;
-    metadata.userEditedTint = userEditedTint;
-    metadata.userEditedShutterAngle = userEditedShutterAngle;
-    metadata.userEditedLensFocalMM = userEditedLensFocalMM;
-    metadata.userEditedLensFStop = userEditedLensFStop;
 }
 
 QMJSON RecordingConfigurationPresetMetadata::toJSON() const {
     saved_record_json::Writer writer("");
-    writer.write("scene", scene);
-    writer.write("shot", shot);
-    writer.write("reel", reel);
-    writer.write("clipName", clipName);
-    writer.write("reelNumber", reelNumber);
-    writer.write("cameraLabel", cameraLabel);
-    writer.write("cameraLabelLocked", cameraLabelLocked);
-    writer.write("userEditedCameraLabel", userEditedCameraLabel);
-    writer.write("cameraMake", cameraMake);
-    writer.write("cameraModel", cameraModel);
-    writer.write("director", director);
-    writer.write("cinematographer", cinematographer);
-    writer.write("production", production);
-    writer.write("notes", notes);
-    writer.write("keywords", keywords);
-    writer.write("isTestClip", isTestClip);
-    writer.write("iso", iso);
-    writer.write("colorTempK", colorTempK);
-    writer.write("tint", tint);
-    writer.write("shutterAngle", shutterAngle);
-    writer.write("lensFocalMM", lensFocalMM);
-    writer.write("lensFStop", lensFStop);
-    writer.write("fps", fps);
-    writer.write("userEditedClipName", userEditedClipName);
-    writer.write("userEditedReel", userEditedReel);
-    writer.write("userEditedScene", userEditedScene);
-    writer.write("userEditedTake", userEditedTake);
-    writer.write("userEditedFPS", userEditedFPS);
-    writer.write("userEditedISO", userEditedISO);
-    writer.write("userEditedColorTempK", userEditedColorTempK);
-    writer.write("userEditedTint", userEditedTint);
-    writer.write("userEditedShutterAngle", userEditedShutterAngle);
-    writer.write("userEditedLensFocalMM", userEditedLensFocalMM);
-    writer.write("userEditedLensFStop", userEditedLensFStop);
+    forEachClipMetadataField(
+        *this, [&writer](std::string_view key, const auto& member) { writer.write(key, member); });
     QMJSON object = std::move(writer.object());
     if (lensApertureKind) {
         object["lensApertureKind"] = lensApertureKind->toJSON();
@@ -168,40 +91,9 @@ RecordingConfigurationPresetMetadata::fromJSON(const QMJSON& value, const std::s
     }
     Metadata block;
     saved_record_json::Reader reader(value, codingPath);
-    reader.required("scene", block.scene);
-    reader.required("shot", block.shot);
-    reader.required("reel", block.reel);
-    reader.required("clipName", block.clipName);
-    reader.required("reelNumber", block.reelNumber);
-    reader.required("cameraLabel", block.cameraLabel);
-    reader.required("cameraLabelLocked", block.cameraLabelLocked);
-    reader.required("userEditedCameraLabel", block.userEditedCameraLabel);
-    reader.required("cameraMake", block.cameraMake);
-    reader.required("cameraModel", block.cameraModel);
-    reader.required("director", block.director);
-    reader.required("cinematographer", block.cinematographer);
-    reader.required("production", block.production);
-    reader.required("notes", block.notes);
-    reader.required("keywords", block.keywords);
-    reader.required("isTestClip", block.isTestClip);
-    reader.field("iso", block.iso);
-    reader.field("colorTempK", block.colorTempK);
-    reader.field("tint", block.tint);
-    reader.field("shutterAngle", block.shutterAngle);
-    reader.field("lensFocalMM", block.lensFocalMM);
-    reader.field("lensFStop", block.lensFStop);
-    reader.field("fps", block.fps);
-    reader.required("userEditedClipName", block.userEditedClipName);
-    reader.required("userEditedReel", block.userEditedReel);
-    reader.required("userEditedScene", block.userEditedScene);
-    reader.required("userEditedTake", block.userEditedTake);
-    reader.required("userEditedFPS", block.userEditedFPS);
-    reader.required("userEditedISO", block.userEditedISO);
-    reader.required("userEditedColorTempK", block.userEditedColorTempK);
-    reader.required("userEditedTint", block.userEditedTint);
-    reader.required("userEditedShutterAngle", block.userEditedShutterAngle);
-    reader.required("userEditedLensFocalMM", block.userEditedLensFocalMM);
-    reader.required("userEditedLensFStop", block.userEditedLensFStop);
+    // Optional values may be missing; every other member is required.
+    forEachClipMetadataField(
+        block, [&reader](std::string_view key, auto& member) { reader.requiredUnlessOptional(key, member); });
     if (reader.error()) {
         return QMUnexpected(*reader.error());
     }

@@ -18,16 +18,17 @@ SavedClipMetadata::SavedClipMetadata(
     bool userEditedFPS_, bool userEditedISO_, bool userEditedColorTempK_, bool userEditedTint_,
     bool userEditedShutterAngle_, bool userEditedLensFocalMM_, bool userEditedLensFStop_,
     bool userEditedNDOpticalDensity_, std::optional<SavedConfirmedFilenameReel> confirmedFilenameReel_)
-    : scene(std::move(scene_)), shot(std::move(shot_)), reel(std::move(reel_)), reelNumber(reelNumber_),
-      cameraLabel(std::move(cameraLabel_)), cameraLabelLocked(cameraLabelLocked_ || userEditedCameraLabel_),
+    : scene(std::move(scene_)), shot(std::move(shot_)), reel(std::move(reel_)),
+      clipName(std::move(clipName_)), reelNumber(reelNumber_), cameraLabel(std::move(cameraLabel_)),
+      cameraLabelLocked(cameraLabelLocked_ || userEditedCameraLabel_),
       userEditedCameraLabel(userEditedCameraLabel_), cameraMake(std::move(cameraMake_)),
       cameraModel(std::move(cameraModel_)), director(std::move(director_)),
       cinematographer(std::move(cinematographer_)), production(std::move(production_)),
-      notes(std::move(notes_)), keywords(std::move(keywords_)), isTestClip(isTestClip_),
-      clipName(std::move(clipName_)), fps(fps_), iso(iso_), colorTempK(colorTempK_), tint(tint_),
-      shutterAngle(shutterAngle_), lensFocalMM(lensFocalMM_), lensFStop(lensFStop_),
-      lensApertureKind(LensApertureKind::stored(lensApertureKind_)), ndOpticalDensity(ndOpticalDensity_),
-      v3ValueFieldsPresent(true), userEditedClipName(userEditedClipName_), userEditedReel(userEditedReel_),
+      notes(std::move(notes_)), keywords(std::move(keywords_)), isTestClip(isTestClip_), iso(iso_),
+      colorTempK(colorTempK_), tint(tint_), shutterAngle(shutterAngle_), lensFocalMM(lensFocalMM_),
+      lensFStop(lensFStop_), fps(fps_), lensApertureKind(LensApertureKind::stored(lensApertureKind_)),
+      ndOpticalDensity(ndOpticalDensity_), v3ValueFieldsPresent(true),
+      userEditedClipName(userEditedClipName_), userEditedReel(userEditedReel_),
       userEditedScene(userEditedScene_), userEditedTake(userEditedTake_), userEditedFPS(userEditedFPS_),
       userEditedISO(userEditedISO_), userEditedColorTempK(userEditedColorTempK_),
       userEditedTint(userEditedTint_), userEditedShutterAngle(userEditedShutterAngle_),
@@ -79,62 +80,13 @@ void SavedClipMetadata::clearLegacyOrphanedValueGuards() {
     userEditedNDOpticalDensity = false;
 }
 
-namespace {
-
-// The members in table order, except the aperture kind, which each side codes itself.
-template <class Coder, class Metadata> void visitLeadingMembers(Coder& coder, Metadata& metadata) {
-    coder.field("scene", metadata.scene);
-    coder.field("shot", metadata.shot);
-    coder.field("reel", metadata.reel);
-    coder.field("reelNumber", metadata.reelNumber);
-    coder.field("cameraLabel", metadata.cameraLabel);
-    coder.field("cameraLabelLocked", metadata.cameraLabelLocked);
-    coder.field("userEditedCameraLabel", metadata.userEditedCameraLabel);
-    coder.field("cameraMake", metadata.cameraMake);
-    coder.field("cameraModel", metadata.cameraModel);
-    coder.field("director", metadata.director);
-    coder.field("cinematographer", metadata.cinematographer);
-    coder.field("production", metadata.production);
-    coder.field("notes", metadata.notes);
-    coder.field("keywords", metadata.keywords);
-    coder.field("isTestClip", metadata.isTestClip);
-    coder.field("clipName", metadata.clipName);
-    coder.field("fps", metadata.fps);
-    coder.field("iso", metadata.iso);
-    coder.field("colorTempK", metadata.colorTempK);
-    coder.field("tint", metadata.tint);
-    coder.field("shutterAngle", metadata.shutterAngle);
-    coder.field("lensFocalMM", metadata.lensFocalMM);
-    coder.field("lensFStop", metadata.lensFStop);
-}
-
-template <class Coder, class Metadata> void visitTrailingMembers(Coder& coder, Metadata& metadata) {
-    coder.field("ndOpticalDensity", metadata.ndOpticalDensity);
-    coder.field("userEditedClipName", metadata.userEditedClipName);
-    coder.field("userEditedReel", metadata.userEditedReel);
-    coder.field("userEditedScene", metadata.userEditedScene);
-    coder.field("userEditedTake", metadata.userEditedTake);
-    coder.field("userEditedFPS", metadata.userEditedFPS);
-    coder.field("userEditedISO", metadata.userEditedISO);
-    coder.field("userEditedColorTempK", metadata.userEditedColorTempK);
-    coder.field("userEditedTint", metadata.userEditedTint);
-    coder.field("userEditedShutterAngle", metadata.userEditedShutterAngle);
-    coder.field("userEditedLensFocalMM", metadata.userEditedLensFocalMM);
-    coder.field("userEditedLensFStop", metadata.userEditedLensFStop);
-    coder.field("userEditedNDOpticalDensity", metadata.userEditedNDOpticalDensity);
-    coder.field("filenameReelToken", metadata.filenameReelToken);
-    coder.field("filenameReelTokenCameraReel", metadata.filenameReelTokenCameraReel);
-}
-
-} // namespace
-
 QMExpected<QMJSON, SavedRecordEncodingError> SavedClipMetadata::toJSON() const {
     saved_record_json::Writer writer("");
-    visitLeadingMembers(writer, *this);
+    forEachStoredField(*this,
+                       [&writer](std::string_view key, const auto& value) { writer.field(key, value); });
     if (lensApertureKind) {
         writer.object()["lensApertureKind"] = std::string(lensApertureKind->rawValue());
     }
-    visitTrailingMembers(writer, *this);
     if (writer.error()) {
         return QMUnexpected(*writer.error());
     }
@@ -151,16 +103,14 @@ SavedClipMetadata::fromJSON(const QMJSON& json, const std::string& pathPrefix) {
     // Decided before any member is read: only a record written with the camera values has a clip name.
     metadata.v3ValueFieldsPresent = qm_settings_json::member(json, "clipName") != nullptr;
     saved_record_json::Reader reader(json, pathPrefix);
-    visitLeadingMembers(reader, metadata);
-    if (!reader.failed()) {
-        const QMJSON* kind = qm_settings_json::member(json, "lensApertureKind");
-        if (kind != nullptr && !kind->is_null()) {
-            metadata.lensApertureKind = LensApertureKind::stored(LensApertureKind::fromJSON(*kind));
-        }
-    }
-    visitTrailingMembers(reader, metadata);
+    forEachStoredField(metadata, [&reader](std::string_view key, auto& value) { reader.field(key, value); });
     if (reader.error()) {
         return QMUnexpected(*reader.error());
+    }
+    // Lenient: a kind that cannot be read is stored as nothing.
+    const QMJSON* kind = qm_settings_json::member(json, "lensApertureKind");
+    if (kind != nullptr && !kind->is_null()) {
+        metadata.lensApertureKind = LensApertureKind::stored(LensApertureKind::fromJSON(*kind));
     }
     metadata.cameraLabelLocked = metadata.cameraLabelLocked || metadata.userEditedCameraLabel;
     return metadata;

@@ -105,6 +105,13 @@ public:
         }
     }
 
+    // The member's type tells its presence: an optional one may be missing or null, any other is
+    // required.
+    template <class T> void requiredUnlessOptional(std::string_view key, T& out) { required(key, out); }
+    template <class T> void requiredUnlessOptional(std::string_view key, std::optional<T>& out) {
+        field(key, out);
+    }
+
     // A wrong form counts as missing: `out` keeps the caller's default.
     template <class T> void lenient(std::string_view key, T& out) {
         if (error_) {

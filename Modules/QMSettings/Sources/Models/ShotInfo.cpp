@@ -8,186 +8,79 @@ std::optional<LensAperture> ShotInfo::lensAperture() const {
     return LensAperture::make(lensFStop, lensApertureKind.value_or(LensApertureKind::unknown));
 }
 
+namespace {
+
+// The evidence maps are coded by their own functions.
+struct EvidenceMapCoding {
+    static QMExpected<QMJSON, ClipRecordEncodingError> encode(const QMShotReportEvidenceMap& map,
+                                                              const std::string& path) {
+        return qm_shot_report_evidence_map::toJSON(map, path);
+    }
+    static QMExpected<QMShotReportEvidenceMap, ClipRecordDecodingError> decode(const QMJSON& value,
+                                                                               const std::string& path) {
+        return qm_shot_report_evidence_map::fromJSON(value, path);
+    }
+};
+
+// Lenient: a kind this version does not know (or a value that is not text) reads as unknown.
+struct LenientApertureKindCoding {
+    static QMJSON encode(LensApertureKind kind, const std::string&) { return kind.toJSON(); }
+    static QMExpected<LensApertureKind, ClipRecordDecodingError> decode(const QMJSON& value,
+                                                                        const std::string&) {
+        return LensApertureKind::fromJSON(value);
+    }
+};
+
+} // namespace
+
+// Plain members are required, optional ones may be missing; nested ones read through their type or
+// the coding given beside them.
+template <class Self, class Visit> void ShotInfo::forEachField(Self& info, Visit&& visit) {
+    visit("cameraExposureTimeMicroseconds", info.cameraExposureTimeMicroseconds);
+    visit("reportCameraFields", info.reportCameraFields, EvidenceMapCoding{});
+    visit("reportHUDFields", info.reportHUDFields, EvidenceMapCoding{});
+    visit("lensFocusDistance", info.lensFocusDistance);
+    visit("sdiOutputColorSpace", info.sdiOutputColorSpace);
+    visit("lensModel", info.lensModel);
+    visit("sensorFPS", info.sensorFPS);
+    visit("cameraReel", info.cameraReel);
+    visit("cameraClip", info.cameraClip);
+    visit("reportStartTimecode", info.reportStartTimecode);
+    visit("clipName", info.clipName);
+    visit("cameraMake", info.cameraMake);
+    visit("cameraModel", info.cameraModel);
+    visit("notes", info.notes);
+    visit("cameraMetadataSource", info.cameraMetadataSource);
+    visit("timecode", info.timecode);
+    visit("finalFileTimecode", info.finalFileTimecode);
+    forEachClipCameraValue(info, visit);
+    visit("lensApertureKind", info.lensApertureKind, LenientApertureKindCoding{});
+    visit("cdlEnabled", info.cdlEnabled);
+    visit("cdlSlope", info.cdlSlope);
+    visit("cdlOffset", info.cdlOffset);
+    visit("cdlPower", info.cdlPower);
+    visit("cdlLift", info.cdlLift);
+    visit("cdlSaturation", info.cdlSaturation);
+    visit("cdlAmount", info.cdlAmount);
+    visit("cdlProcessingStyle", info.cdlProcessingStyle);
+    visit("cdlBaked", info.cdlBaked);
+    visit("lutName", info.lutName);
+    visit("inputColorSpace", info.inputColorSpace);
+    visit("outputColorSpace", info.outputColorSpace);
+    visit("comp", info.comp);
+    visit("compositeBaked", info.compositeBaked);
+    visit("ndOpticalDensity", info.ndOpticalDensity);
+}
+
 QMExpected<QMJSON, ClipRecordEncodingError> ShotInfo::toJSON(std::string_view codingPath) const {
-    ClipRecordJSONWriter writer{std::string(codingPath)};
-    writer.put("cameraExposureTimeMicroseconds", cameraExposureTimeMicroseconds);
-    if (reportCameraFields) {
-        writer.putEncoded(
-            "reportCameraFields",
-            qm_shot_report_evidence_map::toJSON(*reportCameraFields, writer.pathOf("reportCameraFields")));
-    }
-    if (reportHUDFields) {
-        writer.putEncoded("reportHUDFields", qm_shot_report_evidence_map::toJSON(
-                                                 *reportHUDFields, writer.pathOf("reportHUDFields")));
-    }
-    if (lensFocusDistance) {
-        writer.putEncoded("lensFocusDistance", lensFocusDistance->toJSON());
-    }
-    if (sdiOutputColorSpace) {
-        writer.putEncoded("sdiOutputColorSpace", sdiOutputColorSpace->toJSON());
-    }
-    writer.put("lensModel", lensModel);
-    writer.put("sensorFPS", sensorFPS);
-    writer.put("cameraReel", cameraReel);
-    writer.put("cameraClip", cameraClip);
-    writer.put("reportStartTimecode", reportStartTimecode);
-    writer.put("clipName", clipName);
-    writer.put("cameraMake", cameraMake);
-    writer.put("cameraModel", cameraModel);
-    writer.put("notes", notes);
-    writer.put("cameraMetadataSource", cameraMetadataSource);
-    writer.put("timecode", timecode);
-    if (finalFileTimecode) {
-        writer.putEncoded("finalFileTimecode", finalFileTimecode->toJSON());
-    }
-    writer.put("iso", iso);
-    writer.put("colorTempK", colorTempK);
-    writer.put("tint", tint);
-    writer.put("shutterAngle", shutterAngle);
-    writer.put("lensFocalMM", lensFocalMM);
-    writer.put("lensFStop", lensFStop);
-    if (lensApertureKind) {
-        writer.putEncoded("lensApertureKind", lensApertureKind->toJSON());
-    }
-    writer.put("fps", fps);
-    writer.put("cdlEnabled", cdlEnabled);
-    writer.put("cdlSlope", cdlSlope);
-    writer.put("cdlOffset", cdlOffset);
-    writer.put("cdlPower", cdlPower);
-    writer.put("cdlLift", cdlLift);
-    writer.put("cdlSaturation", cdlSaturation);
-    writer.put("cdlAmount", cdlAmount);
-    if (cdlProcessingStyle) {
-        writer.putEncoded("cdlProcessingStyle", cdlProcessingStyle->toJSON());
-    }
-    writer.put("cdlBaked", cdlBaked);
-    writer.put("lutName", lutName);
-    writer.put("inputColorSpace", inputColorSpace);
-    writer.put("outputColorSpace", outputColorSpace);
-    if (comp) {
-        writer.putEncoded("comp", comp->toJSON(writer.pathOf("comp")));
-    }
-    writer.put("compositeBaked", compositeBaked);
-    writer.put("ndOpticalDensity", ndOpticalDensity);
-    return writer.finish();
+    return encodeFields(*this, codingPath);
 }
 
 QMExpected<ShotInfo, ClipRecordDecodingError> ShotInfo::fromJSON(const QMJSON& value,
                                                                  std::string_view codingPath) {
-    ClipRecordJSONReader reader(value, std::string(codingPath));
-    ShotInfo info;
-    info.cameraExposureTimeMicroseconds = reader.optionalUInt32("cameraExposureTimeMicroseconds");
-    info.reportCameraFields = reader.optionalNested<QMShotReportEvidenceMap>(
-        "reportCameraFields", [](const QMJSON& member, const std::string& path) {
-            return qm_shot_report_evidence_map::fromJSON(member, path);
-        });
-    info.reportHUDFields = reader.optionalNested<QMShotReportEvidenceMap>(
-        "reportHUDFields", [](const QMJSON& member, const std::string& path) {
-            return qm_shot_report_evidence_map::fromJSON(member, path);
-        });
-    info.lensFocusDistance = reader.optionalNested<QMLensFocusDistance>(
-        "lensFocusDistance", [](const QMJSON& member, const std::string& path) {
-            return QMLensFocusDistance::fromJSON(member, path);
-        });
-    info.sdiOutputColorSpace = reader.optionalNested<QMSDIOutputColorSpace>(
-        "sdiOutputColorSpace", [](const QMJSON& member, const std::string& path) {
-            return QMSDIOutputColorSpace::fromJSON(member, path);
-        });
-    info.lensModel = reader.optionalString("lensModel");
-    info.sensorFPS = reader.optionalDouble("sensorFPS");
-    info.cameraReel = reader.optionalString("cameraReel");
-    info.cameraClip = reader.optionalString("cameraClip");
-    info.reportStartTimecode = reader.optionalString("reportStartTimecode");
-    info.clipName = reader.requiredString("clipName");
-    info.cameraMake = reader.requiredString("cameraMake");
-    info.cameraModel = reader.requiredString("cameraModel");
-    info.notes = reader.optionalString("notes");
-    info.cameraMetadataSource = reader.optionalString("cameraMetadataSource");
-    info.timecode = reader.requiredString("timecode");
-    info.finalFileTimecode = reader.optionalNested<NLEFinalFileTimecode>(
-        "finalFileTimecode", [](const QMJSON& member, const std::string& path) {
-            return NLEFinalFileTimecode::fromJSON(member, path);
-        });
-    info.iso = reader.optionalInt64("iso");
-    info.colorTempK = reader.optionalInt64("colorTempK");
-    info.tint = reader.optionalInt64("tint");
-    info.shutterAngle = reader.optionalDouble("shutterAngle");
-    info.lensFocalMM = reader.optionalDouble("lensFocalMM");
-    info.lensFStop = reader.optionalDouble("lensFStop");
-    // Lenient: a kind this version does not know (or a value that is not text) reads as unknown.
-    if (!reader.failed()) {
-        if (const QMJSON* kind = reader.presentMember("lensApertureKind")) {
-            info.lensApertureKind = LensApertureKind::fromJSON(*kind);
-        }
-    }
-    info.fps = reader.optionalDouble("fps");
-    info.cdlEnabled = reader.requiredBool("cdlEnabled");
-    info.cdlSlope = reader.requiredDoubleArray("cdlSlope");
-    info.cdlOffset = reader.requiredDoubleArray("cdlOffset");
-    info.cdlPower = reader.requiredDoubleArray("cdlPower");
-    info.cdlLift = reader.requiredDoubleArray("cdlLift");
-    info.cdlSaturation = reader.requiredDouble("cdlSaturation");
-    info.cdlAmount = reader.requiredDouble("cdlAmount");
-    info.cdlProcessingStyle = reader.optionalNested<CDLProcessingStyle>(
-        "cdlProcessingStyle", [](const QMJSON& member, const std::string& path) {
-            return CDLProcessingStyle::fromJSON(member, path);
-        });
-    info.cdlBaked = reader.optionalBool("cdlBaked");
-    info.lutName = reader.requiredString("lutName");
-    info.inputColorSpace = reader.requiredString("inputColorSpace");
-    info.outputColorSpace = reader.requiredString("outputColorSpace");
-    info.comp = reader.optionalNested<CompPreset>("comp", [](const QMJSON& member, const std::string& path) {
-        return CompPreset::fromJSON(member, path);
-    });
-    info.compositeBaked = reader.optionalBool("compositeBaked");
-    info.ndOpticalDensity = reader.optionalDouble("ndOpticalDensity");
-    if (reader.failed()) {
-        return QMUnexpected(*reader.error());
-    }
-    return info;
+    return decodeFields<ShotInfo>(value, codingPath);
 }
 
 std::size_t std::hash<ShotInfo>::operator()(const ShotInfo& info) const noexcept {
-    ClipRecordHasher hasher;
-    hasher.add(info.cameraExposureTimeMicroseconds)
-        .add(info.reportCameraFields)
-        .add(info.reportHUDFields)
-        .add(info.lensFocusDistance)
-        .add(info.sdiOutputColorSpace)
-        .add(info.lensModel)
-        .add(info.sensorFPS)
-        .add(info.cameraReel)
-        .add(info.cameraClip)
-        .add(info.reportStartTimecode);
-    hasher.add(info.clipName)
-        .add(info.cameraMake)
-        .add(info.cameraModel)
-        .add(info.notes)
-        .add(info.cameraMetadataSource)
-        .add(info.timecode)
-        .add(info.finalFileTimecode)
-        .add(info.iso)
-        .add(info.colorTempK)
-        .add(info.tint)
-        .add(info.shutterAngle)
-        .add(info.lensFocalMM)
-        .add(info.lensFStop)
-        .add(info.lensApertureKind)
-        .add(info.fps);
-    hasher.add(info.cdlEnabled)
-        .add(info.cdlSlope)
-        .add(info.cdlOffset)
-        .add(info.cdlPower)
-        .add(info.cdlLift)
-        .add(info.cdlSaturation)
-        .add(info.cdlAmount)
-        .add(info.cdlProcessingStyle)
-        .add(info.cdlBaked)
-        .add(info.lutName)
-        .add(info.inputColorSpace)
-        .add(info.outputColorSpace)
-        .add(info.comp)
-        .add(info.compositeBaked)
-        .add(info.ndOpticalDensity);
-    return hasher.value();
+    return hashOfFields(info);
 }

@@ -14,6 +14,7 @@
 // braces on the fields keep designated initialisation free of missing-initialiser warnings).
 
 #include <QMFoundationKit/QMDate.h>
+#include <QMSettings/ClipMetadataFields.h>
 #include <QMSettings/LensAperture.h>
 #include <QMSettings/LensApertureKind.h>
 #include <QMSettings/QMCameraReportReading.h>
@@ -69,49 +70,15 @@ struct ClipMetadata {
     std::optional<double> reportNDOpticalDensity{};
     std::optional<std::uint32_t> reportExposureTimeMicroseconds{};
 
-    std::string scene{};
-    std::string shot{};
-    // Such as "A001": the leading letters are the camera letter, the digits after them the reel number.
-    std::string reel{};
-    std::string clipName{};
-    std::int64_t reelNumber = 1;
-    std::string cameraLabel{};
-    // A protected label: a new reel does not replace it.
-    bool cameraLabelLocked = false;
-    bool userEditedCameraLabel = false;
-    std::string cameraMake{};
-    std::string cameraModel{};
-    std::string director{};
-    std::string cinematographer{};
-    std::string production{};
-    std::string notes{};
-    std::vector<std::string> keywords{};
-    bool isTestClip = false;
-
-    // Visible camera values written with the take.
-    std::optional<std::int64_t> iso{};
-    std::optional<std::int64_t> colorTempK{};
-    std::optional<std::int64_t> tint{};
-    std::optional<double> shutterAngle{};
-    std::optional<double> lensFocalMM{};
-    std::optional<double> lensFStop{};
+    // The slate and crew values and the visible camera values written with the take.
+    QM_CLIP_SLATE_FIELDS(QM_CLIP_FIELD_DECLARATION)
+    QM_CLIP_CAMERA_VALUES(QM_CLIP_FIELD_DECLARATION)
     // The aperture stamp stored with lensFStop: the value it was set with and its kind.
     std::optional<LensAperture> lensApertureScale{};
     std::optional<double> ndOpticalDensity{};
-    std::optional<double> fps{};
 
     // User-edited marks: automatic values do not replace a marked visible value.
-    bool userEditedClipName = false;
-    bool userEditedReel = false;
-    bool userEditedScene = false;
-    bool userEditedTake = false;
-    bool userEditedFPS = false;
-    bool userEditedISO = false;
-    bool userEditedColorTempK = false;
-    bool userEditedTint = false;
-    bool userEditedShutterAngle = false;
-    bool userEditedLensFocalMM = false;
-    bool userEditedLensFStop = false;
+    QM_CLIP_EDIT_MARKS(QM_CLIP_FIELD_DECLARATION)
     bool userEditedNDOpticalDensity = false;
 
     // Values received from the camera.
@@ -257,6 +224,65 @@ struct ClipMetadata {
     // Takes the report values of a fresh reading (observed 0 to sdiWireFreshnessWindow seconds before
     // now), or clears them, and keeps the four camera report keys in reportCameraFields in step.
     void stampReportReadings(const std::optional<QMCameraReportReading>& reading, QMDate now);
+
+    // Every field as visit(name, member): the report values, the shared clip metadata fields, the
+    // aperture stamp, the ND value and mark, the received values and their epochs. Hashing runs over
+    // it.
+    template <class Self, class Visit> static void forEachField(Self& metadata, Visit&& visit) {
+        visit("reportCameraFields", metadata.reportCameraFields);
+        visit("reportHUDFields", metadata.reportHUDFields);
+        visit("reportFocusDistance", metadata.reportFocusDistance);
+        visit("reportSDIOutputColorSpace", metadata.reportSDIOutputColorSpace);
+        visit("reportNDOpticalDensity", metadata.reportNDOpticalDensity);
+        visit("reportExposureTimeMicroseconds", metadata.reportExposureTimeMicroseconds);
+        forEachClipMetadataField(metadata, visit);
+        visit("lensApertureScale", metadata.lensApertureScale);
+        visit("ndOpticalDensity", metadata.ndOpticalDensity);
+        visit("userEditedNDOpticalDensity", metadata.userEditedNDOpticalDensity);
+        visit("sdiAutoClipName", metadata.sdiAutoClipName);
+        visit("sdiAutoReel", metadata.sdiAutoReel);
+        visit("sdiAutoReelDisplay", metadata.sdiAutoReelDisplay);
+        visit("sdiAutoClipDisplay", metadata.sdiAutoClipDisplay);
+        visit("sdiAutoFilenameReel", metadata.sdiAutoFilenameReel);
+        visit("sdiAutoFPS", metadata.sdiAutoFPS);
+        visit("sdiAutoISO", metadata.sdiAutoISO);
+        visit("sdiAutoColorTempK", metadata.sdiAutoColorTempK);
+        visit("sdiAutoTint", metadata.sdiAutoTint);
+        visit("sdiAutoShutterAngle", metadata.sdiAutoShutterAngle);
+        visit("sdiAutoLensFocalMM", metadata.sdiAutoLensFocalMM);
+        visit("sdiAutoLensFStop", metadata.sdiAutoLensFStop);
+        visit("lensApertureSDIAutoScale", metadata.lensApertureSDIAutoScale);
+        visit("sdiAutoNDOpticalDensity", metadata.sdiAutoNDOpticalDensity);
+        visit("sdiAutoScene", metadata.sdiAutoScene);
+        visit("sdiAutoTakeName", metadata.sdiAutoTakeName);
+        visit("sdiAutoCameraMake", metadata.sdiAutoCameraMake);
+        visit("sdiAutoCameraModel", metadata.sdiAutoCameraModel);
+        visit("sdiAutoCameraSerialNumber", metadata.sdiAutoCameraSerialNumber);
+        visit("sdiAutoDirector", metadata.sdiAutoDirector);
+        visit("sdiAutoCinematographer", metadata.sdiAutoCinematographer);
+        visit("sdiAutoProduction", metadata.sdiAutoProduction);
+        visit("sdiAutoCompany", metadata.sdiAutoCompany);
+        visit("sdiAutoLocation", metadata.sdiAutoLocation);
+        visit("sdiAutoLookName", metadata.sdiAutoLookName);
+        visit("sdiAutoLensModel", metadata.sdiAutoLensModel);
+        visit("sdiAutoSensorFPS", metadata.sdiAutoSensorFPS);
+        visit("sdiAutoCircleTake", metadata.sdiAutoCircleTake);
+        visit("sdiAutoLastSeen", metadata.sdiAutoLastSeen);
+        visit("sdiAutoProtocol", metadata.sdiAutoProtocol);
+        visit("sdiAutoEpoch", metadata.sdiAutoEpoch);
+        visit("sdiAutoClipNameEpoch", metadata.sdiAutoClipNameEpoch);
+        visit("sdiAutoReelEpoch", metadata.sdiAutoReelEpoch);
+        visit("sdiAutoFPSEpoch", metadata.sdiAutoFPSEpoch);
+        visit("sdiAutoISOEpoch", metadata.sdiAutoISOEpoch);
+        visit("sdiAutoColorTempKEpoch", metadata.sdiAutoColorTempKEpoch);
+        visit("sdiAutoTintEpoch", metadata.sdiAutoTintEpoch);
+        visit("sdiAutoShutterAngleEpoch", metadata.sdiAutoShutterAngleEpoch);
+        visit("sdiAutoLensFocalMMEpoch", metadata.sdiAutoLensFocalMMEpoch);
+        visit("sdiAutoLensFStopEpoch", metadata.sdiAutoLensFStopEpoch);
+        visit("sdiAutoLensModelEpoch", metadata.sdiAutoLensModelEpoch);
+        visit("sdiAutoNDOpticalDensityEpoch", metadata.sdiAutoNDOpticalDensityEpoch);
+        visit("sdiAutoSensorFPSEpoch", metadata.sdiAutoSensorFPSEpoch);
+    }
 
     friend bool operator==(const ClipMetadata&, const ClipMetadata&) = default;
 };

@@ -64,6 +64,10 @@ struct CompPreset {
     static QMExpected<CompPreset, ClipRecordDecodingError> fromJSON(const QMJSON& value,
                                                                     std::string_view codingPath = {});
 
+    // Every field in declaration order as visit(name, member): the order of hashing and of reading.
+    // Defined beside the coding, for this record's own use.
+    template <class Self, class Visit> static void forEachField(Self& preset, Visit&& visit);
+
     friend bool operator==(const CompPreset&, const CompPreset&) = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/ClipMetadata.h>
+#include <QMSettings/ClipMetadataFields.h>
 #include <QMSettings/LensApertureKind.h>
 #include <QMSettings/PresetError.h>
 #include <QMSettings/SavedSourceCodingError.h>
@@ -25,43 +26,12 @@ struct RecordingConfigurationPresetMetadata {
     static constexpr std::string_view cameraLabelLockFailure =
         "metadata camera-label lock contradicts its manual-edit bit";
 
-    std::string scene{};
-    std::string shot{};
-    std::string reel{};
-    std::string clipName{};
-    std::int64_t reelNumber = 0;
-    std::string cameraLabel{};
-    bool cameraLabelLocked = false;
-    bool userEditedCameraLabel = false;
-    std::string cameraMake{};
-    std::string cameraModel{};
-    std::string director{};
-    std::string cinematographer{};
-    std::string production{};
-    std::string notes{};
-    std::vector<std::string> keywords{};
-    bool isTestClip = false;
-    std::optional<std::int64_t> iso{};
-    std::optional<std::int64_t> colorTempK{};
-    std::optional<std::int64_t> tint{};
-    std::optional<double> shutterAngle{};
-    std::optional<double> lensFocalMM{};
-    std::optional<double> lensFStop{};
+    QM_CLIP_METADATA_FIELDS(QM_CLIP_FIELD_DECLARATION)
+    // The kind of lensFStop.
     std::optional<LensApertureKind> lensApertureKind{};
-    std::optional<double> fps{};
-    bool userEditedClipName = false;
-    bool userEditedReel = false;
-    bool userEditedScene = false;
-    bool userEditedTake = false;
-    bool userEditedFPS = false;
-    bool userEditedISO = false;
-    bool userEditedColorTempK = false;
-    bool userEditedTint = false;
-    bool userEditedShutterAngle = false;
-    bool userEditedLensFocalMM = false;
-    bool userEditedLensFStop = false;
 
-    RecordingConfigurationPresetMetadata() = default;
+    // Every field at its default; a block made from nothing carries reel number 0.
+    RecordingConfigurationPresetMetadata() : reelNumber(0) {}
     // Capture: takes what the next takes are labelled with; never fails.
     explicit RecordingConfigurationPresetMetadata(const ClipMetadata& metadata);
 

@@ -10,6 +10,7 @@
 // A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
+#include <QMSettings/ClipMetadataFields.h>
 #include <QMSettings/LensApertureKind.h>
 #include <QMSettings/SavedSourceCodingError.h>
 #include <QMSettings/SettingsJSON.h>
@@ -26,48 +27,28 @@ struct SavedConfirmedFilenameReel {
 };
 
 struct SavedClipMetadata {
-    std::string scene{};
-    std::string shot{};
-    std::string reel{};
-    std::int64_t reelNumber = 1;
-    std::string cameraLabel{};
-    // True whenever userEditedCameraLabel is true (construction and decoding see to it).
-    bool cameraLabelLocked = false;
-    bool userEditedCameraLabel = false;
-    std::string cameraMake{};
-    std::string cameraModel{};
-    std::string director{};
-    std::string cinematographer{};
-    std::string production{};
-    std::string notes{};
-    std::vector<std::string> keywords{};
-    bool isTestClip = false;
-    std::string clipName{};
-    std::optional<double> fps{};
-    std::optional<std::int64_t> iso{};
-    std::optional<std::int64_t> colorTempK{};
-    std::optional<std::int64_t> tint{};
-    std::optional<double> shutterAngle{};
-    std::optional<double> lensFocalMM{};
-    std::optional<double> lensFStop{};
-    // Never unknown: that kind is stored as nothing.
+    // The slate, crew and camera values; cameraLabelLocked is true whenever userEditedCameraLabel is
+    // (construction and decoding see to it).
+    QM_CLIP_SLATE_FIELDS(QM_CLIP_FIELD_DECLARATION)
+    QM_CLIP_CAMERA_VALUES(QM_CLIP_FIELD_DECLARATION)
+    // The kind of lensFStop; never unknown: that kind is stored as nothing.
     std::optional<LensApertureKind> lensApertureKind{};
     std::optional<double> ndOpticalDensity{};
     bool v3ValueFieldsPresent = true;
-    bool userEditedClipName = false;
-    bool userEditedReel = false;
-    bool userEditedScene = false;
-    bool userEditedTake = false;
-    bool userEditedFPS = false;
-    bool userEditedISO = false;
-    bool userEditedColorTempK = false;
-    bool userEditedTint = false;
-    bool userEditedShutterAngle = false;
-    bool userEditedLensFocalMM = false;
-    bool userEditedLensFStop = false;
+    QM_CLIP_EDIT_MARKS(QM_CLIP_FIELD_DECLARATION)
     bool userEditedNDOpticalDensity = false;
     std::optional<std::string> filenameReelToken{};
     std::optional<std::string> filenameReelTokenCameraReel{};
+
+    // The stored members as visit(name, member), in reading order; the aperture kind is coded apart
+    // (it reads leniently) and v3ValueFieldsPresent is never stored.
+    template <class Self, class Visit> static void forEachStoredField(Self& metadata, Visit&& visit) {
+        forEachClipMetadataField(metadata, visit);
+        visit("ndOpticalDensity", metadata.ndOpticalDensity);
+        visit("userEditedNDOpticalDensity", metadata.userEditedNDOpticalDensity);
+        visit("filenameReelToken", metadata.filenameReelToken);
+        visit("filenameReelTokenCameraReel", metadata.filenameReelTokenCameraReel);
+    }
 
     // Every field at its default.
     SavedClipMetadata() = default;

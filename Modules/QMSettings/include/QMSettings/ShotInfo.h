@@ -12,6 +12,7 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/CDLProcessingStyle.h>
+#include <QMSettings/ClipMetadataFields.h>
 #include <QMSettings/ClipRecordCodingError.h>
 #include <QMSettings/CompPreset.h>
 #include <QMSettings/LensAperture.h>
@@ -54,15 +55,9 @@ struct ShotInfo {
     // Start timecode of the take; empty when none is known.
     std::string timecode{};
     std::optional<NLEFinalFileTimecode> finalFileTimecode{};
-    std::optional<std::int64_t> iso{};
-    std::optional<std::int64_t> colorTempK{};
-    std::optional<std::int64_t> tint{};
-    std::optional<double> shutterAngle{};
-    std::optional<double> lensFocalMM{};
-    // An f-number or a T-stop, as lensApertureKind says.
-    std::optional<double> lensFStop{};
+    // The camera values; lensFStop is an f-number or a T-stop, as lensApertureKind says.
+    QM_CLIP_CAMERA_VALUES(QM_CLIP_FIELD_DECLARATION)
     std::optional<LensApertureKind> lensApertureKind{};
-    std::optional<double> fps{};
     bool cdlEnabled = false;
     // Red, green, blue (three entries as the system writes them; any length is kept).
     std::vector<double> cdlSlope{1, 1, 1};
@@ -95,6 +90,11 @@ struct ShotInfo {
     QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
     static QMExpected<ShotInfo, ClipRecordDecodingError> fromJSON(const QMJSON& value,
                                                                   std::string_view codingPath = {});
+
+    // Every field as visit(name, member) or, where the member has its own JSON coding,
+    // visit(name, member, coding): the order of hashing and of reading. Defined beside the coding,
+    // for this record's own use.
+    template <class Self, class Visit> static void forEachField(Self& info, Visit&& visit);
 
     friend bool operator==(const ShotInfo&, const ShotInfo&) = default;
 };

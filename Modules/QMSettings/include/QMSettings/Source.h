@@ -13,7 +13,7 @@
 //
 // Fields marked "live" exist only in memory; the others are "saved" (through the saved source form).
 // Equality covers all 180 fields in declaration order, live ones included, and stops at the first
-// difference; hashing feeds all 180 fields in the same order.
+// difference; hashing feeds all 180 fields in the same order, through the field list (forEachField).
 //
 // Copies are independent; nothing refers back to an owner. The record has no synchronisation of its
 // own: the view model owns and changes it on the main thread; other threads receive copies.
@@ -556,6 +556,206 @@ struct Source {
     bool isTimecodeStale(QMDate at) const;
     // Display labels of observedAncTypes in ascending numeric order.
     std::vector<std::string> ancTypeLabels() const;
+
+    // ==== Field list ====
+    // Visits every field in declaration order as visit(name, member); `Self` is Source or const
+    // Source. Hashing runs over this list; keep it in step with the declarations above.
+    template <class Self, class Visit> static void forEachField(Self& source, Visit&& visit) {
+        // 1-9: identity and device.
+        visit("id", source.id);
+        visit("deviceName", source.deviceName);
+        visit("backend", source.backend);
+        visit("displayName", source.displayName);
+        visit("deviceUID", source.deviceUID);
+        visit("recordingName", source.recordingName);
+        visit("metadata", source.metadata);
+        visit("isEnabled", source.isEnabled);
+        visit("destinationIDs", source.destinationIDs);
+        // 10-25: capture format.
+        visit("videoFormat", source.videoFormat);
+        visit("observedInputFormatForDisplay", source.observedInputFormatForDisplay);
+        visit("observedPixelFormatForDisplay", source.observedPixelFormatForDisplay);
+        visit("pixelFormat", source.pixelFormat);
+        visit("hasHDMIInput", source.hasHDMIInput);
+        visit("inputConnectionPref", source.inputConnectionPref);
+        visit("uvcCaptureFormatSelection", source.uvcCaptureFormatSelection);
+        visit("uvcCaptureFormatState", source.uvcCaptureFormatState);
+        visit("captureFormatSelection", source.captureFormatSelection);
+        visit("ajaCaptureLinkArrangement", source.ajaCaptureLinkArrangement);
+        visit("ajaCaptureLinkState", source.ajaCaptureLinkState);
+        visit("deckLinkCaptureFormatState", source.deckLinkCaptureFormatState);
+        visit("deckLinkCaptureConnectors", source.deckLinkCaptureConnectors);
+        visit("captureFormatMutationPending", source.captureFormatMutationPending);
+        visit("captureInputMutationFailed", source.captureInputMutationFailed);
+        visit("captureFormatStatusKey", source.captureFormatStatusKey);
+        // 26-34: audio and timecode.
+        visit("captureAudioInputSource", source.captureAudioInputSource);
+        visit("captureAudioInputEffectiveSource", source.captureAudioInputEffectiveSource);
+        visit("analogAudioInputChannelCount", source.analogAudioInputChannelCount);
+        visit("analogAudioInputConnector", source.analogAudioInputConnector);
+        visit("audioBits", source.audioBits);
+        visit("audioChannels", source.audioChannels);
+        visit("audioDelayFrames", source.audioDelayFrames);
+        visit("externalAudioDeviceUID", source.externalAudioDeviceUID);
+        visit("timecodeSource", source.timecodeSource);
+        // 35-50: recording trigger, record flag and HUD record region.
+        visit("autoRecordTriggerMode", source.autoRecordTriggerMode);
+        visit("hudRecDisplayStyle", source.hudRecDisplayStyle);
+        visit("hudRecROIMode", source.hudRecROIMode);
+        visit("hudRecROILeft", source.hudRecROILeft);
+        visit("hudRecROIRight", source.hudRecROIRight);
+        visit("hudRecROITop", source.hudRecROITop);
+        visit("hudRecROIBottom", source.hudRecROIBottom);
+        visit("hudRecROILockedSignature", source.hudRecROILockedSignature);
+        visit("recordFlagPreset", source.recordFlagPreset);
+        visit("customRecordFlagMask", source.customRecordFlagMask);
+        visit("autoRecordStopImmediately", source.autoRecordStopImmediately);
+        visit("autoRecordStopDelaySeconds", source.autoRecordStopDelaySeconds);
+        visit("recordFlagPacketDropoutPolicy", source.recordFlagPacketDropoutPolicy);
+        visit("recordFlagOutageResumePolicy", source.recordFlagOutageResumePolicy);
+        visit("audioChannelMap", source.audioChannelMap);
+        visit("preRecordSeconds", source.preRecordSeconds);
+        // 51-63: live state, record flag switch, phase and monitoring flags.
+        visit("state", source.state);
+        visit("hasSignal", source.hasSignal);
+        visit("timecode", source.timecode);
+        visit("isRecordFlagActive", source.isRecordFlagActive);
+        visit("recordFlagEdgeEvidence", source.recordFlagEdgeEvidence);
+        visit("recordFlagEvidenceState", source.recordFlagEvidenceState);
+        visit("recordFlagEvidenceGeneration", source.recordFlagEvidenceGeneration);
+        visit("isRecordFlagEnabled", source.isRecordFlagEnabled);
+        visit("audioPhaseInvert", source.audioPhaseInvert);
+        visit("isAvailable", source.isAvailable);
+        visit("muted", source.muted);
+        visit("audioRecOnly", source.audioRecOnly);
+        visit("audioStbyOnly", source.audioStbyOnly);
+        // 64-68: input colour interpretation and volume.
+        visit("inputColorSpace", source.inputColorSpace);
+        visit("acesLiveMonitoring", source.acesLiveMonitoring);
+        visit("signalInterpretation", source.signalInterpretation);
+        visit("automaticSignalFallback", source.automaticSignalFallback);
+        visit("volume", source.volume);
+        // 69-92: live state.
+        visit("audioLevelLeft", source.audioLevelLeft);
+        visit("audioLevelRight", source.audioLevelRight);
+        visit("audioSilenceSince", source.audioSilenceSince);
+        visit("didLogAudioSilence", source.didLogAudioSilence);
+        visit("didLogAudioClockDrift", source.didLogAudioClockDrift);
+        visit("isPaused", source.isPaused);
+        visit("recordPending", source.recordPending);
+        visit("recordingStartedAt", source.recordingStartedAt);
+        visit("recordingTimerDeadline", source.recordingTimerDeadline);
+        visit("pauseStartedAt", source.pauseStartedAt);
+        visit("pausedTotalSeconds", source.pausedTotalSeconds);
+        visit("capturedFrames", source.capturedFrames);
+        visit("droppedFrames", source.droppedFrames);
+        visit("droppedAudioBlocks", source.droppedAudioBlocks);
+        visit("audioClockDrift", source.audioClockDrift);
+        visit("currentChapterMarkers", source.currentChapterMarkers);
+        visit("observedAncTypes", source.observedAncTypes);
+        visit("observedAncPackets", source.observedAncPackets);
+        visit("cameraRecordTransport", source.cameraRecordTransport);
+        visit("observedVPID", source.observedVPID);
+        visit("ancLastUpdatedAt", source.ancLastUpdatedAt);
+        visit("timecodeLastSeenAt", source.timecodeLastSeenAt);
+        visit("recordFlagLastSeenAt", source.recordFlagLastSeenAt);
+        visit("autoFillFromSDI", source.autoFillFromSDI);
+        // 93-115: full gate, object cutout and overlays.
+        visit("fullGateEnabled", source.fullGateEnabled);
+        visit("fullGateHudLeft", source.fullGateHudLeft);
+        visit("fullGateHudRight", source.fullGateHudRight);
+        visit("fullGateHudTop", source.fullGateHudTop);
+        visit("fullGateHudBottom", source.fullGateHudBottom);
+        visit("fullGatePreviewEnabled", source.fullGatePreviewEnabled);
+        visit("objectCutout", source.objectCutout);
+        visit("objectCutoutBakeRecording", source.objectCutoutBakeRecording);
+        visit("objectCutoutBakeStills", source.objectCutoutBakeStills);
+        visit("objectCutoutApplyProgramOut", source.objectCutoutApplyProgramOut);
+        visit("objectCutoutApplyStream", source.objectCutoutApplyStream);
+        visit("overlayEnabled", source.overlayEnabled);
+        visit("overlayShowCenterCross", source.overlayShowCenterCross);
+        visit("overlayGridMode", source.overlayGridMode);
+        visit("overlayLetterboxRatio", source.overlayLetterboxRatio);
+        visit("overlayRotation", source.overlayRotation);
+        visit("overlayFlipH", source.overlayFlipH);
+        visit("overlayFlipV", source.overlayFlipV);
+        visit("overlayMetadataPinned", source.overlayMetadataPinned);
+        visit("overlayMetadataStrip", source.overlayMetadataStrip);
+        visit("overlayApplyToRecording", source.overlayApplyToRecording);
+        visit("overlayScale", source.overlayScale);
+        visit("overlayAutoDetectFrame", source.overlayAutoDetectFrame);
+        // 116-117: audio source.
+        visit("audioSourceID", source.audioSourceID);
+        visit("audioSourceDeviceUID", source.audioSourceDeviceUID);
+        // 118-131: LUT and CDL.
+        visit("lutURL", source.lutURL);
+        visit("lutApplyToRecording", source.lutApplyToRecording);
+        visit("lutStrength", source.lutStrength);
+        visit("lutBypassMaster", source.lutBypassMaster);
+        visit("cdlEnabled", source.cdlEnabled);
+        visit("cdlSlope", source.cdlSlope);
+        visit("cdlOffset", source.cdlOffset);
+        visit("cdlPower", source.cdlPower);
+        visit("cdlLift", source.cdlLift);
+        visit("cdlSaturation", source.cdlSaturation);
+        visit("cdlAmount", source.cdlAmount);
+        visit("cdlProcessingStyle", source.cdlProcessingStyle);
+        visit("cdlApplyToRecording", source.cdlApplyToRecording);
+        visit("previewDisplayMode", source.previewDisplayMode);
+        // 132-140: advanced colour.
+        visit("advancedColorEnabled", source.advancedColorEnabled);
+        visit("advancedColorGraphData", source.advancedColorGraphData);
+        visit("advancedColorApplyToRecording", source.advancedColorApplyToRecording);
+        visit("advancedColorRuntimeState", source.advancedColorRuntimeState);
+        visit("advancedColorArtifactURL", source.advancedColorArtifactURL);
+        visit("advancedColorArtifactFingerprint", source.advancedColorArtifactFingerprint);
+        visit("advancedColorArtifactRevision", source.advancedColorArtifactRevision);
+        visit("advancedColorArtifactPublicationToken", source.advancedColorArtifactPublicationToken);
+        visit("advancedColorCompileError", source.advancedColorCompileError);
+        // 141-165: composite.
+        visit("compositeMode", source.compositeMode);
+        visit("compositeOpacity", source.compositeOpacity);
+        visit("compositeWipe", source.compositeWipe);
+        visit("compositeWipeAngle", source.compositeWipeAngle);
+        visit("compositeWipeFeather", source.compositeWipeFeather);
+        visit("compositeDiffGain", source.compositeDiffGain);
+        visit("compositeKeyInvert", source.compositeKeyInvert);
+        visit("compositeKeyChoke", source.compositeKeyChoke);
+        visit("compositeShowMatte", source.compositeShowMatte);
+        visit("compositeBlendMode", source.compositeBlendMode);
+        visit("compositePlateOffsetX", source.compositePlateOffsetX);
+        visit("compositePlateOffsetY", source.compositePlateOffsetY);
+        visit("compositePlateScale", source.compositePlateScale);
+        visit("compositeKeyEnabled", source.compositeKeyEnabled);
+        visit("compositeKeyType", source.compositeKeyType);
+        visit("compositeKeyColor", source.compositeKeyColor);
+        visit("compositeKeySimilarity", source.compositeKeySimilarity);
+        visit("compositeKeySmoothness", source.compositeKeySmoothness);
+        visit("compositeKeySpill", source.compositeKeySpill);
+        visit("compositeMatteBlack", source.compositeMatteBlack);
+        visit("compositeMatteWhite", source.compositeMatteWhite);
+        visit("compositePlateFG", source.compositePlateFG);
+        visit("compositeKeyTargetPlate", source.compositeKeyTargetPlate);
+        visit("compositePlateHasAlpha", source.compositePlateHasAlpha);
+        visit("compositeApplyToRecording", source.compositeApplyToRecording);
+        // 166-174: mask.
+        visit("maskEnabled", source.maskEnabled);
+        visit("maskShape", source.maskShape);
+        visit("maskCenterX", source.maskCenterX);
+        visit("maskCenterY", source.maskCenterY);
+        visit("maskRadiusX", source.maskRadiusX);
+        visit("maskRadiusY", source.maskRadiusY);
+        visit("maskRotation", source.maskRotation);
+        visit("maskFeather", source.maskFeather);
+        visit("maskInvert", source.maskInvert);
+        // 175-180: monitoring aids.
+        visit("monitorAssistMode", source.monitorAssistMode);
+        visit("falseColorOpacity", source.falseColorOpacity);
+        visit("falseColorIgnoreLook", source.falseColorIgnoreLook);
+        visit("zebraIRE", source.zebraIRE);
+        visit("peakThreshold", source.peakThreshold);
+        visit("peakColor", source.peakColor);
+    }
 
     friend bool operator==(const Source&, const Source&) = default;
 };
