@@ -19,7 +19,8 @@ protected:
         ASSERT_EQ(device.query(IID_IDeckLinkInput, input), S_OK);
         recorder = make_com_ptr<InputRecorder>();
         ASSERT_EQ(input->SetCallback(recorder.get()), S_OK);
-        ASSERT_EQ(input->EnableVideoInput(bmdModeHD1080p5994, format, bmdVideoInputEnableFormatDetection), S_OK);
+        ASSERT_EQ(input->EnableVideoInput(bmdModeHD1080p5994, format, bmdVideoInputEnableFormatDetection),
+                  S_OK);
         if (channels > 0) {
             ASSERT_EQ(input->EnableAudioInput(bmdAudioSampleRate48kHz, sampleType, channels), S_OK);
         }
@@ -110,7 +111,8 @@ TEST_F(DeckLinkSimCapture, DrawsTheCounterInEveryPixelFormat) {
         BMDPixelFormat format;
         long rowBytes;
     };
-    for (const Case& c : {Case{bmdFormat10BitYUV, 5120}, Case{bmdFormat8BitYUV, 3840}, Case{bmdFormat8BitBGRA, 7680}}) {
+    for (const Case& c :
+         {Case{bmdFormat10BitYUV, 5120}, Case{bmdFormat8BitYUV, 3840}, Case{bmdFormat8BitBGRA, 7680}}) {
         loadScenario(kOneCard);
         start(0, c.format, 0);
         ASSERT_EQ(control.advanceFrames(0, 2), 0);
@@ -142,7 +144,8 @@ TEST_F(DeckLinkSimCapture, AudioFollowsTheVideoCadenceAtEverySampleSize) {
         long total = 0;
         for (const auto& frame : frames) {
             ASSERT_TRUE(frame.hasAudio);
-            EXPECT_TRUE(frame.audioSampleFrames == 800 || frame.audioSampleFrames == 801) << frame.audioSampleFrames;
+            EXPECT_TRUE(frame.audioSampleFrames == 800 || frame.audioSampleFrames == 801)
+                << frame.audioSampleFrames;
             EXPECT_EQ(frame.packetTimeResult, S_OK);
             EXPECT_EQ(frame.packetTime, total);
             total += frame.audioSampleFrames;
@@ -153,7 +156,8 @@ TEST_F(DeckLinkSimCapture, AudioFollowsTheVideoCadenceAtEverySampleSize) {
     loadScenario(kOneCard);
     device = deviceAt(*runtime, 0);
     ASSERT_EQ(device.query(IID_IDeckLinkInput, input), S_OK);
-    EXPECT_EQ(input->EnableAudioInput(bmdAudioSampleRate48kHz, bmdAudioSampleType16bitInteger, 17), E_INVALIDARG);
+    EXPECT_EQ(input->EnableAudioInput(bmdAudioSampleRate48kHz, bmdAudioSampleType16bitInteger, 17),
+              E_INVALIDARG);
     EXPECT_EQ(input->EnableAudioInput(44100, bmdAudioSampleType16bitInteger, 2), E_INVALIDARG);
 }
 
@@ -178,7 +182,8 @@ TEST_F(DeckLinkSimCapture, RemovalWhileFramesFlowStopsCallbacksBeforeTheRemovalI
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_LT(frames.back().sequence, removal[0].sequence);
     for (const auto& entry : log) {
-        if (entry.sequence > removal[0].sequence && entry.name.rfind("callback IDeckLinkInputCallback", 0) == 0) {
+        if (entry.sequence > removal[0].sequence &&
+            entry.name.rfind("callback IDeckLinkInputCallback", 0) == 0) {
             ADD_FAILURE() << "capture callback after removal: " << entry.name;
         }
     }
@@ -221,7 +226,8 @@ TEST_F(DeckLinkSimCapture, FormatChangeCallbackMayRestartTheInputFromInsideTheCa
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[2].counter, 2u) << "the counter continues across the change";
     for (std::size_t i = 2; i < frames.size(); ++i) {
-        EXPECT_EQ(frames[i].flags & bmdFrameHasNoInputSource, 0u) << "the restarted input locks to the new mode";
+        EXPECT_EQ(frames[i].flags & bmdFrameHasNoInputSource, 0u)
+            << "the restarted input locks to the new mode";
         EXPECT_EQ(frames[i].streamTime, static_cast<BMDTimeValue>(i - 2) * 2400) << "25p in 1/60000 units";
     }
 

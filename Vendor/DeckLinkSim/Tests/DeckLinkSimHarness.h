@@ -5,7 +5,6 @@
 #include <DeckLinkSim/DeckLinkSimControl.h>
 #include <QMDeckLinkSDK/DeckLinkLegacyInterfaces.h>
 #include <QMDeckLinkSDK/DeckLinkRuntime.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -19,7 +18,9 @@
 namespace sim_test {
 
 // The simulator folder the build wrote the library into.
-inline QMDeckLinkRuntimeSearch simulatorSearch() { return {{QM_DECKLINK_SIM_FOLDER}, false}; }
+inline QMDeckLinkRuntimeSearch simulatorSearch() {
+    return {{QM_DECKLINK_SIM_FOLDER}, false};
+}
 
 struct Control {
     decltype(&qm_decklink_sim_load_scenario) loadScenario = nullptr;
@@ -75,8 +76,7 @@ protected:
 };
 
 // Reference counting for the tests' own callback objects.
-template <typename Interface>
-class TestObject : public Interface {
+template <typename Interface> class TestObject : public Interface {
 public:
     ULONG AddRef() override { return ++references_; }
     ULONG Release() override {
@@ -146,7 +146,8 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override;
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
                                     BMDDetectedVideoInputFormatFlags flags) override;
-    HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* frame, IDeckLinkAudioInputPacket* audio) override;
+    HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* frame,
+                                   IDeckLinkAudioInputPacket* audio) override;
 
     // Called inside VideoInputFormatChanged (on the runtime's capture thread).
     std::function<void(IDeckLinkDisplayMode*, BMDDetectedVideoInputFormatFlags)> onFormatChange;
