@@ -270,3 +270,33 @@ TEST_F(DeckLinkSimCapture, SetCallbackNullStopsDeliveriesAndStopStreamsIsIdempot
     EXPECT_EQ(input->StopStreams(), S_OK);
     EXPECT_EQ(input->PauseStreams(), E_ACCESSDENIED);
 }
+
+TEST_F(DeckLinkSimCapture, ScenarioFormatChangeArrivesAtItsFrame) {
+    loadScenario(R"({"clock": "virtual", "cards": [{"faults": {"formatChange": {"atFrame": 3, "mode": "Hp50",
+        "sampling": "rgb444"}}}]})");
+    start(0);
+    ASSERT_EQ(control.advanceFrames(0, 5), 0);
+    const auto changes = recorder->formatChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].mode, bmdModeHD1080p50);
+    EXPECT_NE(changes[0].events & bmdVideoInputColorspaceChanged, 0u);
+    EXPECT_NE(changes[0].flags & bmdDetectedVideoInputRGB444, 0u);
+    const auto frames = recorder->frames();
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[2].flags & bmdFrameHasNoInputSource, 0u);
+    EXPECT_NE(frames[3].flags & bmdFrameHasNoInputSource, 0u) << "the input was not moved to the new mode";
+}
+
+TEST_F(DeckLinkSimCapture, RealTimeClockDeliversFramesOnItsOwn) {
+    loadScenario(R"({"cards": [{}]})");
+    start(0);
+    // About 17 ms per frame; the generous bound only guards against a stalled clock.
+    EXPECT_TRUE(recorder->waitForFrames(3, std::chrono::seconds(10)));
+    EXPECT_EQ(control.advanceFrames(0, 1), -1) << "the real-time clock cannot be stepped";
+    input->StopStreams();
+    const auto frames = recorder->frames();
+    ASSERT_GE(frames.size(), 3u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].counter, i);
+    }
+}

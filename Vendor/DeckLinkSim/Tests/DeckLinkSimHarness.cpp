@@ -275,7 +275,13 @@ HRESULT InputRecorder::VideoInputFrameArrived(IDeckLinkVideoInputFrame* frame,
     FrameRecord record = recordFrame(frame, audio);
     std::lock_guard lock(mutex_);
     frames_.push_back(std::move(record));
+    arrived_.notify_all();
     return S_OK;
+}
+
+bool InputRecorder::waitForFrames(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, timeout, [&] { return frames_.size() >= count; });
 }
 
 std::vector<FrameRecord> InputRecorder::frames() const {

@@ -6,6 +6,7 @@
 #include <QMDeckLinkSDK/DeckLinkLegacyInterfaces.h>
 #include <QMDeckLinkSDK/DeckLinkRuntime.h>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -154,9 +155,12 @@ public:
 
     std::vector<FrameRecord> frames() const;
     std::vector<FormatChangeRecord> formatChanges() const;
+    // True once count frames arrived, false when the timeout passed first (real-time clock only).
+    bool waitForFrames(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
     std::vector<FrameRecord> frames_;
     std::vector<FormatChangeRecord> formatChanges_;
 };
