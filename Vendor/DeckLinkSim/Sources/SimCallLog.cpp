@@ -55,8 +55,8 @@ std::string SimCallLog::text() const {
     std::lock_guard lock(mutex_);
     std::string text;
     for (const auto& entry : entries_) {
-        text += std::to_string(entry.sequence) + '\t' + std::to_string(entry.thread) + '\t' + entry.name + '\t' +
-                entry.arguments + '\n';
+        text += std::to_string(entry.sequence) + '\t' + std::to_string(entry.thread) + '\t' + entry.name +
+                '\t' + entry.arguments + '\n';
     }
     return text;
 }

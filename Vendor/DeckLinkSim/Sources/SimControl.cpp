@@ -1,12 +1,11 @@
 // The test-control interface (DeckLinkSim/DeckLinkSimControl.h).
 
-#include <DeckLinkSim/DeckLinkSimControl.h>
-
 #include "SimCallLog.h"
 #include "SimDisplayModes.h"
 #include "SimStream.h"
 #include "SimWorld.h"
 
+#include <DeckLinkSim/DeckLinkSimControl.h>
 #include <cstring>
 #include <string>
 
@@ -18,8 +17,7 @@ std::mutex lastErrorMutex;
 std::string lastError; // guarded by lastErrorMutex; the text returned stays valid until the next load
 
 // Runs change on the card under the world mutex; -1 for an unknown card.
-template <typename Change>
-int withCard(int index, Change change) {
+template <typename Change> int withCard(int index, Change change) {
     auto& world = SimWorld::instance();
     std::lock_guard lock(world.mutex);
     if (index < 0 || static_cast<std::size_t>(index) >= world.cards.size()) {
@@ -82,11 +80,14 @@ SIM_EXPORT int qm_decklink_sim_plug(int card) {
     return card >= 0 && SimWorld::instance().plug(static_cast<std::uint32_t>(card)) ? 0 : -1;
 }
 
-SIM_EXPORT int qm_decklink_sim_change_input_format(int card, std::uint32_t displayMode, std::uint32_t detectedFlags) {
+SIM_EXPORT int qm_decklink_sim_change_input_format(int card, std::uint32_t displayMode,
+                                                   std::uint32_t detectedFlags) {
     if (displayMode != 0 && !simFindDisplayMode(displayMode)) {
         return -1;
     }
-    return withCard(card, [&](SimCard& state) { state.pendingFormatChange = SimPendingFormatChange{displayMode, detectedFlags}; });
+    return withCard(card, [&](SimCard& state) {
+        state.pendingFormatChange = SimPendingFormatChange{displayMode, detectedFlags};
+    });
 }
 
 SIM_EXPORT int qm_decklink_sim_set_signal_present(int card, int present) {
@@ -169,4 +170,6 @@ SIM_EXPORT std::size_t qm_decklink_sim_copy_call_log(char* buffer, std::size_t c
     return text.size();
 }
 
-SIM_EXPORT void qm_decklink_sim_clear_call_log() { SimCallLog::instance().clear(); }
+SIM_EXPORT void qm_decklink_sim_clear_call_log() {
+    SimCallLog::instance().clear();
+}

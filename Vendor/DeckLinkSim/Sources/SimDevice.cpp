@@ -14,7 +14,9 @@ bool simCardPresent(const SimCard& card) {
 
 namespace {
 
-std::string cardArgument(const SimCard& card) { return "card=" + std::to_string(card.index); }
+std::string cardArgument(const SimCard& card) {
+    return "card=" + std::to_string(card.index);
+}
 
 } // namespace
 
@@ -26,7 +28,8 @@ public:
         : SimFacet(owner), card_(card), generation_(generation) {}
 
     HRESULT GetFlag(BMDDeckLinkAttributeID id, bool* value) override {
-        SimCallLog::instance().enter("IDeckLinkProfileAttributes::GetFlag", cardArgument(card_) + " id=" + simFourCC(id));
+        SimCallLog::instance().enter("IDeckLinkProfileAttributes::GetFlag",
+                                     cardArgument(card_) + " id=" + simFourCC(id));
         if (value == nullptr) {
             return E_POINTER;
         }
@@ -75,7 +78,8 @@ public:
     }
 
     HRESULT GetInt(BMDDeckLinkAttributeID id, std::int64_t* value) override {
-        SimCallLog::instance().enter("IDeckLinkProfileAttributes::GetInt", cardArgument(card_) + " id=" + simFourCC(id));
+        SimCallLog::instance().enter("IDeckLinkProfileAttributes::GetInt",
+                                     cardArgument(card_) + " id=" + simFourCC(id));
         if (value == nullptr) {
             return E_POINTER;
         }
@@ -130,12 +134,14 @@ public:
     }
 
     HRESULT GetFloat(BMDDeckLinkAttributeID id, double* value) override {
-        SimCallLog::instance().enter("IDeckLinkProfileAttributes::GetFloat", cardArgument(card_) + " id=" + simFourCC(id));
+        SimCallLog::instance().enter("IDeckLinkProfileAttributes::GetFloat",
+                                     cardArgument(card_) + " id=" + simFourCC(id));
         return value == nullptr ? E_POINTER : E_INVALIDARG;
     }
 
     HRESULT GetString(BMDDeckLinkAttributeID id, BMDString* value) override {
-        SimCallLog::instance().enter("IDeckLinkProfileAttributes::GetString", cardArgument(card_) + " id=" + simFourCC(id));
+        SimCallLog::instance().enter("IDeckLinkProfileAttributes::GetString",
+                                     cardArgument(card_) + " id=" + simFourCC(id));
         if (value == nullptr) {
             return E_POINTER;
         }
@@ -150,7 +156,8 @@ public:
             *value = simCopyString(s.modelName);
             break;
         case BMDDeckLinkDeviceHandle:
-            *value = simCopyString("sim:" + std::to_string(card_.index) + ":" + std::to_string(s.persistentID));
+            *value =
+                simCopyString("sim:" + std::to_string(card_.index) + ":" + std::to_string(s.persistentID));
             break;
         default:
             return E_INVALIDARG;
@@ -192,7 +199,8 @@ public:
                 (value == 0 || (value & ~card_.settings.videoInputConnections) != 0)) {
                 return E_INVALIDARG;
             }
-            if (id == bmdDeckLinkConfigVideoOutputConnection && (value & ~card_.settings.videoOutputConnections) != 0) {
+            if (id == bmdDeckLinkConfigVideoOutputConnection &&
+                (value & ~card_.settings.videoOutputConnections) != 0) {
                 return E_INVALIDARG;
             }
             card_.configurationIntegers[id] = value;
@@ -268,7 +276,8 @@ private:
     template <typename Body>
     HRESULT call(const char* method, BMDDeckLinkConfigurationID id, const std::string& value, Body body) {
         SimCallLog::instance().enter(std::string("IDeckLinkConfiguration::") + method,
-                                     cardArgument(card_) + " id=" + simFourCC(id) + (value.empty() ? "" : " value=" + value));
+                                     cardArgument(card_) + " id=" + simFourCC(id) +
+                                         (value.empty() ? "" : " value=" + value));
         SimConfigurationFault fault;
         {
             std::lock_guard lock(SimWorld::instance().mutex);
@@ -302,7 +311,8 @@ public:
         : SimFacet(owner), card_(card), generation_(generation) {}
 
     HRESULT GetFlag(BMDDeckLinkStatusID id, bool* value) override {
-        SimCallLog::instance().enter("IDeckLinkStatus::GetFlag", cardArgument(card_) + " id=" + simFourCC(id));
+        SimCallLog::instance().enter("IDeckLinkStatus::GetFlag",
+                                     cardArgument(card_) + " id=" + simFourCC(id));
         if (value == nullptr) {
             return E_POINTER;
         }
@@ -347,7 +357,7 @@ public:
             *value = s.signalFlags;
             return S_OK;
         case bmdDeckLinkStatusDetectedVideoInputColorspace:
-            *value = s.colorimetry == "rec2020" ? bmdColorspaceRec2020
+            *value = s.colorimetry == "rec2020"  ? bmdColorspaceRec2020
                      : s.colorimetry == "rec601" ? bmdColorspaceRec601
                                                  : bmdColorspaceRec709;
             return S_OK;
@@ -375,15 +385,18 @@ public:
     }
 
     HRESULT GetFloat(BMDDeckLinkStatusID id, double* value) override {
-        SimCallLog::instance().enter("IDeckLinkStatus::GetFloat", cardArgument(card_) + " id=" + simFourCC(id));
+        SimCallLog::instance().enter("IDeckLinkStatus::GetFloat",
+                                     cardArgument(card_) + " id=" + simFourCC(id));
         return value == nullptr ? E_POINTER : E_INVALIDARG;
     }
     HRESULT GetString(BMDDeckLinkStatusID id, BMDString* value) override {
-        SimCallLog::instance().enter("IDeckLinkStatus::GetString", cardArgument(card_) + " id=" + simFourCC(id));
+        SimCallLog::instance().enter("IDeckLinkStatus::GetString",
+                                     cardArgument(card_) + " id=" + simFourCC(id));
         return value == nullptr ? E_POINTER : E_INVALIDARG;
     }
     HRESULT GetBytes(BMDDeckLinkStatusID id, void*, std::uint32_t* size) override {
-        SimCallLog::instance().enter("IDeckLinkStatus::GetBytes", cardArgument(card_) + " id=" + simFourCC(id));
+        SimCallLog::instance().enter("IDeckLinkStatus::GetBytes",
+                                     cardArgument(card_) + " id=" + simFourCC(id));
         return size == nullptr ? E_POINTER : E_INVALIDARG;
     }
 
@@ -400,7 +413,8 @@ public:
         : SimFacet(owner), card_(card), generation_(generation) {}
 
     HRESULT Subscribe(BMDNotifications topic, IDeckLinkNotificationCallback* callback) override {
-        SimCallLog::instance().enter("IDeckLinkNotification::Subscribe", cardArgument(card_) + " topic=" + simFourCC(topic));
+        SimCallLog::instance().enter("IDeckLinkNotification::Subscribe",
+                                     cardArgument(card_) + " topic=" + simFourCC(topic));
         if (callback == nullptr) {
             return E_INVALIDARG;
         }
@@ -418,7 +432,8 @@ public:
     }
 
     HRESULT Unsubscribe(BMDNotifications topic, IDeckLinkNotificationCallback* callback) override {
-        SimCallLog::instance().enter("IDeckLinkNotification::Unsubscribe", cardArgument(card_) + " topic=" + simFourCC(topic));
+        SimCallLog::instance().enter("IDeckLinkNotification::Unsubscribe",
+                                     cardArgument(card_) + " topic=" + simFourCC(topic));
         com_ptr<IDeckLinkNotificationCallback> removed;
         {
             std::lock_guard lock(SimWorld::instance().mutex);
@@ -480,7 +495,8 @@ private:
 
 class SimDevice::ProfileManager final : public SimFacet<IDeckLinkProfileManager> {
 public:
-    ProfileManager(IUnknown& owner, std::shared_ptr<SimCard> card) : SimFacet(owner), card_(std::move(card)) {}
+    ProfileManager(IUnknown& owner, std::shared_ptr<SimCard> card)
+        : SimFacet(owner), card_(std::move(card)) {}
 
     HRESULT GetProfiles(IDeckLinkProfileIterator** iterator) override {
         SimCallLog::instance().enter("IDeckLinkProfileManager::GetProfiles", cardArgument(*card_));
@@ -496,7 +512,8 @@ public:
         return *iterator != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT GetProfile(BMDProfileID id, IDeckLinkProfile** profile) override {
-        SimCallLog::instance().enter("IDeckLinkProfileManager::GetProfile", cardArgument(*card_) + " id=" + simFourCC(id));
+        SimCallLog::instance().enter("IDeckLinkProfileManager::GetProfile",
+                                     cardArgument(*card_) + " id=" + simFourCC(id));
         if (profile == nullptr) {
             return E_POINTER;
         }
@@ -520,7 +537,8 @@ public:
             if (callback != nullptr && !card_->present) {
                 return E_FAIL;
             }
-            previous = std::exchange(card_->profileCallback, com_ptr<IDeckLinkProfileCallback>::retain(callback));
+            previous =
+                std::exchange(card_->profileCallback, com_ptr<IDeckLinkProfileCallback>::retain(callback));
         }
         if (callback == nullptr) {
             SimWorld::instance().notifications.waitForOwner(0); // no profile callback is still running
@@ -563,7 +581,8 @@ HRESULT SimProfile::GetDevice(IDeckLink** device) {
 }
 
 HRESULT SimProfile::IsActive(bool* isActive) {
-    SimCallLog::instance().enter("IDeckLinkProfile::IsActive", cardArgument(*card_) + " id=" + simFourCC(id_));
+    SimCallLog::instance().enter("IDeckLinkProfile::IsActive",
+                                 cardArgument(*card_) + " id=" + simFourCC(id_));
     if (isActive == nullptr) {
         return E_POINTER;
     }
@@ -573,7 +592,8 @@ HRESULT SimProfile::IsActive(bool* isActive) {
 }
 
 HRESULT SimProfile::SetActive() {
-    SimCallLog::instance().enter("IDeckLinkProfile::SetActive", cardArgument(*card_) + " id=" + simFourCC(id_));
+    SimCallLog::instance().enter("IDeckLinkProfile::SetActive",
+                                 cardArgument(*card_) + " id=" + simFourCC(id_));
     if (!simCardPresent(*card_)) {
         return E_FAIL;
     }
@@ -629,10 +649,13 @@ HRESULT SimDevice::QueryInterface(REFIID iid, void** object) {
     if (iid == IID_IDeckLinkProfileManager && profiles) {
         return answer(static_cast<IDeckLinkProfileManager*>(profileManager_.get()), object);
     }
-    const bool wantsInput = capture && (legacy ? iid == IID_IDeckLinkInput_v14_2_1 : iid == IID_IDeckLinkInput);
-    const bool wantsOutput = playback && (legacy ? iid == IID_IDeckLinkOutput_v14_2_1 : iid == IID_IDeckLinkOutput);
+    const bool wantsInput =
+        capture && (legacy ? iid == IID_IDeckLinkInput_v14_2_1 : iid == IID_IDeckLinkInput);
+    const bool wantsOutput =
+        playback && (legacy ? iid == IID_IDeckLinkOutput_v14_2_1 : iid == IID_IDeckLinkOutput);
     if (wantsInput || wantsOutput) {
-        SimCallLog::instance().enter("IDeckLink::QueryInterface", cardArgument(*card_) + (wantsInput ? " input" : " output"));
+        SimCallLog::instance().enter("IDeckLink::QueryInterface",
+                                     cardArgument(*card_) + (wantsInput ? " input" : " output"));
         std::lock_guard lock(mutex_);
         if (wantsInput) {
             if (!input_) {
@@ -641,8 +664,10 @@ HRESULT SimDevice::QueryInterface(REFIID iid, void** object) {
             if (!input_) {
                 return E_OUTOFMEMORY;
             }
-            *object = legacy ? static_cast<void*>(static_cast<IDeckLinkInput_v14_2_1*>(com_ptr<SimInput>(input_).detach()))
-                             : static_cast<void*>(static_cast<IDeckLinkInput*>(com_ptr<SimInput>(input_).detach()));
+            *object =
+                legacy ? static_cast<void*>(
+                             static_cast<IDeckLinkInput_v14_2_1*>(com_ptr<SimInput>(input_).detach()))
+                       : static_cast<void*>(static_cast<IDeckLinkInput*>(com_ptr<SimInput>(input_).detach()));
             return S_OK;
         }
         if (!output_) {
@@ -651,8 +676,10 @@ HRESULT SimDevice::QueryInterface(REFIID iid, void** object) {
         if (!output_) {
             return E_OUTOFMEMORY;
         }
-        *object = legacy ? static_cast<void*>(static_cast<IDeckLinkOutput_v14_2_1*>(com_ptr<SimOutput>(output_).detach()))
-                         : static_cast<void*>(static_cast<IDeckLinkOutput*>(com_ptr<SimOutput>(output_).detach()));
+        *object =
+            legacy ? static_cast<void*>(
+                         static_cast<IDeckLinkOutput_v14_2_1*>(com_ptr<SimOutput>(output_).detach()))
+                   : static_cast<void*>(static_cast<IDeckLinkOutput*>(com_ptr<SimOutput>(output_).detach()));
         return S_OK;
     }
     return E_NOINTERFACE;

@@ -32,7 +32,9 @@ constexpr std::array<SimModeInfo, 19> kModes{{
 
 } // namespace
 
-std::span<const SimModeInfo> simDisplayModes() { return kModes; }
+std::span<const SimModeInfo> simDisplayModes() {
+    return kModes;
+}
 
 std::optional<SimModeInfo> simFindDisplayMode(BMDDisplayMode mode) {
     for (const auto& info : simDisplayModes()) {

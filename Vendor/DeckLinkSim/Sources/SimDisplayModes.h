@@ -2,7 +2,6 @@
 // The display modes the simulated cards know: code, name, raster, rate, field dominance.
 
 #include <QMDeckLinkSDK/DeckLinkTypes.h>
-
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,7 +22,8 @@ struct SimModeInfo {
     std::int64_t frameNanoseconds() const { return frameDuration * 1'000'000'000 / timeScale; }
     // Nanoseconds from stream start to the start of frame index (exact, no accumulated rounding).
     std::int64_t nanosecondsAtFrame(std::int64_t index) const {
-        return static_cast<std::int64_t>(static_cast<SimInt128>(index) * frameDuration * 1'000'000'000 / timeScale);
+        return static_cast<std::int64_t>(static_cast<SimInt128>(index) * frameDuration * 1'000'000'000 /
+                                         timeScale);
     }
 };
 

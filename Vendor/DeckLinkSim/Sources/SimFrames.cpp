@@ -15,8 +15,12 @@ BMDString simCopyString(const std::string& text) {
 
 namespace {
 
-bool isCurrent(SimInterfaceSet set) { return set == SimInterfaceSet::current; }
-bool isLegacyFrames(SimInterfaceSet set) { return set == SimInterfaceSet::v14_2_1; }
+bool isCurrent(SimInterfaceSet set) {
+    return set == SimInterfaceSet::current;
+}
+bool isLegacyFrames(SimInterfaceSet set) {
+    return set == SimInterfaceSet::v14_2_1;
+}
 
 } // namespace
 
@@ -90,7 +94,8 @@ HRESULT SimTimecode::QueryInterface(REFIID iid, void** object) {
 
 BMDTimecodeBCD SimTimecode::GetBCD() {
     const auto bcd = [](unsigned value) { return ((value / 10) << 4) | (value % 10); };
-    return (bcd(value_.hours) << 24) | (bcd(value_.minutes) << 16) | (bcd(value_.seconds) << 8) | bcd(value_.frames);
+    return (bcd(value_.hours) << 24) | (bcd(value_.minutes) << 16) | (bcd(value_.seconds) << 8) |
+           bcd(value_.frames);
 }
 
 HRESULT SimTimecode::GetComponents(std::uint8_t* hours, std::uint8_t* minutes, std::uint8_t* seconds,
@@ -143,7 +148,8 @@ HRESULT SimAncillaryPacket::QueryInterface(REFIID iid, void** object) {
     return E_NOINTERFACE;
 }
 
-HRESULT SimAncillaryPacket::GetBytes(BMDAncillaryPacketFormat format, const void** data, std::uint32_t* size) {
+HRESULT SimAncillaryPacket::GetBytes(BMDAncillaryPacketFormat format, const void** data,
+                                     std::uint32_t* size) {
     if (format != bmdAncillaryPacketFormatUInt8) {
         return E_NOTIMPL;
     }
@@ -210,9 +216,11 @@ HRESULT SimVideoFrame::QueryInterface(REFIID iid, void** object) {
     }
     if (!isLegacyFrames(set)) {
         if (iid == IID_IDeckLinkVideoFrame) {
-            return mutable_ ? answer(static_cast<IDeckLinkVideoFrame*>(static_cast<IDeckLinkMutableVideoFrame*>(this)),
+            return mutable_ ? answer(static_cast<IDeckLinkVideoFrame*>(
+                                         static_cast<IDeckLinkMutableVideoFrame*>(this)),
                                      object)
-                            : answer(static_cast<IDeckLinkVideoFrame*>(static_cast<IDeckLinkVideoInputFrame*>(this)),
+                            : answer(static_cast<IDeckLinkVideoFrame*>(
+                                         static_cast<IDeckLinkVideoInputFrame*>(this)),
                                      object);
         }
         if (!mutable_ && iid == IID_IDeckLinkVideoInputFrame) {
@@ -274,8 +282,8 @@ HRESULT SimVideoFrame::GetTimecode(BMDTimecodeFormat format, IDeckLinkTimecode**
     auto found = content_.timecodes.find(format);
     if (found == content_.timecodes.end() && format == bmdTimecodeRP188Any) {
         // Any RP188 slot: the first one the frame carries.
-        for (const BMDTimecodeFormat slot : {bmdTimecodeRP188VITC1, bmdTimecodeRP188VITC2, bmdTimecodeRP188LTC,
-                                             bmdTimecodeRP188HighFrameRate}) {
+        for (const BMDTimecodeFormat slot : {bmdTimecodeRP188VITC1, bmdTimecodeRP188VITC2,
+                                             bmdTimecodeRP188LTC, bmdTimecodeRP188HighFrameRate}) {
             if ((found = content_.timecodes.find(slot)) != content_.timecodes.end()) {
                 break;
             }
@@ -296,16 +304,18 @@ HRESULT SimVideoFrame::GetAncillaryData(IDeckLinkVideoFrameAncillary** ancillary
     return E_NOTIMPL; // raw blanking lines are not simulated; packets carry the ancillary data
 }
 
-HRESULT SimVideoFrame::GetStreamTime(BMDTimeValue* frameTime, BMDTimeValue* frameDuration, BMDTimeScale timeScale) {
+HRESULT SimVideoFrame::GetStreamTime(BMDTimeValue* frameTime, BMDTimeValue* frameDuration,
+                                     BMDTimeScale timeScale) {
     if (frameTime == nullptr || frameDuration == nullptr) {
         return E_POINTER;
     }
     if (timeScale <= 0 || mutable_) {
         return E_INVALIDARG;
     }
-    *frameTime = static_cast<BMDTimeValue>(static_cast<SimInt128>(content_.streamTime) * timeScale / content_.timeScale);
-    *frameDuration =
-        static_cast<BMDTimeValue>(static_cast<SimInt128>(content_.frameDuration) * timeScale / content_.timeScale);
+    *frameTime = static_cast<BMDTimeValue>(static_cast<SimInt128>(content_.streamTime) * timeScale /
+                                           content_.timeScale);
+    *frameDuration = static_cast<BMDTimeValue>(static_cast<SimInt128>(content_.frameDuration) * timeScale /
+                                               content_.timeScale);
     return S_OK;
 }
 
@@ -319,8 +329,8 @@ HRESULT SimVideoFrame::GetHardwareReferenceTimestamp(BMDTimeScale timeScale, BMD
     }
     *frameTime = static_cast<BMDTimeValue>(static_cast<SimInt128>(content_.hardwareNanoseconds) * timeScale /
                                            1'000'000'000);
-    *frameDuration =
-        static_cast<BMDTimeValue>(static_cast<SimInt128>(content_.frameDuration) * timeScale / content_.timeScale);
+    *frameDuration = static_cast<BMDTimeValue>(static_cast<SimInt128>(content_.frameDuration) * timeScale /
+                                               content_.timeScale);
     return S_OK;
 }
 
@@ -335,7 +345,8 @@ HRESULT SimVideoFrame::SetTimecode(BMDTimecodeFormat format, IDeckLinkTimecode* 
         return E_POINTER;
     }
     SimTimecodeValue value;
-    if (const HRESULT result = timecode->GetComponents(&value.hours, &value.minutes, &value.seconds, &value.frames);
+    if (const HRESULT result =
+            timecode->GetComponents(&value.hours, &value.minutes, &value.seconds, &value.frames);
         result != S_OK) {
         return result;
     }
@@ -345,8 +356,9 @@ HRESULT SimVideoFrame::SetTimecode(BMDTimecodeFormat format, IDeckLinkTimecode* 
     return S_OK;
 }
 
-HRESULT SimVideoFrame::SetTimecodeFromComponents(BMDTimecodeFormat format, std::uint8_t hours, std::uint8_t minutes,
-                                                 std::uint8_t seconds, std::uint8_t frames, BMDTimecodeFlags flags) {
+HRESULT SimVideoFrame::SetTimecodeFromComponents(BMDTimecodeFormat format, std::uint8_t hours,
+                                                 std::uint8_t minutes, std::uint8_t seconds,
+                                                 std::uint8_t frames, BMDTimecodeFlags flags) {
     if (hours > 23 || minutes > 59 || seconds > 59) {
         return E_INVALIDARG;
     }
@@ -355,14 +367,18 @@ HRESULT SimVideoFrame::SetTimecodeFromComponents(BMDTimecodeFormat format, std::
     return S_OK;
 }
 
-HRESULT SimVideoFrame::SetAncillaryData(IDeckLinkVideoFrameAncillary*) { return E_NOTIMPL; }
+HRESULT SimVideoFrame::SetAncillaryData(IDeckLinkVideoFrameAncillary*) {
+    return E_NOTIMPL;
+}
 
 HRESULT SimVideoFrame::SetTimecodeUserBits(BMDTimecodeFormat format, BMDTimecodeUserBits) {
     std::lock_guard lock(mutex_);
     return content_.timecodes.count(format) != 0 ? S_OK : E_FAIL;
 }
 
-HRESULT SimVideoFrame::SetInterfaceProvider(REFIID, IUnknown*) { return E_NOTIMPL; }
+HRESULT SimVideoFrame::SetInterfaceProvider(REFIID, IUnknown*) {
+    return E_NOTIMPL;
+}
 
 HRESULT SimVideoFrame::StartAccess(BMDBufferAccessFlags flags) {
     if ((flags & bmdBufferAccessReadAndWrite) == 0) {
@@ -403,7 +419,8 @@ SimAncillaryPacket* SimVideoFrame::firstPacket(std::uint8_t did, std::uint8_t sd
     return nullptr;
 }
 
-HRESULT SimVideoFrame::GetFirstPacketByID(std::uint8_t did, std::uint8_t sdid, IDeckLinkAncillaryPacket** packet) {
+HRESULT SimVideoFrame::GetFirstPacketByID(std::uint8_t did, std::uint8_t sdid,
+                                          IDeckLinkAncillaryPacket** packet) {
     if (packet == nullptr) {
         return E_POINTER;
     }
@@ -423,8 +440,7 @@ HRESULT SimVideoFrame::GetFirstPacketByID(std::uint8_t did, std::uint8_t sdid,
 namespace {
 
 // Both packet revisions have the same getters; the current one adds the data space.
-template <typename Packet>
-std::shared_ptr<const SimPacketData> copyPacket(Packet& packet) {
+template <typename Packet> std::shared_ptr<const SimPacketData> copyPacket(Packet& packet) {
     auto data = std::make_shared<SimPacketData>();
     data->did = packet.GetDID();
     data->sdid = packet.GetSDID();
@@ -456,8 +472,7 @@ HRESULT attach(std::mutex& mutex, SimFrameContent& content, bool mutableFrame, P
     return S_OK;
 }
 
-template <typename Packet>
-HRESULT detach(std::mutex& mutex, SimFrameContent& content, Packet* packet) {
+template <typename Packet> HRESULT detach(std::mutex& mutex, SimFrameContent& content, Packet* packet) {
     if (packet == nullptr) {
         return E_POINTER;
     }
@@ -481,7 +496,9 @@ HRESULT SimVideoFrame::AttachPacket(IDeckLinkAncillaryPacket* packet) {
 HRESULT SimVideoFrame::AttachPacket(IDeckLinkAncillaryPacket_v15_2* packet) {
     return attach(mutex_, content_, mutable_, packet);
 }
-HRESULT SimVideoFrame::DetachPacket(IDeckLinkAncillaryPacket* packet) { return detach(mutex_, content_, packet); }
+HRESULT SimVideoFrame::DetachPacket(IDeckLinkAncillaryPacket* packet) {
+    return detach(mutex_, content_, packet);
+}
 HRESULT SimVideoFrame::DetachPacket(IDeckLinkAncillaryPacket_v15_2* packet) {
     return detach(mutex_, content_, packet);
 }

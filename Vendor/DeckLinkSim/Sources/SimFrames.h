@@ -8,7 +8,6 @@
 #include "SimScenario.h"
 
 #include <QMDeckLinkSDK/DeckLinkLegacyInterfaces.h>
-
 #include <map>
 #include <memory>
 #include <mutex>
@@ -133,8 +132,9 @@ struct SimFrameContent {
 // One frame object answers every frame-side interface; which IDs it answers depends on the set.
 class SimVideoFrame final
     : public SimObject<IDeckLinkVideoInputFrame, IDeckLinkVideoInputFrame_v14_2_1, IDeckLinkMutableVideoFrame,
-                       IDeckLinkMutableVideoFrame_v14_2_1, IDeckLinkVideoBuffer, IDeckLinkVideoFrameAncillaryPackets,
-                       IDeckLinkVideoFrameAncillaryPackets_v15_2, IDeckLinkVideoFrameMetadataExtensions> {
+                       IDeckLinkMutableVideoFrame_v14_2_1, IDeckLinkVideoBuffer,
+                       IDeckLinkVideoFrameAncillaryPackets, IDeckLinkVideoFrameAncillaryPackets_v15_2,
+                       IDeckLinkVideoFrameMetadataExtensions> {
 public:
     // An input frame (immutable) or an output frame (mutable: made by an output).
     SimVideoFrame(SimFrameContent content, bool mutableFrame)
@@ -149,14 +149,16 @@ public:
     HRESULT GetBytes(void** buffer) override;
     HRESULT GetTimecode(BMDTimecodeFormat format, IDeckLinkTimecode** timecode) override;
     HRESULT GetAncillaryData(IDeckLinkVideoFrameAncillary** ancillary) override;
-    HRESULT GetStreamTime(BMDTimeValue* frameTime, BMDTimeValue* frameDuration, BMDTimeScale timeScale) override;
+    HRESULT GetStreamTime(BMDTimeValue* frameTime, BMDTimeValue* frameDuration,
+                          BMDTimeScale timeScale) override;
     HRESULT GetHardwareReferenceTimestamp(BMDTimeScale timeScale, BMDTimeValue* frameTime,
                                           BMDTimeValue* frameDuration) override;
 
     HRESULT SetFlags(BMDFrameFlags flags) override;
     HRESULT SetTimecode(BMDTimecodeFormat format, IDeckLinkTimecode* timecode) override;
     HRESULT SetTimecodeFromComponents(BMDTimecodeFormat format, std::uint8_t hours, std::uint8_t minutes,
-                                      std::uint8_t seconds, std::uint8_t frames, BMDTimecodeFlags flags) override;
+                                      std::uint8_t seconds, std::uint8_t frames,
+                                      BMDTimecodeFlags flags) override;
     HRESULT SetAncillaryData(IDeckLinkVideoFrameAncillary* ancillary) override;
     HRESULT SetTimecodeUserBits(BMDTimecodeFormat format, BMDTimecodeUserBits userBits) override;
     HRESULT SetInterfaceProvider(REFIID iid, IUnknown* provider) override;
@@ -166,8 +168,10 @@ public:
 
     HRESULT GetPacketIterator(IDeckLinkAncillaryPacketIterator** iterator) override;
     HRESULT GetPacketIterator(IDeckLinkAncillaryPacketIterator_v15_2** iterator) override;
-    HRESULT GetFirstPacketByID(std::uint8_t did, std::uint8_t sdid, IDeckLinkAncillaryPacket** packet) override;
-    HRESULT GetFirstPacketByID(std::uint8_t did, std::uint8_t sdid, IDeckLinkAncillaryPacket_v15_2** packet) override;
+    HRESULT GetFirstPacketByID(std::uint8_t did, std::uint8_t sdid,
+                               IDeckLinkAncillaryPacket** packet) override;
+    HRESULT GetFirstPacketByID(std::uint8_t did, std::uint8_t sdid,
+                               IDeckLinkAncillaryPacket_v15_2** packet) override;
     HRESULT AttachPacket(IDeckLinkAncillaryPacket* packet) override;
     HRESULT AttachPacket(IDeckLinkAncillaryPacket_v15_2* packet) override;
     HRESULT DetachPacket(IDeckLinkAncillaryPacket* packet) override;
@@ -190,7 +194,8 @@ private:
 
 class SimAudioPacket final : public SimObject<IDeckLinkAudioInputPacket> {
 public:
-    SimAudioPacket(std::vector<std::uint8_t> samples, long sampleFrames, std::int64_t firstSample, bool invalidTime)
+    SimAudioPacket(std::vector<std::uint8_t> samples, long sampleFrames, std::int64_t firstSample,
+                   bool invalidTime)
         : samples_(std::move(samples)), sampleFrames_(sampleFrames), firstSample_(firstSample),
           invalidTime_(invalidTime) {}
     HRESULT QueryInterface(REFIID iid, void** object) override;

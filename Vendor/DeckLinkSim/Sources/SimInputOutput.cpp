@@ -7,7 +7,9 @@ namespace {
 
 using Lock = std::unique_lock<std::mutex>;
 
-Lock worldLock() { return Lock(SimWorld::instance().mutex); }
+Lock worldLock() {
+    return Lock(SimWorld::instance().mutex);
+}
 
 bool onStreamThread(const SimStreamState& state) {
     return state.thread.joinable() && state.thread.get_id() == std::this_thread::get_id();
@@ -26,8 +28,8 @@ bool speaksLegacy() {
     return SimWorld::instance().interfaceSet == SimInterfaceSet::v14_2_1;
 }
 
-HRESULT doesSupport(std::int64_t connections, BMDVideoConnection connection,
-                    BMDDisplayMode mode, BMDPixelFormat format, BMDDisplayMode* actualMode, bool* supported) {
+HRESULT doesSupport(std::int64_t connections, BMDVideoConnection connection, BMDDisplayMode mode,
+                    BMDPixelFormat format, BMDDisplayMode* actualMode, bool* supported) {
     if (supported == nullptr) {
         return E_POINTER;
     }
@@ -83,10 +85,11 @@ void waitOutsideCallback(Lock& lock, SimStreamState& state) {
     }
 }
 
-bool validAudio(const SimCard& card, BMDAudioSampleRate rate, BMDAudioSampleType type, std::uint32_t channels) {
+bool validAudio(const SimCard& card, BMDAudioSampleRate rate, BMDAudioSampleType type,
+                std::uint32_t channels) {
     return rate == bmdAudioSampleRate48kHz &&
-           (type == bmdAudioSampleType16bitInteger || type == bmdAudioSampleType32bitInteger) && channels >= 2 &&
-           channels <= 16 && channels <= card.settings.maximumAudioChannels;
+           (type == bmdAudioSampleType16bitInteger || type == bmdAudioSampleType32bitInteger) &&
+           channels >= 2 && channels <= 16 && channels <= card.settings.maximumAudioChannels;
 }
 
 } // namespace
@@ -125,9 +128,13 @@ SimInput::SimInput(std::shared_ptr<SimCard> card, std::uint64_t plugGeneration)
     state_->plugGeneration = plugGeneration;
 }
 
-SimInput::~SimInput() { simRetireStream(state_); }
+SimInput::~SimInput() {
+    simRetireStream(state_);
+}
 
-std::string SimInput::cardText() const { return "card=" + std::to_string(state_->card->index); }
+std::string SimInput::cardText() const {
+    return "card=" + std::to_string(state_->card->index);
+}
 
 HRESULT SimInput::QueryInterface(REFIID iid, void** object) {
     if (object == nullptr) {
@@ -149,9 +156,11 @@ HRESULT SimInput::QueryInterface(REFIID iid, void** object) {
 
 HRESULT SimInput::DoesSupportVideoMode(BMDVideoConnection connection, BMDDisplayMode requestedMode,
                                        BMDPixelFormat requestedPixelFormat, BMDVideoInputConversionMode,
-                                       BMDSupportedVideoModeFlags, BMDDisplayMode* actualMode, bool* supported) {
+                                       BMDSupportedVideoModeFlags, BMDDisplayMode* actualMode,
+                                       bool* supported) {
     SimCallLog::instance().enter("IDeckLinkInput::DoesSupportVideoMode",
-                                 cardText() + " mode=" + simFourCC(requestedMode) + " format=" + simFourCC(requestedPixelFormat));
+                                 cardText() + " mode=" + simFourCC(requestedMode) +
+                                     " format=" + simFourCC(requestedPixelFormat));
     Lock lock = worldLock();
     return doesSupport(state_->card->settings.videoInputConnections, connection, requestedMode,
                        requestedPixelFormat, actualMode, supported);
@@ -172,7 +181,8 @@ HRESULT SimInput::SetScreenPreviewCallback(IDeckLinkScreenPreviewCallback* callb
     return callback == nullptr ? S_OK : E_NOTIMPL;
 }
 
-HRESULT SimInput::EnableVideoInput(BMDDisplayMode mode, BMDPixelFormat pixelFormat, BMDVideoInputFlags flags) {
+HRESULT SimInput::EnableVideoInput(BMDDisplayMode mode, BMDPixelFormat pixelFormat,
+                                   BMDVideoInputFlags flags) {
     SimCallLog::instance().enter("IDeckLinkInput::EnableVideoInput", cardText() + " mode=" + simFourCC(mode) +
                                                                          " format=" + simFourCC(pixelFormat) +
                                                                          " flags=" + simHex(flags));
@@ -182,7 +192,8 @@ HRESULT SimInput::EnableVideoInput(BMDDisplayMode mode, BMDPixelFormat pixelForm
     if (!state.attached()) {
         return E_FAIL;
     }
-    if (!simFindDisplayMode(mode) || !producible(pixelFormat) || settings.refusedPixelFormats.count(pixelFormat) != 0 ||
+    if (!simFindDisplayMode(mode) || !producible(pixelFormat) ||
+        settings.refusedPixelFormats.count(pixelFormat) != 0 ||
         ((flags & bmdVideoInputEnableFormatDetection) != 0 && !settings.formatDetection)) {
         return E_INVALIDARG;
     }
@@ -197,9 +208,11 @@ HRESULT SimInput::EnableVideoInput(BMDDisplayMode mode, BMDPixelFormat pixelForm
 }
 
 HRESULT SimInput::EnableVideoInputWithAllocatorProvider(BMDDisplayMode mode, BMDPixelFormat pixelFormat,
-                                                        BMDVideoInputFlags, IDeckLinkVideoBufferAllocatorProvider*) {
+                                                        BMDVideoInputFlags,
+                                                        IDeckLinkVideoBufferAllocatorProvider*) {
     SimCallLog::instance().enter("IDeckLinkInput::EnableVideoInputWithAllocatorProvider",
-                                 cardText() + " mode=" + simFourCC(mode) + " format=" + simFourCC(pixelFormat));
+                                 cardText() + " mode=" + simFourCC(mode) +
+                                     " format=" + simFourCC(pixelFormat));
     return E_NOTIMPL;
 }
 
@@ -222,8 +235,9 @@ HRESULT SimInput::GetAvailableVideoFrameCount(std::uint32_t* availableFrameCount
 
 HRESULT SimInput::EnableAudioInput(BMDAudioSampleRate sampleRate, BMDAudioSampleType sampleType,
                                    std::uint32_t channelCount) {
-    SimCallLog::instance().enter("IDeckLinkInput::EnableAudioInput", cardText() + " type=" + std::to_string(sampleType) +
-                                                                         " channels=" + std::to_string(channelCount));
+    SimCallLog::instance().enter("IDeckLinkInput::EnableAudioInput",
+                                 cardText() + " type=" + std::to_string(sampleType) +
+                                     " channels=" + std::to_string(channelCount));
     Lock lock = worldLock();
     SimStreamState& state = *state_;
     if (!state.attached()) {
@@ -308,7 +322,8 @@ HRESULT SimInput::FlushStreams() {
 }
 
 HRESULT SimInput::SetCallback(IDeckLinkInputCallback* callback) {
-    SimCallLog::instance().enter("IDeckLinkInput::SetCallback", cardText() + (callback != nullptr ? " callback" : " null"));
+    SimCallLog::instance().enter("IDeckLinkInput::SetCallback",
+                                 cardText() + (callback != nullptr ? " callback" : " null"));
     com_ptr<IDeckLinkInputCallback> previous;
     Lock lock = worldLock();
     previous = std::exchange(state_->inputCallback, com_ptr<IDeckLinkInputCallback>::retain(callback));
@@ -325,7 +340,8 @@ HRESULT SimInput::SetCallback(IDeckLinkInputCallback_v14_2_1* callback) {
                                  cardText() + (callback != nullptr ? " callback" : " null"));
     com_ptr<IDeckLinkInputCallback_v14_2_1> previous;
     Lock lock = worldLock();
-    previous = std::exchange(state_->legacyInputCallback, com_ptr<IDeckLinkInputCallback_v14_2_1>::retain(callback));
+    previous =
+        std::exchange(state_->legacyInputCallback, com_ptr<IDeckLinkInputCallback_v14_2_1>::retain(callback));
     state_->inputCallback.reset();
     if (callback == nullptr) {
         waitOutsideCallback(lock, *state_);
@@ -353,9 +369,13 @@ SimOutput::SimOutput(std::shared_ptr<SimCard> card, std::uint64_t plugGeneration
     state_->output = true;
 }
 
-SimOutput::~SimOutput() { simRetireStream(state_); }
+SimOutput::~SimOutput() {
+    simRetireStream(state_);
+}
 
-std::string SimOutput::cardText() const { return "card=" + std::to_string(state_->card->index); }
+std::string SimOutput::cardText() const {
+    return "card=" + std::to_string(state_->card->index);
+}
 
 HRESULT SimOutput::QueryInterface(REFIID iid, void** object) {
     if (object == nullptr) {
@@ -377,12 +397,14 @@ HRESULT SimOutput::QueryInterface(REFIID iid, void** object) {
 
 HRESULT SimOutput::DoesSupportVideoMode(BMDVideoConnection connection, BMDDisplayMode requestedMode,
                                         BMDPixelFormat requestedPixelFormat, BMDVideoOutputConversionMode,
-                                        BMDSupportedVideoModeFlags, BMDDisplayMode* actualMode, bool* supported) {
-    SimCallLog::instance().enter("IDeckLinkOutput::DoesSupportVideoMode", cardText() + " mode=" + simFourCC(requestedMode) +
-                                                                              " format=" + simFourCC(requestedPixelFormat));
+                                        BMDSupportedVideoModeFlags, BMDDisplayMode* actualMode,
+                                        bool* supported) {
+    SimCallLog::instance().enter("IDeckLinkOutput::DoesSupportVideoMode",
+                                 cardText() + " mode=" + simFourCC(requestedMode) +
+                                     " format=" + simFourCC(requestedPixelFormat));
     Lock lock = worldLock();
-    return doesSupport(state_->card->settings.videoOutputConnections, connection, requestedMode, requestedPixelFormat,
-                       actualMode, supported);
+    return doesSupport(state_->card->settings.videoOutputConnections, connection, requestedMode,
+                       requestedPixelFormat, actualMode, supported);
 }
 
 HRESULT SimOutput::GetDisplayMode(BMDDisplayMode mode, IDeckLinkDisplayMode** result) {
@@ -425,8 +447,9 @@ HRESULT SimOutput::DisableVideoOutput() {
     return S_OK;
 }
 
-HRESULT SimOutput::createFrame(std::int32_t width, std::int32_t height, std::int32_t rowBytes, BMDPixelFormat pixelFormat,
-                               BMDFrameFlags flags, com_ptr<SimVideoFrame>& frame) {
+HRESULT SimOutput::createFrame(std::int32_t width, std::int32_t height, std::int32_t rowBytes,
+                               BMDPixelFormat pixelFormat, BMDFrameFlags flags,
+                               com_ptr<SimVideoFrame>& frame) {
     const long minimumRowBytes = simRowBytes(pixelFormat, width);
     if (width <= 0 || height <= 0 || minimumRowBytes == 0 || rowBytes < minimumRowBytes || height > 8192 ||
         rowBytes > 0x8000000) {
@@ -451,8 +474,10 @@ HRESULT SimOutput::createFrame(std::int32_t width, std::int32_t height, std::int
 }
 
 HRESULT SimOutput::CreateVideoFrame(std::int32_t width, std::int32_t height, std::int32_t rowBytes,
-                                    BMDPixelFormat pixelFormat, BMDFrameFlags flags, IDeckLinkMutableVideoFrame** frame) {
-    SimCallLog::instance().enter("IDeckLinkOutput::CreateVideoFrame", cardText() + " format=" + simFourCC(pixelFormat));
+                                    BMDPixelFormat pixelFormat, BMDFrameFlags flags,
+                                    IDeckLinkMutableVideoFrame** frame) {
+    SimCallLog::instance().enter("IDeckLinkOutput::CreateVideoFrame",
+                                 cardText() + " format=" + simFourCC(pixelFormat));
     if (frame == nullptr) {
         return E_POINTER;
     }
@@ -466,7 +491,8 @@ HRESULT SimOutput::CreateVideoFrame(std::int32_t width, std::int32_t height, std
 HRESULT SimOutput::CreateVideoFrame(std::int32_t width, std::int32_t height, std::int32_t rowBytes,
                                     BMDPixelFormat pixelFormat, BMDFrameFlags flags,
                                     IDeckLinkMutableVideoFrame_v14_2_1** frame) {
-    SimCallLog::instance().enter("IDeckLinkOutput_v14_2_1::CreateVideoFrame", cardText() + " format=" + simFourCC(pixelFormat));
+    SimCallLog::instance().enter("IDeckLinkOutput_v14_2_1::CreateVideoFrame",
+                                 cardText() + " format=" + simFourCC(pixelFormat));
     if (frame == nullptr) {
         return E_POINTER;
     }
@@ -477,8 +503,9 @@ HRESULT SimOutput::CreateVideoFrame(std::int32_t width, std::int32_t height, std
     return result;
 }
 
-HRESULT SimOutput::CreateVideoFrameWithBuffer(std::int32_t, std::int32_t, std::int32_t, BMDPixelFormat, BMDFrameFlags,
-                                              IDeckLinkVideoBuffer*, IDeckLinkMutableVideoFrame** frame) {
+HRESULT SimOutput::CreateVideoFrameWithBuffer(std::int32_t, std::int32_t, std::int32_t, BMDPixelFormat,
+                                              BMDFrameFlags, IDeckLinkVideoBuffer*,
+                                              IDeckLinkMutableVideoFrame** frame) {
     SimCallLog::instance().enter("IDeckLinkOutput::CreateVideoFrameWithBuffer", cardText());
     if (frame != nullptr) {
         *frame = nullptr;
@@ -486,8 +513,10 @@ HRESULT SimOutput::CreateVideoFrameWithBuffer(std::int32_t, std::int32_t, std::i
     return E_NOTIMPL;
 }
 
-HRESULT SimOutput::RowBytesForPixelFormat(BMDPixelFormat pixelFormat, std::int32_t width, std::int32_t* rowBytes) {
-    SimCallLog::instance().enter("IDeckLinkOutput::RowBytesForPixelFormat", cardText() + " format=" + simFourCC(pixelFormat));
+HRESULT SimOutput::RowBytesForPixelFormat(BMDPixelFormat pixelFormat, std::int32_t width,
+                                          std::int32_t* rowBytes) {
+    SimCallLog::instance().enter("IDeckLinkOutput::RowBytesForPixelFormat",
+                                 cardText() + " format=" + simFourCC(pixelFormat));
     if (rowBytes == nullptr) {
         return E_POINTER;
     }
@@ -506,13 +535,19 @@ HRESULT SimOutput::CreateAncillaryData(BMDPixelFormat, IDeckLinkVideoFrameAncill
 HRESULT SimOutput::DisplayVideoFrameSync(IDeckLinkVideoFrame* frame) {
     SimCallLog::instance().enter("IDeckLinkOutput::DisplayVideoFrameSync", cardText());
     Lock lock = worldLock();
-    return frame == nullptr ? E_POINTER : !state_->attached() ? E_FAIL : state_->outputEnabled ? S_OK : E_ACCESSDENIED;
+    return frame == nullptr        ? E_POINTER
+           : !state_->attached()   ? E_FAIL
+           : state_->outputEnabled ? S_OK
+                                   : E_ACCESSDENIED;
 }
 
 HRESULT SimOutput::DisplayVideoFrameSync(IDeckLinkVideoFrame_v14_2_1* frame) {
     SimCallLog::instance().enter("IDeckLinkOutput_v14_2_1::DisplayVideoFrameSync", cardText());
     Lock lock = worldLock();
-    return frame == nullptr ? E_POINTER : !state_->attached() ? E_FAIL : state_->outputEnabled ? S_OK : E_ACCESSDENIED;
+    return frame == nullptr        ? E_POINTER
+           : !state_->attached()   ? E_FAIL
+           : state_->outputEnabled ? S_OK
+                                   : E_ACCESSDENIED;
 }
 
 HRESULT SimOutput::schedule(IUnknown* frame, void* applicationPointer, BMDTimeValue displayTime,
@@ -540,9 +575,10 @@ HRESULT SimOutput::schedule(IUnknown* frame, void* applicationPointer, BMDTimeVa
     return S_OK;
 }
 
-HRESULT SimOutput::ScheduleVideoFrame(IDeckLinkVideoFrame* frame, BMDTimeValue displayTime, BMDTimeValue displayDuration,
-                                      BMDTimeScale timeScale) {
-    SimCallLog::instance().enter("IDeckLinkOutput::ScheduleVideoFrame", cardText() + " time=" + std::to_string(displayTime));
+HRESULT SimOutput::ScheduleVideoFrame(IDeckLinkVideoFrame* frame, BMDTimeValue displayTime,
+                                      BMDTimeValue displayDuration, BMDTimeScale timeScale) {
+    SimCallLog::instance().enter("IDeckLinkOutput::ScheduleVideoFrame",
+                                 cardText() + " time=" + std::to_string(displayTime));
     return schedule(frame, frame, displayTime, displayDuration, timeScale);
 }
 
@@ -572,7 +608,8 @@ HRESULT SimOutput::SetScheduledFrameCompletionCallback(IDeckLinkVideoOutputCallb
                                  cardText() + (callback != nullptr ? " callback" : " null"));
     com_ptr<IDeckLinkVideoOutputCallback_v14_2_1> previous;
     Lock lock = worldLock();
-    previous = std::exchange(state_->legacyOutputCallback, com_ptr<IDeckLinkVideoOutputCallback_v14_2_1>::retain(callback));
+    previous = std::exchange(state_->legacyOutputCallback,
+                             com_ptr<IDeckLinkVideoOutputCallback_v14_2_1>::retain(callback));
     state_->outputCallback.reset();
     if (callback == nullptr) {
         waitOutsideCallback(lock, *state_);
@@ -593,8 +630,9 @@ HRESULT SimOutput::GetBufferedVideoFrameCount(std::uint32_t* bufferedFrameCount)
 
 HRESULT SimOutput::EnableAudioOutput(BMDAudioSampleRate sampleRate, BMDAudioSampleType sampleType,
                                      std::uint32_t channelCount, BMDAudioOutputStreamType) {
-    SimCallLog::instance().enter("IDeckLinkOutput::EnableAudioOutput", cardText() + " type=" + std::to_string(sampleType) +
-                                                                           " channels=" + std::to_string(channelCount));
+    SimCallLog::instance().enter("IDeckLinkOutput::EnableAudioOutput",
+                                 cardText() + " type=" + std::to_string(sampleType) +
+                                     " channels=" + std::to_string(channelCount));
     Lock lock = worldLock();
     if (!state_->attached()) {
         return E_FAIL;
@@ -614,12 +652,15 @@ HRESULT SimOutput::DisableAudioOutput() {
     return S_OK;
 }
 
-HRESULT SimOutput::WriteAudioSamplesSync(void* buffer, std::uint32_t sampleFrameCount, std::uint32_t* sampleFramesWritten) {
-    SimCallLog::instance().enter("IDeckLinkOutput::WriteAudioSamplesSync", cardText() + " frames=" + std::to_string(sampleFrameCount));
+HRESULT SimOutput::WriteAudioSamplesSync(void* buffer, std::uint32_t sampleFrameCount,
+                                         std::uint32_t* sampleFramesWritten) {
+    SimCallLog::instance().enter("IDeckLinkOutput::WriteAudioSamplesSync",
+                                 cardText() + " frames=" + std::to_string(sampleFrameCount));
     return writeAudio(buffer, sampleFrameCount, sampleFramesWritten);
 }
 
-HRESULT SimOutput::writeAudio(void* buffer, std::uint32_t sampleFrameCount, std::uint32_t* sampleFramesWritten) {
+HRESULT SimOutput::writeAudio(void* buffer, std::uint32_t sampleFrameCount,
+                              std::uint32_t* sampleFramesWritten) {
     if (buffer == nullptr || sampleFramesWritten == nullptr) {
         return E_POINTER;
     }
@@ -643,9 +684,10 @@ HRESULT SimOutput::EndAudioPreroll() {
     return S_OK;
 }
 
-HRESULT SimOutput::ScheduleAudioSamples(void* buffer, std::uint32_t sampleFrameCount, BMDTimeValue, BMDTimeScale,
-                                        std::uint32_t* sampleFramesWritten) {
-    SimCallLog::instance().enter("IDeckLinkOutput::ScheduleAudioSamples", cardText() + " frames=" + std::to_string(sampleFrameCount));
+HRESULT SimOutput::ScheduleAudioSamples(void* buffer, std::uint32_t sampleFrameCount, BMDTimeValue,
+                                        BMDTimeScale, std::uint32_t* sampleFramesWritten) {
+    SimCallLog::instance().enter("IDeckLinkOutput::ScheduleAudioSamples",
+                                 cardText() + " frames=" + std::to_string(sampleFrameCount));
     return writeAudio(buffer, sampleFrameCount, sampleFramesWritten);
 }
 
@@ -664,12 +706,14 @@ HRESULT SimOutput::FlushBufferedAudioSamples() {
 }
 
 HRESULT SimOutput::SetAudioCallback(IDeckLinkAudioOutputCallback* callback) {
-    SimCallLog::instance().enter("IDeckLinkOutput::SetAudioCallback", cardText() + (callback != nullptr ? " callback" : " null"));
+    SimCallLog::instance().enter("IDeckLinkOutput::SetAudioCallback",
+                                 cardText() + (callback != nullptr ? " callback" : " null"));
     return S_OK; // the simulator never asks for samples; callers write them
 }
 
 HRESULT SimOutput::StartScheduledPlayback(BMDTimeValue playbackStartTime, BMDTimeScale timeScale, double) {
-    SimCallLog::instance().enter("IDeckLinkOutput::StartScheduledPlayback", cardText() + " start=" + std::to_string(playbackStartTime));
+    SimCallLog::instance().enter("IDeckLinkOutput::StartScheduledPlayback",
+                                 cardText() + " start=" + std::to_string(playbackStartTime));
     if (timeScale <= 0) {
         return E_INVALIDARG;
     }
@@ -684,7 +728,8 @@ HRESULT SimOutput::StartScheduledPlayback(BMDTimeValue playbackStartTime, BMDTim
     state_->running = true;
     state_->playbackStopPending = false;
     state_->playbackOrigin =
-        world.now() - static_cast<std::int64_t>(static_cast<SimInt128>(playbackStartTime) * 1'000'000'000 / timeScale);
+        world.now() -
+        static_cast<std::int64_t>(static_cast<SimInt128>(playbackStartTime) * 1'000'000'000 / timeScale);
     simStartStreamThread(state_);
     world.changed.notify_all();
     return S_OK;
@@ -716,7 +761,8 @@ HRESULT SimOutput::IsScheduledPlaybackRunning(bool* active) {
     return S_OK;
 }
 
-HRESULT SimOutput::GetScheduledStreamTime(BMDTimeScale desiredTimeScale, BMDTimeValue* streamTime, double* playbackSpeed) {
+HRESULT SimOutput::GetScheduledStreamTime(BMDTimeScale desiredTimeScale, BMDTimeValue* streamTime,
+                                          double* playbackSpeed) {
     SimCallLog::instance().enter("IDeckLinkOutput::GetScheduledStreamTime", cardText());
     if (streamTime == nullptr || playbackSpeed == nullptr) {
         return E_POINTER;
@@ -725,7 +771,8 @@ HRESULT SimOutput::GetScheduledStreamTime(BMDTimeScale desiredTimeScale, BMDTime
         return E_INVALIDARG;
     }
     Lock lock = worldLock();
-    *streamTime = state_->running ? scaled(SimWorld::instance().now() - state_->playbackOrigin, desiredTimeScale) : 0;
+    *streamTime =
+        state_->running ? scaled(SimWorld::instance().now() - state_->playbackOrigin, desiredTimeScale) : 0;
     *playbackSpeed = state_->running ? 1.0 : 0.0;
     return S_OK;
 }
@@ -743,12 +790,13 @@ HRESULT SimOutput::GetReferenceStatus(BMDReferenceStatus* referenceStatus) {
     return S_OK;
 }
 
-HRESULT SimOutput::GetHardwareReferenceClock(BMDTimeScale timeScale, BMDTimeValue* hardwareTime, BMDTimeValue* timeInFrame,
-                                             BMDTimeValue* ticksPerFrame) {
+HRESULT SimOutput::GetHardwareReferenceClock(BMDTimeScale timeScale, BMDTimeValue* hardwareTime,
+                                             BMDTimeValue* timeInFrame, BMDTimeValue* ticksPerFrame) {
     SimCallLog::instance().enter("IDeckLinkOutput::GetHardwareReferenceClock", cardText());
     const SimModeInfo mode = [&] {
         Lock lock = worldLock();
-        return *simFindDisplayMode(state_->outputEnabled ? state_->outputMode : state_->card->settings.signalMode);
+        return *simFindDisplayMode(state_->outputEnabled ? state_->outputMode
+                                                         : state_->card->settings.signalMode);
     }();
     return hardwareClock(mode, timeScale, hardwareTime, timeInFrame, ticksPerFrame);
 }
@@ -766,7 +814,8 @@ HRESULT SimOutput::GetFrameCompletionReferenceTimestamp(IDeckLinkVideoFrame* fra
     return S_OK;
 }
 
-HRESULT SimOutput::GetFrameCompletionReferenceTimestamp(IDeckLinkVideoFrame_v14_2_1* frame, BMDTimeScale timeScale,
+HRESULT SimOutput::GetFrameCompletionReferenceTimestamp(IDeckLinkVideoFrame_v14_2_1* frame,
+                                                        BMDTimeScale timeScale,
                                                         BMDTimeValue* frameCompletionTimestamp) {
     SimCallLog::instance().enter("IDeckLinkOutput_v14_2_1::GetFrameCompletionReferenceTimestamp", cardText());
     if (frame == nullptr || frameCompletionTimestamp == nullptr) {

@@ -12,12 +12,14 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     HRESULT DoesSupportVideoMode(BMDVideoConnection connection, BMDDisplayMode requestedMode,
-                                 BMDPixelFormat requestedPixelFormat, BMDVideoInputConversionMode conversionMode,
-                                 BMDSupportedVideoModeFlags flags, BMDDisplayMode* actualMode, bool* supported) override;
+                                 BMDPixelFormat requestedPixelFormat,
+                                 BMDVideoInputConversionMode conversionMode, BMDSupportedVideoModeFlags flags,
+                                 BMDDisplayMode* actualMode, bool* supported) override;
     HRESULT GetDisplayMode(BMDDisplayMode mode, IDeckLinkDisplayMode** displayMode) override;
     HRESULT GetDisplayModeIterator(IDeckLinkDisplayModeIterator** iterator) override;
     HRESULT SetScreenPreviewCallback(IDeckLinkScreenPreviewCallback* callback) override;
-    HRESULT EnableVideoInput(BMDDisplayMode mode, BMDPixelFormat pixelFormat, BMDVideoInputFlags flags) override;
+    HRESULT EnableVideoInput(BMDDisplayMode mode, BMDPixelFormat pixelFormat,
+                             BMDVideoInputFlags flags) override;
     HRESULT EnableVideoInputWithAllocatorProvider(BMDDisplayMode mode, BMDPixelFormat pixelFormat,
                                                   BMDVideoInputFlags flags,
                                                   IDeckLinkVideoBufferAllocatorProvider* provider) override;
@@ -33,8 +35,8 @@ public:
     HRESULT FlushStreams() override;
     HRESULT SetCallback(IDeckLinkInputCallback* callback) override;
     HRESULT SetCallback(IDeckLinkInputCallback_v14_2_1* callback) override;
-    HRESULT GetHardwareReferenceClock(BMDTimeScale timeScale, BMDTimeValue* hardwareTime, BMDTimeValue* timeInFrame,
-                                      BMDTimeValue* ticksPerFrame) override;
+    HRESULT GetHardwareReferenceClock(BMDTimeScale timeScale, BMDTimeValue* hardwareTime,
+                                      BMDTimeValue* timeInFrame, BMDTimeValue* ticksPerFrame) override;
 
 private:
     std::string cardText() const;
@@ -49,33 +51,39 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     HRESULT DoesSupportVideoMode(BMDVideoConnection connection, BMDDisplayMode requestedMode,
-                                 BMDPixelFormat requestedPixelFormat, BMDVideoOutputConversionMode conversionMode,
-                                 BMDSupportedVideoModeFlags flags, BMDDisplayMode* actualMode, bool* supported) override;
+                                 BMDPixelFormat requestedPixelFormat,
+                                 BMDVideoOutputConversionMode conversionMode,
+                                 BMDSupportedVideoModeFlags flags, BMDDisplayMode* actualMode,
+                                 bool* supported) override;
     HRESULT GetDisplayMode(BMDDisplayMode mode, IDeckLinkDisplayMode** displayMode) override;
     HRESULT GetDisplayModeIterator(IDeckLinkDisplayModeIterator** iterator) override;
     HRESULT SetScreenPreviewCallback(IDeckLinkScreenPreviewCallback* callback) override;
     HRESULT EnableVideoOutput(BMDDisplayMode mode, BMDVideoOutputFlags flags) override;
     HRESULT DisableVideoOutput() override;
-    HRESULT CreateVideoFrame(std::int32_t width, std::int32_t height, std::int32_t rowBytes, BMDPixelFormat pixelFormat,
-                             BMDFrameFlags flags, IDeckLinkMutableVideoFrame** frame) override;
-    HRESULT CreateVideoFrame(std::int32_t width, std::int32_t height, std::int32_t rowBytes, BMDPixelFormat pixelFormat,
-                             BMDFrameFlags flags, IDeckLinkMutableVideoFrame_v14_2_1** frame) override;
+    HRESULT CreateVideoFrame(std::int32_t width, std::int32_t height, std::int32_t rowBytes,
+                             BMDPixelFormat pixelFormat, BMDFrameFlags flags,
+                             IDeckLinkMutableVideoFrame** frame) override;
+    HRESULT CreateVideoFrame(std::int32_t width, std::int32_t height, std::int32_t rowBytes,
+                             BMDPixelFormat pixelFormat, BMDFrameFlags flags,
+                             IDeckLinkMutableVideoFrame_v14_2_1** frame) override;
     HRESULT CreateVideoFrameWithBuffer(std::int32_t width, std::int32_t height, std::int32_t rowBytes,
-                                       BMDPixelFormat pixelFormat, BMDFrameFlags flags, IDeckLinkVideoBuffer* buffer,
+                                       BMDPixelFormat pixelFormat, BMDFrameFlags flags,
+                                       IDeckLinkVideoBuffer* buffer,
                                        IDeckLinkMutableVideoFrame** frame) override;
-    HRESULT RowBytesForPixelFormat(BMDPixelFormat pixelFormat, std::int32_t width, std::int32_t* rowBytes) override;
+    HRESULT RowBytesForPixelFormat(BMDPixelFormat pixelFormat, std::int32_t width,
+                                   std::int32_t* rowBytes) override;
     HRESULT CreateAncillaryData(BMDPixelFormat pixelFormat, IDeckLinkVideoFrameAncillary** buffer) override;
     HRESULT DisplayVideoFrameSync(IDeckLinkVideoFrame* frame) override;
     HRESULT DisplayVideoFrameSync(IDeckLinkVideoFrame_v14_2_1* frame) override;
-    HRESULT ScheduleVideoFrame(IDeckLinkVideoFrame* frame, BMDTimeValue displayTime, BMDTimeValue displayDuration,
-                               BMDTimeScale timeScale) override;
+    HRESULT ScheduleVideoFrame(IDeckLinkVideoFrame* frame, BMDTimeValue displayTime,
+                               BMDTimeValue displayDuration, BMDTimeScale timeScale) override;
     HRESULT ScheduleVideoFrame(IDeckLinkVideoFrame_v14_2_1* frame, BMDTimeValue displayTime,
                                BMDTimeValue displayDuration, BMDTimeScale timeScale) override;
     HRESULT SetScheduledFrameCompletionCallback(IDeckLinkVideoOutputCallback* callback) override;
     HRESULT SetScheduledFrameCompletionCallback(IDeckLinkVideoOutputCallback_v14_2_1* callback) override;
     HRESULT GetBufferedVideoFrameCount(std::uint32_t* bufferedFrameCount) override;
-    HRESULT EnableAudioOutput(BMDAudioSampleRate sampleRate, BMDAudioSampleType sampleType, std::uint32_t channelCount,
-                              BMDAudioOutputStreamType streamType) override;
+    HRESULT EnableAudioOutput(BMDAudioSampleRate sampleRate, BMDAudioSampleType sampleType,
+                              std::uint32_t channelCount, BMDAudioOutputStreamType streamType) override;
     HRESULT DisableAudioOutput() override;
     HRESULT WriteAudioSamplesSync(void* buffer, std::uint32_t sampleFrameCount,
                                   std::uint32_t* sampleFramesWritten) override;
@@ -86,15 +94,16 @@ public:
     HRESULT GetBufferedAudioSampleFrameCount(std::uint32_t* bufferedSampleFrameCount) override;
     HRESULT FlushBufferedAudioSamples() override;
     HRESULT SetAudioCallback(IDeckLinkAudioOutputCallback* callback) override;
-    HRESULT StartScheduledPlayback(BMDTimeValue playbackStartTime, BMDTimeScale timeScale, double playbackSpeed) override;
+    HRESULT StartScheduledPlayback(BMDTimeValue playbackStartTime, BMDTimeScale timeScale,
+                                   double playbackSpeed) override;
     HRESULT StopScheduledPlayback(BMDTimeValue stopPlaybackAtTime, BMDTimeValue* actualStopTime,
                                   BMDTimeScale timeScale) override;
     HRESULT IsScheduledPlaybackRunning(bool* active) override;
     HRESULT GetScheduledStreamTime(BMDTimeScale desiredTimeScale, BMDTimeValue* streamTime,
                                    double* playbackSpeed) override;
     HRESULT GetReferenceStatus(BMDReferenceStatus* referenceStatus) override;
-    HRESULT GetHardwareReferenceClock(BMDTimeScale timeScale, BMDTimeValue* hardwareTime, BMDTimeValue* timeInFrame,
-                                      BMDTimeValue* ticksPerFrame) override;
+    HRESULT GetHardwareReferenceClock(BMDTimeScale timeScale, BMDTimeValue* hardwareTime,
+                                      BMDTimeValue* timeInFrame, BMDTimeValue* ticksPerFrame) override;
     HRESULT GetFrameCompletionReferenceTimestamp(IDeckLinkVideoFrame* frame, BMDTimeScale timeScale,
                                                  BMDTimeValue* frameCompletionTimestamp) override;
     HRESULT GetFrameCompletionReferenceTimestamp(IDeckLinkVideoFrame_v14_2_1* frame, BMDTimeScale timeScale,
@@ -102,10 +111,10 @@ public:
 
 private:
     std::string cardText() const;
-    HRESULT createFrame(std::int32_t width, std::int32_t height, std::int32_t rowBytes, BMDPixelFormat pixelFormat,
-                        BMDFrameFlags flags, com_ptr<class SimVideoFrame>& frame);
-    HRESULT schedule(IUnknown* frame, void* applicationPointer, BMDTimeValue displayTime, BMDTimeValue displayDuration,
-                     BMDTimeScale timeScale);
+    HRESULT createFrame(std::int32_t width, std::int32_t height, std::int32_t rowBytes,
+                        BMDPixelFormat pixelFormat, BMDFrameFlags flags, com_ptr<class SimVideoFrame>& frame);
+    HRESULT schedule(IUnknown* frame, void* applicationPointer, BMDTimeValue displayTime,
+                     BMDTimeValue displayDuration, BMDTimeScale timeScale);
 
     HRESULT writeAudio(void* buffer, std::uint32_t sampleFrameCount, std::uint32_t* sampleFramesWritten);
 

@@ -34,7 +34,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Task> tasks_;
-    bool running_ = false;            // a task is being run
+    bool running_ = false; // a task is being run
     std::uint64_t runningOwner_ = 0;
     std::thread::id threadID_;
     bool started_ = false;

@@ -3,12 +3,10 @@
 
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>
 #include <QMDeckLinkSDK/DeckLinkInterfaces.h>
-
 #include <atomic>
 
 // An object implementing one or more interfaces, with one atomic count starting at 1 (the creator's).
-template <typename... Interfaces>
-class SimObject : public Interfaces... {
+template <typename... Interfaces> class SimObject : public Interfaces... {
 public:
     ULONG AddRef() override { return references_.fetch_add(1, std::memory_order_relaxed) + 1; }
     ULONG Release() override {
@@ -23,8 +21,7 @@ protected:
     virtual ~SimObject() = default;
 
     // Answers the interface through its pointer with a new reference.
-    template <typename Interface>
-    HRESULT answer(Interface* face, void** object) {
+    template <typename Interface> HRESULT answer(Interface* face, void** object) {
         AddRef();
         *object = face;
         return S_OK;
@@ -35,8 +32,7 @@ private:
 };
 
 // One interface of an object that lives inside its owner: counts and queries go to the owner.
-template <typename Interface>
-class SimFacet : public Interface {
+template <typename Interface> class SimFacet : public Interface {
 public:
     explicit SimFacet(IUnknown& owner) : owner_(owner) {}
     HRESULT QueryInterface(REFIID iid, void** object) override { return owner_.QueryInterface(iid, object); }

@@ -12,9 +12,10 @@ struct Bar {
 };
 
 // 75% bars: white, yellow, cyan, green, magenta, red, blue, black.
-constexpr Bar kBars[8] = {{180, 128, 128, 191, 191, 191}, {168, 44, 136, 191, 191, 0}, {145, 147, 44, 0, 191, 191},
-                          {133, 63, 52, 0, 191, 0},      {63, 193, 204, 191, 0, 191}, {51, 109, 212, 191, 0, 0},
-                          {28, 212, 120, 0, 0, 191},     {16, 128, 128, 0, 0, 0}};
+constexpr Bar kBars[8] = {{180, 128, 128, 191, 191, 191}, {168, 44, 136, 191, 191, 0},
+                          {145, 147, 44, 0, 191, 191},    {133, 63, 52, 0, 191, 0},
+                          {63, 193, 204, 191, 0, 191},    {51, 109, 212, 191, 0, 0},
+                          {28, 212, 120, 0, 0, 191},      {16, 128, 128, 0, 0, 0}};
 constexpr Bar kBlack{16, 128, 128, 0, 0, 0};
 
 const Bar& barAt(long x, long width, std::uint64_t counter, bool black) {
@@ -91,7 +92,8 @@ std::vector<std::uint8_t> simDrawPicture(BMDPixelFormat format, long width, long
 }
 
 std::int64_t simAudioSampleAtFrame(const SimModeInfo& mode, std::uint64_t frameIndex) {
-    return static_cast<std::int64_t>(static_cast<SimInt128>(frameIndex) * 48000 * mode.frameDuration / mode.timeScale);
+    return static_cast<std::int64_t>(static_cast<SimInt128>(frameIndex) * 48000 * mode.frameDuration /
+                                     mode.timeScale);
 }
 
 std::uint32_t simAudioSamplesForFrame(const SimModeInfo& mode, std::uint64_t frameIndex) {
@@ -99,8 +101,8 @@ std::uint32_t simAudioSamplesForFrame(const SimModeInfo& mode, std::uint64_t fra
                                       simAudioSampleAtFrame(mode, frameIndex));
 }
 
-std::vector<std::uint8_t> simTone(std::int64_t firstSample, std::uint32_t sampleFrames, std::uint32_t channels,
-                                  BMDAudioSampleType sampleType) {
+std::vector<std::uint8_t> simTone(std::int64_t firstSample, std::uint32_t sampleFrames,
+                                  std::uint32_t channels, BMDAudioSampleType sampleType) {
     const std::size_t bytesPerSample = sampleType == bmdAudioSampleType32bitInteger ? 4 : 2;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(sampleFrames) * channels * bytesPerSample);
     const double amplitude = std::pow(10.0, -20.0 / 20.0);
@@ -109,9 +111,11 @@ std::vector<std::uint8_t> simTone(std::int64_t firstSample, std::uint32_t sample
         for (std::uint32_t channel = 0; channel < channels; ++channel) {
             const double frequency = 1000.0 * (channel + 1);
             // Phase from the exact sample index modulo one period's worth, so long runs keep precision.
-            const double phase = 2.0 * std::numbers::pi * frequency * static_cast<double>(sampleIndex % 48000) / 48000.0;
+            const double phase =
+                2.0 * std::numbers::pi * frequency * static_cast<double>(sampleIndex % 48000) / 48000.0;
             const double value = amplitude * std::sin(phase);
-            std::uint8_t* out = bytes.data() + (static_cast<std::size_t>(frame) * channels + channel) * bytesPerSample;
+            std::uint8_t* out =
+                bytes.data() + (static_cast<std::size_t>(frame) * channels + channel) * bytesPerSample;
             if (bytesPerSample == 4) {
                 const auto sample = static_cast<std::int32_t>(value * 2147483647.0);
                 std::memcpy(out, &sample, 4);
@@ -138,7 +142,8 @@ bool dropFrameApplies(const SimModeInfo& mode, bool dropFrame) {
 
 } // namespace
 
-std::optional<std::uint64_t> simTimecodeFrames(const std::string& text, const SimModeInfo& mode, bool dropFrame) {
+std::optional<std::uint64_t> simTimecodeFrames(const std::string& text, const SimModeInfo& mode,
+                                               bool dropFrame) {
     unsigned h = 0, m = 0, s = 0, f = 0;
     char separator = 0;
     if (std::sscanf(text.c_str(), "%2u:%2u:%2u%c%2u", &h, &m, &s, &separator, &f) != 5 || h > 23 || m > 59 ||
@@ -194,5 +199,6 @@ std::vector<std::uint8_t> simVPIDBytes(const SimModeInfo& mode, const std::strin
     // Byte 0 payload type (1080-line 1.5 Gb/s), byte 1 version 1 with the scan bits, byte 2 transfer,
     // byte 3 colorimetry and 10-bit depth.
     return {0x85, static_cast<std::uint8_t>(0x80 | (progressive ? 0x40 : 0x00) | 0x0A),
-            static_cast<std::uint8_t>(transferBits << 4), static_cast<std::uint8_t>((colorimetryBits << 4) | 0x01)};
+            static_cast<std::uint8_t>(transferBits << 4),
+            static_cast<std::uint8_t>((colorimetryBits << 4) | 0x01)};
 }

@@ -24,11 +24,12 @@ std::vector<std::uint8_t> simDrawPicture(BMDPixelFormat format, long width, long
 // 48 kHz sample frames that belong to video frame index of the mode (exact cadence, e.g. 800/801 at 59.94).
 std::uint32_t simAudioSamplesForFrame(const SimModeInfo& mode, std::uint64_t frameIndex);
 std::int64_t simAudioSampleAtFrame(const SimModeInfo& mode, std::uint64_t frameIndex);
-std::vector<std::uint8_t> simTone(std::int64_t firstSample, std::uint32_t sampleFrames, std::uint32_t channels,
-                                  BMDAudioSampleType sampleType);
+std::vector<std::uint8_t> simTone(std::int64_t firstSample, std::uint32_t sampleFrames,
+                                  std::uint32_t channels, BMDAudioSampleType sampleType);
 
 // "HH:MM:SS:FF" (or ';') into a frame count at the mode's timecode rate; nullopt when malformed.
-std::optional<std::uint64_t> simTimecodeFrames(const std::string& text, const SimModeInfo& mode, bool dropFrame);
+std::optional<std::uint64_t> simTimecodeFrames(const std::string& text, const SimModeInfo& mode,
+                                               bool dropFrame);
 SimTimecodeValue simTimecodeAt(std::uint64_t startFrames, std::uint64_t pictureIndex, const SimModeInfo& mode,
                                bool dropFrame, bool recording);
 // The ST 352 payload identifier of the signal: four bytes for a HANC packet DID 0x41 SDID 0x01.

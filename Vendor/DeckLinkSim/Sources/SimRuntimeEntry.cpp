@@ -33,7 +33,8 @@ public:
         if (registration_ != 0) {
             return E_FAIL;
         }
-        registration_ = SimWorld::instance().installDiscovery(com_ptr<IDeckLinkDeviceNotificationCallback>::retain(callback));
+        registration_ = SimWorld::instance().installDiscovery(
+            com_ptr<IDeckLinkDeviceNotificationCallback>::retain(callback));
         return S_OK;
     }
 
@@ -135,8 +136,9 @@ public:
             std::lock_guard lock(world.mutex);
             version = world.apiVersion;
         }
-        *value = simCopyString(std::to_string((version >> 24) & 0xFF) + "." + std::to_string((version >> 16) & 0xFF) +
-                               "." + std::to_string((version >> 8) & 0xFF));
+        *value = simCopyString(std::to_string((version >> 24) & 0xFF) + "." +
+                               std::to_string((version >> 16) & 0xFF) + "." +
+                               std::to_string((version >> 8) & 0xFF));
         return *value != nullptr ? S_OK : E_OUTOFMEMORY;
     }
 };

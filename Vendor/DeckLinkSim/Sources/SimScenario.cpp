@@ -41,17 +41,17 @@ std::int64_t connectionsFromJson(const Json& value) {
     std::int64_t bits = 0;
     for (const auto& name : value) {
         const auto text = name.get<std::string>();
-        bits |= text == "sdi"         ? bmdVideoConnectionSDI
-                : text == "hdmi"      ? bmdVideoConnectionHDMI
+        bits |= text == "sdi"          ? bmdVideoConnectionSDI
+                : text == "hdmi"       ? bmdVideoConnectionHDMI
                 : text == "opticalSDI" ? bmdVideoConnectionOpticalSDI
-                : text == "component" ? bmdVideoConnectionComponent
-                                      : throw std::invalid_argument("unknown video connection \"" + text + "\"");
+                : text == "component"
+                    ? bmdVideoConnectionComponent
+                    : throw std::invalid_argument("unknown video connection \"" + text + "\"");
     }
     return bits;
 }
 
-template <typename T>
-void read(const Json& object, const char* key, T& into) {
+template <typename T> void read(const Json& object, const char* key, T& into) {
     if (object.contains(key)) {
         into = object.at(key).get<T>();
     }
@@ -122,8 +122,9 @@ SimCardScenario cardFromJson(const Json& json, std::size_t index) {
         }
         if (signal.contains("sampling")) {
             const auto sampling = signal.at("sampling").get<std::string>();
-            card.signalFlags = sampling == "rgb444" ? bmdDetectedVideoInputRGB444 | bmdDetectedVideoInput10BitDepth
-                                                    : bmdDetectedVideoInputYCbCr422 | bmdDetectedVideoInput10BitDepth;
+            card.signalFlags = sampling == "rgb444"
+                                   ? bmdDetectedVideoInputRGB444 | bmdDetectedVideoInput10BitDepth
+                                   : bmdDetectedVideoInputYCbCr422 | bmdDetectedVideoInput10BitDepth;
         }
         read(signal, "present", card.signalPresent);
         read(signal, "colorimetry", card.colorimetry);
@@ -148,9 +149,8 @@ SimCardScenario cardFromJson(const Json& json, std::size_t index) {
         if (faults.contains("formatChange")) {
             const auto& change = faults.at("formatChange");
             card.formatChangeAtFrame = change.at("atFrame").get<std::int64_t>();
-            card.formatChangeMode = change.contains("mode") && !change.at("mode").is_null()
-                                        ? modeFromJson(change.at("mode"))
-                                        : 0;
+            card.formatChangeMode =
+                change.contains("mode") && !change.at("mode").is_null() ? modeFromJson(change.at("mode")) : 0;
             if (change.value("sampling", std::string("yuv422")) == "rgb444") {
                 card.formatChangeFlags = bmdDetectedVideoInputRGB444 | bmdDetectedVideoInput10BitDepth;
             }
@@ -166,7 +166,8 @@ SimCardScenario cardFromJson(const Json& json, std::size_t index) {
             for (const auto& [method, fault] : faults.at("configuration").items()) {
                 SimConfigurationFault entry;
                 if (fault.contains("result")) {
-                    entry.result = static_cast<HRESULT>(static_cast<std::uint32_t>(integerFromJson(fault.at("result"))));
+                    entry.result =
+                        static_cast<HRESULT>(static_cast<std::uint32_t>(integerFromJson(fault.at("result"))));
                 }
                 read(fault, "delayMicroseconds", entry.delayMicroseconds);
                 card.configurationFaults[method] = entry;
@@ -235,7 +236,9 @@ SimScenario SimScenario::fromEnvironment() {
         std::ifstream file(path);
         std::stringstream text;
         text << file.rdbuf();
-        auto parsed = file ? parse(text.str()) : QMExpected<SimScenario, std::string>(QMUnexpected(std::string("cannot read the file")));
+        auto parsed =
+            file ? parse(text.str())
+                 : QMExpected<SimScenario, std::string>(QMUnexpected(std::string("cannot read the file")));
         if (parsed) {
             scenario = std::move(parsed).value();
         } else {

@@ -5,7 +5,6 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMDeckLinkSDK/DeckLinkTypes.h>
-
 #include <cstdint>
 #include <map>
 #include <set>
@@ -15,9 +14,9 @@
 
 // Which interface revision the runtime answers.
 enum class SimInterfaceSet {
-    current,  // 15.3: current input, output and ancillary packets
-    v15_2,    // current input and output, 15.2 ancillary packets only
-    v14_2_1,  // 14.2.1 input, output and frames, 15.2 ancillary packets only
+    current, // 15.3: current input, output and ancillary packets
+    v15_2,   // current input and output, 15.2 ancillary packets only
+    v14_2_1, // 14.2.1 input, output and frames, 15.2 ancillary packets only
 };
 
 struct SimConfigurationFault {
@@ -52,7 +51,8 @@ struct SimCardScenario {
 
     // The signal at the input.
     BMDDisplayMode signalMode = bmdModeHD1080p5994;
-    BMDDetectedVideoInputFormatFlags signalFlags = bmdDetectedVideoInputYCbCr422 | bmdDetectedVideoInput10BitDepth;
+    BMDDetectedVideoInputFormatFlags signalFlags =
+        bmdDetectedVideoInputYCbCr422 | bmdDetectedVideoInput10BitDepth;
     bool signalPresent = true;
     std::string colorimetry = "rec709"; // rec601, rec709, rec2020
     std::string transfer = "sdr";       // sdr, pq, hlg
@@ -60,13 +60,15 @@ struct SimCardScenario {
     bool cameraRecording = false;
     std::string timecodeStart = "01:00:00:00";
     bool dropFrame = false;
-    std::vector<BMDTimecodeFormat> timecodeFormats{bmdTimecodeRP188VITC1, bmdTimecodeRP188LTC, bmdTimecodeVITC};
+    std::vector<BMDTimecodeFormat> timecodeFormats{bmdTimecodeRP188VITC1, bmdTimecodeRP188LTC,
+                                                   bmdTimecodeVITC};
 
     // Faults.
     std::int64_t unplugAfterFrames = -1;
     std::int64_t formatChangeAtFrame = -1;
     BMDDisplayMode formatChangeMode = 0; // 0: a null display mode
-    BMDDetectedVideoInputFormatFlags formatChangeFlags = bmdDetectedVideoInputYCbCr422 | bmdDetectedVideoInput10BitDepth;
+    BMDDetectedVideoInputFormatFlags formatChangeFlags =
+        bmdDetectedVideoInputYCbCr422 | bmdDetectedVideoInput10BitDepth;
     bool audioOnly = false;
     bool invalidPacketTimes = false;
     std::set<BMDPixelFormat> refusedPixelFormats;

@@ -10,7 +10,8 @@
 namespace {
 
 std::int64_t inputDue(const SimStreamState& state) {
-    return state.streamStart + state.inputModeInfo().nanosecondsAtFrame(static_cast<std::int64_t>(state.nextIndex) + 1);
+    return state.streamStart +
+           state.inputModeInfo().nanosecondsAtFrame(static_cast<std::int64_t>(state.nextIndex) + 1);
 }
 
 bool inputHasWork(const SimStreamState& state) {
@@ -47,7 +48,8 @@ com_ptr<SimVideoFrame> makeInputFrame(SimWorld& world, SimStreamState& state, st
         }
         const auto start = simTimecodeFrames(settings.timecodeStart, mode, settings.dropFrame).value_or(0);
         for (const BMDTimecodeFormat format : settings.timecodeFormats) {
-            content.timecodes[format] = simTimecodeAt(start, picture, mode, settings.dropFrame, settings.cameraRecording);
+            content.timecodes[format] =
+                simTimecodeAt(start, picture, mode, settings.dropFrame, settings.cameraRecording);
         }
         if (settings.vpid) {
             auto vpid = std::make_shared<SimPacketData>();
@@ -85,8 +87,9 @@ com_ptr<SimAudioPacket> makeAudioPacket(SimStreamState& state) {
     const SimModeInfo mode = state.inputModeInfo();
     const std::int64_t first = simAudioSampleAtFrame(mode, state.nextIndex);
     const std::uint32_t count = simAudioSamplesForFrame(mode, state.nextIndex);
-    return make_com_ptr<SimAudioPacket>(simTone(first, count, state.channels, state.sampleType), static_cast<long>(count),
-                                        first, state.card->settings.invalidPacketTimes);
+    return make_com_ptr<SimAudioPacket>(simTone(first, count, state.channels, state.sampleType),
+                                        static_cast<long>(count), first,
+                                        state.card->settings.invalidPacketTimes);
 }
 
 void deliverInputTick(SimWorld& world, std::unique_lock<std::mutex>& lock, SimStreamState& state) {
@@ -98,7 +101,8 @@ void deliverInputTick(SimWorld& world, std::unique_lock<std::mutex>& lock, SimSt
     if (card.settings.formatChangeAtFrame >= 0 &&
         card.framesDelivered >= static_cast<std::uint64_t>(card.settings.formatChangeAtFrame)) {
         card.settings.formatChangeAtFrame = -1;
-        card.pendingFormatChange = SimPendingFormatChange{card.settings.formatChangeMode, card.settings.formatChangeFlags};
+        card.pendingFormatChange =
+            SimPendingFormatChange{card.settings.formatChangeMode, card.settings.formatChangeFlags};
     }
     if (card.pendingFormatChange) {
         const SimPendingFormatChange change = *card.pendingFormatChange;
@@ -138,9 +142,10 @@ void deliverInputTick(SimWorld& world, std::unique_lock<std::mutex>& lock, SimSt
     auto audio = makeAudioPacket(state);
     state.delivering = true;
     lock.unlock();
-    SimCallLog::instance().callback("IDeckLinkInputCallback::VideoInputFrameArrived",
-                                    cardText + " frame=" + (frame ? std::to_string(picture) : "null") +
-                                        " audio=" + (audio ? std::to_string(audio->GetSampleFrameCount()) : "null"));
+    SimCallLog::instance().callback(
+        "IDeckLinkInputCallback::VideoInputFrameArrived",
+        cardText + " frame=" + (frame ? std::to_string(picture) : "null") +
+            " audio=" + (audio ? std::to_string(audio->GetSampleFrameCount()) : "null"));
     if (inputCallback) {
         inputCallback->VideoInputFrameArrived(frame.get(), audio.get());
     } else if (legacyCallback) {
@@ -168,8 +173,9 @@ void deliverOutputTick(SimWorld& world, std::unique_lock<std::mutex>& lock, SimS
     const auto callback = state.outputCallback;
     const auto legacyCallback = state.legacyOutputCallback;
     const std::string cardText = "card=" + std::to_string(state.card->index);
-    if (!state.scheduled.empty() && (state.playbackStopPending ||
-                                     state.playbackOrigin + state.scheduled.front().dueNanoseconds <= world.now())) {
+    if (!state.scheduled.empty() &&
+        (state.playbackStopPending ||
+         state.playbackOrigin + state.scheduled.front().dueNanoseconds <= world.now())) {
         SimScheduledFrame done = std::move(state.scheduled.front());
         state.scheduled.pop_front();
         const BMDOutputFrameCompletionResult result =
@@ -179,10 +185,11 @@ void deliverOutputTick(SimWorld& world, std::unique_lock<std::mutex>& lock, SimS
         SimCallLog::instance().callback("IDeckLinkVideoOutputCallback::ScheduledFrameCompleted",
                                         cardText + " result=" + std::to_string(result));
         if (callback) {
-            callback->ScheduledFrameCompleted(static_cast<IDeckLinkVideoFrame*>(done.applicationPointer), result);
+            callback->ScheduledFrameCompleted(static_cast<IDeckLinkVideoFrame*>(done.applicationPointer),
+                                              result);
         } else if (legacyCallback) {
-            legacyCallback->ScheduledFrameCompleted(static_cast<IDeckLinkVideoFrame_v14_2_1*>(done.applicationPointer),
-                                                    result);
+            legacyCallback->ScheduledFrameCompleted(
+                static_cast<IDeckLinkVideoFrame_v14_2_1*>(done.applicationPointer), result);
         }
         done.frame.reset();
         lock.lock();
@@ -191,7 +198,8 @@ void deliverOutputTick(SimWorld& world, std::unique_lock<std::mutex>& lock, SimS
         state.running = false;
         state.delivering = true;
         lock.unlock();
-        SimCallLog::instance().callback("IDeckLinkVideoOutputCallback::ScheduledPlaybackHasStopped", cardText);
+        SimCallLog::instance().callback("IDeckLinkVideoOutputCallback::ScheduledPlaybackHasStopped",
+                                        cardText);
         if (callback) {
             callback->ScheduledPlaybackHasStopped();
         } else if (legacyCallback) {

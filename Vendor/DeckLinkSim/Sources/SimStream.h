@@ -8,7 +8,7 @@
 #include <deque>
 
 struct SimScheduledFrame {
-    com_ptr<IUnknown> frame; // the object as the application passed it (current or 14.2.1 frame)
+    com_ptr<IUnknown> frame;            // the object as the application passed it (current or 14.2.1 frame)
     void* applicationPointer = nullptr; // the pointer the completion hands back
     std::int64_t dueNanoseconds = 0;    // completion time from playback start
 };

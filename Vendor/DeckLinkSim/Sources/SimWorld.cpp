@@ -2,8 +2,8 @@
 
 #include "SimCallLog.h"
 #include "SimDevice.h"
-#include "SimStream.h"
 #include "SimDisplayModes.h"
+#include "SimStream.h"
 
 #include <chrono>
 
@@ -21,7 +21,8 @@ std::int64_t SimWorld::now() const {
     if (virtualClock) {
         return virtualNow_;
     }
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - origin_).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - origin_)
+        .count();
 }
 
 void SimWorld::waitUntil(std::unique_lock<std::mutex>& lock, std::int64_t due) {
@@ -62,10 +63,16 @@ void SimWorld::load(SimScenario scenario) {
     }
     SimCallLog::instance().setThrowingSet(std::move(scenario.throwOn));
     // Callbacks the old cards held are released outside the world mutex: their destruction may call in.
-    for (auto& card : oldCards) {
+    std::vector<com_ptr<IUnknown>> oldCallbacks;
+    {
         std::lock_guard lock(mutex);
-        card->profileCallback.reset();
-        card->subscriptions.clear();
+        for (auto& card : oldCards) {
+            oldCallbacks.emplace_back(std::move(card->profileCallback));
+            for (auto& subscription : card->subscriptions) {
+                oldCallbacks.emplace_back(std::move(subscription.second));
+            }
+            card->subscriptions.clear();
+        }
     }
 }
 
@@ -255,9 +262,9 @@ void SimWorld::postNotification(std::uint32_t index, BMDNotifications topic, std
             }
         }
         for (const auto& callback : targets) {
-            SimCallLog::instance().callback("IDeckLinkNotificationCallback::Notify", "card=" + std::to_string(index) +
-                                                                                         " topic=" + simFourCC(topic) +
-                                                                                         " param=" + simFourCC(static_cast<std::uint32_t>(parameter)));
+            SimCallLog::instance().callback("IDeckLinkNotificationCallback::Notify",
+                                            "card=" + std::to_string(index) + " topic=" + simFourCC(topic) +
+                                                " param=" + simFourCC(static_cast<std::uint32_t>(parameter)));
             callback->Notify(topic, parameter, 0);
         }
     });

@@ -8,7 +8,6 @@
 #include "SimScenario.h"
 
 #include <QMDeckLinkSDK/DeckLinkLegacyInterfaces.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -38,7 +37,7 @@ struct SimCard {
     SimCardScenario settings;
     bool present = true;
     std::uint64_t plugGeneration = 0; // advances at every plug: objects of an earlier one answer as removed
-    com_ptr<SimDevice> device; // the object discovery reports while the card is present
+    com_ptr<SimDevice> device;        // the object discovery reports while the card is present
     std::optional<SimPendingFormatChange> pendingFormatChange;
     std::uint64_t pictureCounter = 0; // frames produced since the world was loaded
     std::uint64_t framesDelivered = 0;

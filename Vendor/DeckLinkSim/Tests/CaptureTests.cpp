@@ -19,7 +19,8 @@ protected:
         ASSERT_EQ(device.query(IID_IDeckLinkInput, input), S_OK);
         recorder = make_com_ptr<InputRecorder>();
         ASSERT_EQ(input->SetCallback(recorder.get()), S_OK);
-        ASSERT_EQ(input->EnableVideoInput(bmdModeHD1080p5994, format, bmdVideoInputEnableFormatDetection), S_OK);
+        ASSERT_EQ(input->EnableVideoInput(bmdModeHD1080p5994, format, bmdVideoInputEnableFormatDetection),
+                  S_OK);
         if (channels > 0) {
             ASSERT_EQ(input->EnableAudioInput(bmdAudioSampleRate48kHz, sampleType, channels), S_OK);
         }
@@ -110,7 +111,8 @@ TEST_F(DeckLinkSimCapture, DrawsTheCounterInEveryPixelFormat) {
         BMDPixelFormat format;
         long rowBytes;
     };
-    for (const Case& c : {Case{bmdFormat10BitYUV, 5120}, Case{bmdFormat8BitYUV, 3840}, Case{bmdFormat8BitBGRA, 7680}}) {
+    for (const Case& c :
+         {Case{bmdFormat10BitYUV, 5120}, Case{bmdFormat8BitYUV, 3840}, Case{bmdFormat8BitBGRA, 7680}}) {
         loadScenario(kOneCard);
         start(0, c.format, 0);
         ASSERT_EQ(control.advanceFrames(0, 2), 0);
@@ -142,7 +144,8 @@ TEST_F(DeckLinkSimCapture, AudioFollowsTheVideoCadenceAtEverySampleSize) {
         long total = 0;
         for (const auto& frame : frames) {
             ASSERT_TRUE(frame.hasAudio);
-            EXPECT_TRUE(frame.audioSampleFrames == 800 || frame.audioSampleFrames == 801) << frame.audioSampleFrames;
+            EXPECT_TRUE(frame.audioSampleFrames == 800 || frame.audioSampleFrames == 801)
+                << frame.audioSampleFrames;
             EXPECT_EQ(frame.packetTimeResult, S_OK);
             EXPECT_EQ(frame.packetTime, total);
             total += frame.audioSampleFrames;
@@ -153,7 +156,8 @@ TEST_F(DeckLinkSimCapture, AudioFollowsTheVideoCadenceAtEverySampleSize) {
     loadScenario(kOneCard);
     device = deviceAt(*runtime, 0);
     ASSERT_EQ(device.query(IID_IDeckLinkInput, input), S_OK);
-    EXPECT_EQ(input->EnableAudioInput(bmdAudioSampleRate48kHz, bmdAudioSampleType16bitInteger, 17), E_INVALIDARG);
+    EXPECT_EQ(input->EnableAudioInput(bmdAudioSampleRate48kHz, bmdAudioSampleType16bitInteger, 17),
+              E_INVALIDARG);
     EXPECT_EQ(input->EnableAudioInput(44100, bmdAudioSampleType16bitInteger, 2), E_INVALIDARG);
 }
 
@@ -178,7 +182,8 @@ TEST_F(DeckLinkSimCapture, RemovalWhileFramesFlowStopsCallbacksBeforeTheRemovalI
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_LT(frames.back().sequence, removal[0].sequence);
     for (const auto& entry : log) {
-        if (entry.sequence > removal[0].sequence && entry.name.rfind("callback IDeckLinkInputCallback", 0) == 0) {
+        if (entry.sequence > removal[0].sequence &&
+            entry.name.rfind("callback IDeckLinkInputCallback", 0) == 0) {
             ADD_FAILURE() << "capture callback after removal: " << entry.name;
         }
     }
@@ -221,7 +226,8 @@ TEST_F(DeckLinkSimCapture, FormatChangeCallbackMayRestartTheInputFromInsideTheCa
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[2].counter, 2u) << "the counter continues across the change";
     for (std::size_t i = 2; i < frames.size(); ++i) {
-        EXPECT_EQ(frames[i].flags & bmdFrameHasNoInputSource, 0u) << "the restarted input locks to the new mode";
+        EXPECT_EQ(frames[i].flags & bmdFrameHasNoInputSource, 0u)
+            << "the restarted input locks to the new mode";
         EXPECT_EQ(frames[i].streamTime, static_cast<BMDTimeValue>(i - 2) * 2400) << "25p in 1/60000 units";
     }
 
@@ -263,4 +269,34 @@ TEST_F(DeckLinkSimCapture, SetCallbackNullStopsDeliveriesAndStopStreamsIsIdempot
     EXPECT_EQ(input->StopStreams(), S_OK);
     EXPECT_EQ(input->StopStreams(), S_OK);
     EXPECT_EQ(input->PauseStreams(), E_ACCESSDENIED);
+}
+
+TEST_F(DeckLinkSimCapture, ScenarioFormatChangeArrivesAtItsFrame) {
+    loadScenario(R"({"clock": "virtual", "cards": [{"faults": {"formatChange": {"atFrame": 3, "mode": "Hp50",
+        "sampling": "rgb444"}}}]})");
+    start(0);
+    ASSERT_EQ(control.advanceFrames(0, 5), 0);
+    const auto changes = recorder->formatChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].mode, bmdModeHD1080p50);
+    EXPECT_NE(changes[0].events & bmdVideoInputColorspaceChanged, 0u);
+    EXPECT_NE(changes[0].flags & bmdDetectedVideoInputRGB444, 0u);
+    const auto frames = recorder->frames();
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[2].flags & bmdFrameHasNoInputSource, 0u);
+    EXPECT_NE(frames[3].flags & bmdFrameHasNoInputSource, 0u) << "the input was not moved to the new mode";
+}
+
+TEST_F(DeckLinkSimCapture, RealTimeClockDeliversFramesOnItsOwn) {
+    loadScenario(R"({"cards": [{}]})");
+    start(0);
+    // About 17 ms per frame; the generous bound only guards against a stalled clock.
+    EXPECT_TRUE(recorder->waitForFrames(3, std::chrono::seconds(10)));
+    EXPECT_EQ(control.advanceFrames(0, 1), -1) << "the real-time clock cannot be stepped";
+    input->StopStreams();
+    const auto frames = recorder->frames();
+    ASSERT_GE(frames.size(), 3u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].counter, i);
+    }
 }

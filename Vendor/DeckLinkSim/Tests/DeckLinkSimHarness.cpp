@@ -120,8 +120,7 @@ std::string timecodeText(IDeckLinkTimecode* timecode) {
     return result;
 }
 
-template <typename Frame>
-void readTimecodes(Frame& frame, FrameRecord& record) {
+template <typename Frame> void readTimecodes(Frame& frame, FrameRecord& record) {
     IDeckLinkTimecode* timecode = nullptr;
     if (frame.GetTimecode(bmdTimecodeRP188Any, &timecode) == S_OK && timecode != nullptr) {
         record.timecode = timecodeText(timecode);
@@ -183,7 +182,8 @@ FrameRecord recordFrame(IUnknown* frame, IDeckLinkAudioInputPacket* audio) {
         record.hasVideo = true;
         void* raw = nullptr;
         if (frame->QueryInterface(IID_IDeckLinkVideoInputFrame, &raw) == S_OK) {
-            auto current = com_ptr<IDeckLinkVideoInputFrame>::adopt(static_cast<IDeckLinkVideoInputFrame*>(raw));
+            auto current =
+                com_ptr<IDeckLinkVideoInputFrame>::adopt(static_cast<IDeckLinkVideoInputFrame*>(raw));
             record.flags = current->GetFlags();
             record.width = current->GetWidth();
             record.height = current->GetHeight();
@@ -200,7 +200,8 @@ FrameRecord recordFrame(IUnknown* frame, IDeckLinkAudioInputPacket* audio) {
             }
             readTimecodes(*current, record);
         } else if (frame->QueryInterface(IID_IDeckLinkVideoInputFrame_v14_2_1, &raw) == S_OK) {
-            auto legacy = com_ptr<IDeckLinkVideoInputFrame_v14_2_1>::adopt(static_cast<IDeckLinkVideoInputFrame_v14_2_1*>(raw));
+            auto legacy = com_ptr<IDeckLinkVideoInputFrame_v14_2_1>::adopt(
+                static_cast<IDeckLinkVideoInputFrame_v14_2_1*>(raw));
             record.flags = legacy->GetFlags();
             record.width = legacy->GetWidth();
             record.height = legacy->GetHeight();
@@ -211,9 +212,10 @@ FrameRecord recordFrame(IUnknown* frame, IDeckLinkAudioInputPacket* audio) {
             readTimecodes(*legacy, record);
         }
         if (frame->QueryInterface(IID_IDeckLinkVideoFrameAncillaryPackets, &raw) == S_OK) {
-            auto packets = com_ptr<IDeckLinkVideoFrameAncillaryPackets>::adopt(static_cast<IDeckLinkVideoFrameAncillaryPackets*>(raw));
-            readPackets<IDeckLinkVideoFrameAncillaryPackets, IDeckLinkAncillaryPacketIterator, IDeckLinkAncillaryPacket>(
-                *packets, record);
+            auto packets = com_ptr<IDeckLinkVideoFrameAncillaryPackets>::adopt(
+                static_cast<IDeckLinkVideoFrameAncillaryPackets*>(raw));
+            readPackets<IDeckLinkVideoFrameAncillaryPackets, IDeckLinkAncillaryPacketIterator,
+                        IDeckLinkAncillaryPacket>(*packets, record);
         } else if (frame->QueryInterface(IID_IDeckLinkVideoFrameAncillaryPackets_v15_2, &raw) == S_OK) {
             auto packets = com_ptr<IDeckLinkVideoFrameAncillaryPackets_v15_2>::adopt(
                 static_cast<IDeckLinkVideoFrameAncillaryPackets_v15_2*>(raw));
@@ -254,11 +256,13 @@ HRESULT InputRecorder::QueryInterface(REFIID iid, void** object) {
     return E_NOINTERFACE;
 }
 
-HRESULT InputRecorder::VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
+HRESULT InputRecorder::VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events,
+                                               IDeckLinkDisplayMode* mode,
                                                BMDDetectedVideoInputFormatFlags flags) {
     {
         std::lock_guard lock(mutex_);
-        formatChanges_.push_back({events, mode != nullptr, mode != nullptr ? mode->GetDisplayMode() : 0, flags});
+        formatChanges_.push_back(
+            {events, mode != nullptr, mode != nullptr ? mode->GetDisplayMode() : 0, flags});
     }
     if (onFormatChange) {
         onFormatChange(mode, flags);
@@ -266,11 +270,18 @@ HRESULT InputRecorder::VideoInputFormatChanged(BMDVideoInputFormatChangedEvents 
     return S_OK;
 }
 
-HRESULT InputRecorder::VideoInputFrameArrived(IDeckLinkVideoInputFrame* frame, IDeckLinkAudioInputPacket* audio) {
+HRESULT InputRecorder::VideoInputFrameArrived(IDeckLinkVideoInputFrame* frame,
+                                              IDeckLinkAudioInputPacket* audio) {
     FrameRecord record = recordFrame(frame, audio);
     std::lock_guard lock(mutex_);
     frames_.push_back(std::move(record));
+    arrived_.notify_all();
     return S_OK;
+}
+
+bool InputRecorder::waitForFrames(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, timeout, [&] { return frames_.size() >= count; });
 }
 
 std::vector<FrameRecord> InputRecorder::frames() const {

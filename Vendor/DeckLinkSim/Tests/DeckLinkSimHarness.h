@@ -5,8 +5,8 @@
 #include <DeckLinkSim/DeckLinkSimControl.h>
 #include <QMDeckLinkSDK/DeckLinkLegacyInterfaces.h>
 #include <QMDeckLinkSDK/DeckLinkRuntime.h>
-
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -19,7 +19,9 @@
 namespace sim_test {
 
 // The simulator folder the build wrote the library into.
-inline QMDeckLinkRuntimeSearch simulatorSearch() { return {{QM_DECKLINK_SIM_FOLDER}, false}; }
+inline QMDeckLinkRuntimeSearch simulatorSearch() {
+    return {{QM_DECKLINK_SIM_FOLDER}, false};
+}
 
 struct Control {
     decltype(&qm_decklink_sim_load_scenario) loadScenario = nullptr;
@@ -75,8 +77,7 @@ protected:
 };
 
 // Reference counting for the tests' own callback objects.
-template <typename Interface>
-class TestObject : public Interface {
+template <typename Interface> class TestObject : public Interface {
 public:
     ULONG AddRef() override { return ++references_; }
     ULONG Release() override {
@@ -146,16 +147,20 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override;
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
                                     BMDDetectedVideoInputFormatFlags flags) override;
-    HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* frame, IDeckLinkAudioInputPacket* audio) override;
+    HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* frame,
+                                   IDeckLinkAudioInputPacket* audio) override;
 
     // Called inside VideoInputFormatChanged (on the runtime's capture thread).
     std::function<void(IDeckLinkDisplayMode*, BMDDetectedVideoInputFormatFlags)> onFormatChange;
 
     std::vector<FrameRecord> frames() const;
     std::vector<FormatChangeRecord> formatChanges() const;
+    // True once count frames arrived, false when the timeout passed first (real-time clock only).
+    bool waitForFrames(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
     std::vector<FrameRecord> frames_;
     std::vector<FormatChangeRecord> formatChanges_;
 };

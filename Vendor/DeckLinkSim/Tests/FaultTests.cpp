@@ -69,9 +69,11 @@ protected:
         ASSERT_EQ(device.query(IID_IDeckLinkInput, input), S_OK);
         recorder = make_com_ptr<InputRecorder>();
         ASSERT_EQ(input->SetCallback(recorder.get()), S_OK);
-        ASSERT_EQ(input->EnableVideoInput(bmdModeHD1080p5994, format, bmdVideoInputEnableFormatDetection), S_OK);
+        ASSERT_EQ(input->EnableVideoInput(bmdModeHD1080p5994, format, bmdVideoInputEnableFormatDetection),
+                  S_OK);
         if (audio) {
-            ASSERT_EQ(input->EnableAudioInput(bmdAudioSampleRate48kHz, bmdAudioSampleType32bitInteger, 2), S_OK);
+            ASSERT_EQ(input->EnableAudioInput(bmdAudioSampleRate48kHz, bmdAudioSampleType32bitInteger, 2),
+                      S_OK);
         }
         ASSERT_EQ(input->StartStreams(), S_OK);
     }
@@ -172,7 +174,8 @@ TEST_F(DeckLinkSimFaults, ConfigurationCallsFailOrWaitAsTheScenarioSays) {
     EXPECT_EQ(connection, bmdVideoConnectionSDI);
 
     ASSERT_EQ(control.setConfigurationFault(0, "SetInt", S_OK, 0), 0);
-    EXPECT_EQ(configuration->SetInt(bmdDeckLinkConfigVideoInputConnection, bmdVideoConnectionHDMI), E_INVALIDARG)
+    EXPECT_EQ(configuration->SetInt(bmdDeckLinkConfigVideoInputConnection, bmdVideoConnectionHDMI),
+              E_INVALIDARG)
         << "the card has no HDMI input";
     EXPECT_EQ(configuration->SetInt(bmdDeckLinkConfigVideoInputConnection, bmdVideoConnectionSDI), S_OK);
 
@@ -262,7 +265,8 @@ TEST_F(DeckLinkSimFaults, CallLogNamesTheCallingThreadAndKeyArguments) {
     const auto enable = entriesNamed(log, "IDeckLinkInput::EnableVideoInput");
     ASSERT_EQ(enable.size(), 1u);
     EXPECT_EQ(enable[0].thread, static_cast<long>(::gettid()));
-    EXPECT_NE(enable[0].arguments.find("mode='Hp59' format='2vuy'"), std::string::npos) << enable[0].arguments;
+    EXPECT_NE(enable[0].arguments.find("mode='Hp59' format='2vuy'"), std::string::npos)
+        << enable[0].arguments;
     for (std::size_t i = 1; i < log.size(); ++i) {
         EXPECT_LT(log[i - 1].sequence, log[i].sequence);
     }

@@ -1,7 +1,6 @@
 #include "DeckLinkSimHarness.h"
 
 #include <QMTestSupport/QMTestFixtures.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -27,7 +26,8 @@ public:
                                     BMDDetectedVideoInputFormatFlags) override {
         return S_OK;
     }
-    HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame_v14_2_1* frame, IDeckLinkAudioInputPacket* audio) override {
+    HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame_v14_2_1* frame,
+                                   IDeckLinkAudioInputPacket* audio) override {
         FrameRecord record = recordFrame(frame, audio);
         HRESULT currentAncillary = E_FAIL;
         void* raw = nullptr;
@@ -112,9 +112,10 @@ TEST_F(DeckLinkSimRevisions, CurrentRuntimeAnswersNoOlderRevision) {
     loadScenario(R"({"cards": [{}]})");
     EXPECT_EQ(apiVersion(), 0x0F030000);
     auto device = deviceAt(*runtime, 0);
-    for (const CFUUIDBytes& legacy : {IID_IDeckLinkInput_v14_2_1, IID_IDeckLinkOutput_v14_2_1, IID_IDeckLinkInput_v11_5_1,
-                                      IID_IDeckLinkOutput_v11_4, IID_IDeckLinkInput_v11_4, IID_IDeckLinkInput_v10_11,
-                                      IID_IDeckLinkConfiguration_v10_11}) {
+    for (const CFUUIDBytes& legacy :
+         {IID_IDeckLinkInput_v14_2_1, IID_IDeckLinkOutput_v14_2_1, IID_IDeckLinkInput_v11_5_1,
+          IID_IDeckLinkOutput_v11_4, IID_IDeckLinkInput_v11_4, IID_IDeckLinkInput_v10_11,
+          IID_IDeckLinkConfiguration_v10_11}) {
         com_ptr<IUnknown> answered;
         EXPECT_EQ(device.query(legacy, answered), E_NOINTERFACE);
     }
@@ -138,7 +139,8 @@ public:
         }
         return E_NOINTERFACE;
     }
-    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame* frame, BMDOutputFrameCompletionResult result) override {
+    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame* frame,
+                                    BMDOutputFrameCompletionResult result) override {
         std::lock_guard lock(mutex);
         completed.emplace_back(frame, result);
         return S_OK;
@@ -166,9 +168,15 @@ TEST_F(DeckLinkSimOutput, ScheduledFramesCompleteInOrderAndStopFlushesTheRest) {
 
     std::vector<com_ptr<IDeckLinkMutableVideoFrame>> frames(4);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        ASSERT_EQ(output->CreateVideoFrame(1920, 1080, 5120, bmdFormat10BitYUV, bmdFrameFlagDefault, frames[i].put()), S_OK);
-        ASSERT_EQ(frames[i]->SetTimecodeFromComponents(bmdTimecodeRP188Any, 1, 0, 0, static_cast<std::uint8_t>(i), 0), S_OK);
-        ASSERT_EQ(output->ScheduleVideoFrame(frames[i].get(), static_cast<BMDTimeValue>(i) * 1001, 1001, 60000), S_OK);
+        ASSERT_EQ(output->CreateVideoFrame(1920, 1080, 5120, bmdFormat10BitYUV, bmdFrameFlagDefault,
+                                           frames[i].put()),
+                  S_OK);
+        ASSERT_EQ(frames[i]->SetTimecodeFromComponents(bmdTimecodeRP188Any, 1, 0, 0,
+                                                       static_cast<std::uint8_t>(i), 0),
+                  S_OK);
+        ASSERT_EQ(
+            output->ScheduleVideoFrame(frames[i].get(), static_cast<BMDTimeValue>(i) * 1001, 1001, 60000),
+            S_OK);
     }
     std::uint32_t buffered = 0;
     ASSERT_EQ(output->GetBufferedVideoFrameCount(&buffered), S_OK);
@@ -181,8 +189,10 @@ TEST_F(DeckLinkSimOutput, ScheduledFramesCompleteInOrderAndStopFlushesTheRest) {
     std::lock_guard lock(completions->mutex);
     ASSERT_EQ(completions->completed.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(completions->completed[i].first, frames[i].get()) << "the application's own frame comes back";
-        EXPECT_EQ(completions->completed[i].second, i < 2 ? bmdOutputFrameCompleted : bmdOutputFrameFlushed) << i;
+        EXPECT_EQ(completions->completed[i].first, frames[i].get())
+            << "the application's own frame comes back";
+        EXPECT_EQ(completions->completed[i].second, i < 2 ? bmdOutputFrameCompleted : bmdOutputFrameFlushed)
+            << i;
     }
     EXPECT_TRUE(completions->stopped);
     output->SetScheduledFrameCompletionCallback(nullptr);

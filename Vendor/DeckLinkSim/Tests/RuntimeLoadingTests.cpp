@@ -6,7 +6,9 @@
 using namespace sim_test;
 
 TEST(DeckLinkRuntimeLoading, FindsTheRuntimeThroughTheSearchPathVariable) {
-    ASSERT_EQ(::setenv("QM_DECKLINK_RUNTIME_PATH", ("/nonexistent/folder:" + std::string(QM_DECKLINK_SIM_FOLDER)).c_str(), 1), 0);
+    ASSERT_EQ(::setenv("QM_DECKLINK_RUNTIME_PATH",
+                       ("/nonexistent/folder:" + std::string(QM_DECKLINK_SIM_FOLDER)).c_str(), 1),
+              0);
     auto search = QMDeckLinkRuntimeSearch::fromEnvironment();
     ASSERT_EQ(search.folders.size(), 2u);
     EXPECT_EQ(search.folders[1], QM_DECKLINK_SIM_FOLDER);
@@ -28,7 +30,8 @@ TEST(DeckLinkRuntimeLoading, FailsSoftlyWithAReasonWhenTheFolderHasNoRuntime) {
     std::filesystem::create_directories(empty);
     auto runtime = QMDeckLinkRuntime::load({{empty.string()}, false});
     ASSERT_FALSE(runtime);
-    EXPECT_NE(runtime.error().find((empty / "libDeckLinkAPI.so").string()), std::string::npos) << runtime.error();
+    EXPECT_NE(runtime.error().find((empty / "libDeckLinkAPI.so").string()), std::string::npos)
+        << runtime.error();
 
     auto nowhere = QMDeckLinkRuntime::load({{}, false});
     ASSERT_FALSE(nowhere);
@@ -50,7 +53,8 @@ TEST(DeckLinkRuntimeLoading, SharedRuntimeIsUnavailableAndSaysSoOnceWhenNothingI
             std::exit(first.available() ? 0 : soft ? 3 : 1);
         },
         ::testing::ExitedWithCode(3),
-        "^\\[QMDeckLink\\] DeckLink runtime not found: [^\n]*/nonexistent/folder/libDeckLinkAPI.so[^\n]* DeckLink devices are unavailable\n$");
+        "^\\[QMDeckLink\\] DeckLink runtime not found: [^\n]*/nonexistent/folder/libDeckLinkAPI.so[^\n]* "
+        "DeckLink devices are unavailable\n$");
 }
 
 TEST(DeckLinkRuntimeLoading, DisableSwitchKeepsTheSharedRuntimeUnloaded) {
@@ -58,8 +62,8 @@ TEST(DeckLinkRuntimeLoading, DisableSwitchKeepsTheSharedRuntimeUnloaded) {
         const char* value;
         bool disabled;
     };
-    for (const Case& c : {Case{"1", true}, Case{"On", true}, Case{"TRUE", true}, Case{"yes", true}, Case{"2", false},
-                          Case{"enabled", false}, Case{"", false}}) {
+    for (const Case& c : {Case{"1", true}, Case{"On", true}, Case{"TRUE", true}, Case{"yes", true},
+                          Case{"2", false}, Case{"enabled", false}, Case{"", false}}) {
         ASSERT_EQ(::setenv("QM_DISABLE_DECKLINK", c.value, 1), 0);
         EXPECT_EQ(QMDeckLinkRuntime::disabledByEnvironment(), c.disabled) << c.value;
     }
@@ -70,7 +74,8 @@ TEST(DeckLinkRuntimeLoading, DisableSwitchKeepsTheSharedRuntimeUnloaded) {
             ::setenv("QM_DISABLE_DECKLINK", "on", 1);
             ::setenv("QM_DECKLINK_RUNTIME_PATH", QM_DECKLINK_SIM_FOLDER, 1);
             const QMDeckLinkRuntime& runtime = QMDeckLinkRuntime::shared();
-            std::exit(!runtime.available() && runtime.unavailableReason().find("QM_DISABLE_DECKLINK") != std::string::npos
+            std::exit(!runtime.available() &&
+                              runtime.unavailableReason().find("QM_DISABLE_DECKLINK") != std::string::npos
                           ? 3
                           : 1);
         },
