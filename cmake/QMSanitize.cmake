@@ -23,4 +23,9 @@ if(QM_SANITIZE MATCHES "undefined")
     list(APPEND qm_sanitize_flags -fno-sanitize-recover=undefined)
 endif()
 add_compile_options(${qm_sanitize_flags})
+if(QM_SANITIZE MATCHES "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's flow analysis sees through the address checks wrongly and warns of uninitialised
+    # members inside libstdc++ (<regex>); the normal build keeps the warning.
+    add_compile_options(-Wno-maybe-uninitialized)
+endif()
 add_link_options(${qm_sanitize_flags})
