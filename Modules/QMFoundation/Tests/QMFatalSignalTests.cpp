@@ -16,6 +16,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -191,7 +192,13 @@ TEST(FatalSignalNote, ANewNoteIsPrivate) {
     EXPECT_EQ(readFile(note), expectedNote("1.0", "1", "SIGABRT", SIGABRT));
 }
 
-volatile int* volatile qmNullTarget = nullptr;
+// A page mapped without any access: a write to it is a real fault, yet no undefined behaviour the
+// undefined-behaviour sanitizer would stop first (as it does a write through a null pointer).
+volatile int* inaccessibleTarget() {
+    void* page = ::mmap(nullptr, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)), PROT_NONE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return page == MAP_FAILED ? nullptr : static_cast<volatile int*>(page);
+}
 
 // Far deeper than any thread stack; volatile so that the compiler cannot bound the recursion.
 volatile int qmRecursionLimit = 1 << 30;
@@ -205,7 +212,7 @@ int overflowStack(int depth) {
     return overflowStack(depth + 1) + frame[0];
 }
 
-// Real faults, not raised signals: a write through a null pointer, and a stack overflow, which the
+// Real faults, not raised signals: a write to an inaccessible page, and a stack overflow, which the
 // handler survives only because it runs on its alternate stack.
 TEST(FatalSignalNote, IsWrittenForRealFaults) {
     for (const bool overflow : {false, true}) {
@@ -218,7 +225,11 @@ TEST(FatalSignalNote, IsWrittenForRealFaults) {
             if (overflow) {
                 return overflowStack(0);
             }
-            *qmNullTarget = 1;
+            volatile int* target = inaccessibleTarget();
+            if (target == nullptr) {
+                return 3;
+            }
+            *target = 1;
             return 2;
         });
         EXPECT_TRUE(killedBy(status, SIGSEGV)) << "overflow " << overflow << ": " << status;

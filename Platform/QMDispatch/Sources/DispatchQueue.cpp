@@ -105,7 +105,9 @@ bool waitsForCaller(const QueueImpl* queue) {
 
 void QMDispatchQueue::sync(const Block& block) const {
     if (waitsForCaller(impl_.get())) {
-        std::fprintf(stderr, "QMDispatch: sync onto queue \"%s\" from itself would never return\n",
+        std::fprintf(stderr,
+                     "QMDispatch: sync onto queue \"%s\" would never return: the caller holds it or a queue "
+                     "it runs inside\n",
                      impl_->label().c_str());
         std::abort();
     }

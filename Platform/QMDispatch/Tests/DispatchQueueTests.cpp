@@ -192,15 +192,12 @@ TEST(QMDispatchQueueDeathTest, SyncOntoAQueueThatWaitsForTheCallerStopsTheProces
     const auto inner = QMDispatchQueue::makeSerial("test.deadlock.inner", {}, outer);
     const auto sibling = QMDispatchQueue::makeSerial("test.deadlock.sibling", {}, outer);
     const auto onMain = QMDispatchQueue::makeSerial("test.deadlock.on-main", {}, QMDispatchQueue::main());
-    EXPECT_DEATH(inner.sync([&] { outer.sync([] {}); }),
-                 "\"test.deadlock.outer\" from itself would never return");
-    EXPECT_DEATH(outer.sync([&] { inner.sync([] {}); }),
-                 "\"test.deadlock.inner\" from itself would never return");
-    EXPECT_DEATH(inner.sync([&] { sibling.sync([] {}); }),
-                 "\"test.deadlock.sibling\" from itself would never return");
+    EXPECT_DEATH(inner.sync([&] { outer.sync([] {}); }), "\"test.deadlock.outer\" would never return");
+    EXPECT_DEATH(outer.sync([&] { inner.sync([] {}); }), "\"test.deadlock.inner\" would never return");
+    EXPECT_DEATH(inner.sync([&] { sibling.sync([] {}); }), "\"test.deadlock.sibling\" would never return");
     ASSERT_TRUE(QMDispatchIsMainThread());
-    EXPECT_DEATH(QMDispatchQueue::main().sync([] {}), "\"main\" from itself would never return");
-    EXPECT_DEATH(onMain.sync([] {}), "\"test.deadlock.on-main\" from itself would never return");
+    EXPECT_DEATH(QMDispatchQueue::main().sync([] {}), "\"main\" would never return");
+    EXPECT_DEATH(onMain.sync([] {}), "\"test.deadlock.on-main\" would never return");
 }
 
 TEST(QMDispatchQueue, SyncOntoQueuesThatRunIndependentlyOfTheCallerReturns) {

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 
 class DispatchTestGate {
@@ -17,10 +16,6 @@ public:
     void pass() {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return open_; });
-    }
-    bool isOpen() {
-        std::lock_guard lock(mutex_);
-        return open_;
     }
 
 private:
