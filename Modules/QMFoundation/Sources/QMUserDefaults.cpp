@@ -4,7 +4,7 @@
 
 #include <QMDispatch/QMDispatchQueue.h>
 #include <QMFoundation/QMUserDefaults.h>
-#include <QMFoundationKit/QMUTF8.h>
+#include <QMText/QMUTF8.h>
 #include <QMThreadKit/QMThreadRole.h>
 #include <chrono>
 #include <map>

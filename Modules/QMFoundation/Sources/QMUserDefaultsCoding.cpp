@@ -1,7 +1,8 @@
 #include "QMUserDefaultsCoding.h"
 
+#include <QMFoundation/QMBoundedJSON.h>
 #include <QMFoundationKit/QMBase64.h>
-#include <QMFoundationKit/QMUTF8.h>
+#include <QMText/QMUTF8.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,38 +31,44 @@ bool startsWithTagPrefix(std::string_view key) {
     return key.substr(0, kTagPrefix.size()) == kTagPrefix;
 }
 
-// Builds values straight from the parser's events, so that depth is limited while parsing and no
-// intermediate document is kept.
-class Builder final : public nlohmann::json_sax<Json> {
+// Builds values straight from the parser's events, so that no intermediate document is kept. The
+// shared reader limits the depth while parsing.
+class Builder final {
 public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
     std::optional<QMUserDefaultsDecodeFailure> failure;
     std::optional<Value> root;
 
-    bool null() override { return fail(QMUserDefaultsDecodeFailure::unrepresentableValue); }
-    bool boolean(bool value) override { return add(Value(value)); }
-    bool number_integer(number_integer_t value) override { return add(Value(std::int64_t{value})); }
-    bool number_unsigned(number_unsigned_t value) override {
+    bool null() { return fail(QMUserDefaultsDecodeFailure::unrepresentableValue); }
+    bool boolean(bool value) { return add(Value(value)); }
+    bool number_integer(number_integer_t value) { return add(Value(std::int64_t{value})); }
+    bool number_unsigned(number_unsigned_t value) {
         if (value <= static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) {
             return add(Value(static_cast<std::int64_t>(value)));
         }
         return add(Value(static_cast<double>(value)));
     }
-    bool number_float(number_float_t value, const string_t&) override {
+    bool number_float(number_float_t value, const string_t&) {
         // An overflowing literal such as 1e400: never written by the encoder.
         if (!std::isfinite(value)) {
             return fail(QMUserDefaultsDecodeFailure::unrepresentableValue);
         }
         return add(Value(double{value}));
     }
-    bool string(string_t& value) override { return add(Value(std::move(value))); }
-    bool binary(binary_t&) override { return fail(QMUserDefaultsDecodeFailure::unrepresentableValue); }
+    bool string(string_t& value) { return add(Value(std::move(value))); }
+    bool binary(binary_t&) { return fail(QMUserDefaultsDecodeFailure::unrepresentableValue); }
 
-    bool start_object(std::size_t) override { return push(true); }
-    bool key(string_t& value) override {
+    bool start_object(std::size_t) { return push(true); }
+    bool key(string_t& value) {
         frames_.back().key = std::move(value);
         return true;
     }
-    bool end_object() override {
+    bool end_object() {
         Frame frame = std::move(frames_.back());
         frames_.pop_back();
         const std::size_t depth = frames_.size() + 1;
@@ -77,17 +84,11 @@ public:
         }
         return add(std::move(*decoded));
     }
-    bool start_array(std::size_t) override { return push(false); }
-    bool end_array() override {
+    bool start_array(std::size_t) { return push(false); }
+    bool end_array() {
         Frame frame = std::move(frames_.back());
         frames_.pop_back();
         return add(Value(std::move(frame.array)));
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        if (!failure) {
-            failure = QMUserDefaultsDecodeFailure::notJSON;
-        }
-        return false;
     }
 
 private:
@@ -104,9 +105,6 @@ private:
     }
 
     bool push(bool isObject) {
-        if (frames_.size() >= kMaximumFrames) {
-            return fail(QMUserDefaultsDecodeFailure::tooDeep);
-        }
         frames_.push_back(Frame{isObject, {}, {}, {}});
         return true;
     }
@@ -219,16 +217,26 @@ Json encodeValue(const Value& value) {
 QMExpected<QMPropertyListValue::Dictionary, QMUserDefaultsDecodeFailure>
 QMUserDefaultsDecode(std::span<const std::uint8_t> bytes) {
     Builder builder;
-    bool parsed = false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    QMExpected<void, QMBoundedJSON::Error> read = QMUnexpected(QMBoundedJSON::Error::malformed);
     try {
-        parsed = Json::sax_parse(bytes.begin(), bytes.end(), &builder);
+        read = QMBoundedJSON::readEvents(text, kMaximumFrames, builder);
     } catch (const std::exception&) {
-        // The parser reports through the builder; anything thrown past it (allocation) is damage
-        // to the caller as well.
-        parsed = false;
+        // Refusals are values; anything thrown (allocation) is damage to the caller as well.
     }
-    if (!parsed || !builder.root) {
-        return QMUnexpected(builder.failure.value_or(QMUserDefaultsDecodeFailure::notJSON));
+    if (!read) {
+        switch (read.error()) {
+        case QMBoundedJSON::Error::tooDeep:
+            return QMUnexpected(QMUserDefaultsDecodeFailure::tooDeep);
+        case QMBoundedJSON::Error::stoppedByHandler:
+            return QMUnexpected(builder.failure.value_or(QMUserDefaultsDecodeFailure::notJSON));
+        case QMBoundedJSON::Error::malformed:
+            break;
+        }
+        return QMUnexpected(QMUserDefaultsDecodeFailure::notJSON);
+    }
+    if (!builder.root) {
+        return QMUnexpected(QMUserDefaultsDecodeFailure::notJSON);
     }
     const auto* envelope = builder.root->dictionaryValue();
     if (envelope == nullptr) {

@@ -1,5 +1,7 @@
 #include "QMUserDefaultsTypedRead.h"
 
+#include <QMText/QMTextASCIICase.h>
+#include <QMText/QMTextWhitespace.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,11 +9,6 @@
 #include <string_view>
 
 namespace {
-
-std::string_view trimmedLeading(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\n\r\f\v");
-    return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
 
 // A leading '+' is accepted as well as '-'; the number is the longest prefix that reads as one.
 std::string_view withoutPlus(std::string_view text) {
@@ -26,7 +23,7 @@ std::string_view withoutPlus(std::string_view text) {
 }
 
 std::optional<double> leadingDouble(std::string_view text) {
-    text = withoutPlus(trimmedLeading(text));
+    text = withoutPlus(QMTextTrimLeadingASCIIWhitespace(text));
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end == text.data()) {
@@ -36,7 +33,7 @@ std::optional<double> leadingDouble(std::string_view text) {
 }
 
 std::optional<std::int64_t> leadingInteger(std::string_view text) {
-    text = withoutPlus(trimmedLeading(text));
+    text = withoutPlus(QMTextTrimLeadingASCIIWhitespace(text));
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error == std::errc::result_out_of_range) {
@@ -64,16 +61,6 @@ std::int64_t truncatedToInteger(double number) {
     return static_cast<std::int64_t>(std::trunc(number));
 }
 
-bool equalsIgnoringCase(std::string_view text, std::string_view word) {
-    return text.size() == word.size() &&
-           std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-               const auto lower = [](char c) {
-                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return lower(a) == lower(b);
-           });
-}
-
 } // namespace
 
 bool QMUserDefaultsReadBool(const QMPropertyListValue* value) {
@@ -90,8 +77,8 @@ bool QMUserDefaultsReadBool(const QMPropertyListValue* value) {
         return !std::isnan(*number) && *number != 0;
     }
     if (const auto* text = value->stringValue()) {
-        const auto trimmed = trimmedLeading(*text);
-        if (equalsIgnoringCase(trimmed, "true") || equalsIgnoringCase(trimmed, "yes")) {
+        const auto trimmed = QMTextTrimLeadingASCIIWhitespace(*text);
+        if (QMTextEqualsIgnoringASCIICase(trimmed, "true") || QMTextEqualsIgnoringASCIICase(trimmed, "yes")) {
             return true;
         }
         const auto number = leadingDouble(*text);

@@ -332,12 +332,19 @@ TEST(BoundedRead, AnInPlaceRewriteUnderWayIsNeverReadHalfDone) {
 
     const pid_t reader = static_cast<pid_t>(::syscall(SYS_gettid));
     std::atomic<bool> readFinished{false};
+    std::atomic<bool> watching{false};
     std::thread secondHalf([&] {
+        watching.store(true);
         while (!readFinished.load() && !isSleeping(reader)) {
             std::this_thread::yield();
         }
         [[maybe_unused]] const auto written = ::pwrite(rewriter, newText.data() + kHalf, kHalf, kHalf);
     });
+    // The read starts once the rewriter watches it: a thread that starts late would be a writer
+    // pausing for longer than the settle time in mid-rewrite, which no read can tell apart.
+    while (!watching.load()) {
+        std::this_thread::yield();
+    }
     auto bytes = QMBoundedFileIO::readRegularFile(path, 1 << 20);
     readFinished.store(true);
     secondHalf.join();

@@ -1,20 +1,16 @@
 #include "QMLocalizationStringsFile.h"
 
+#include <QMText/QMTextWhitespace.h>
+#include <QMText/QMUTF8.h>
 #include <algorithm>
 #include <cstdint>
 #include <set>
 
 namespace {
 
+// A line's own blanks; a vertical tab or form feed is not one.
 std::string_view trimmed(std::string_view text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+    return QMTextTrimBytes(text, " \t\r");
 }
 
 std::vector<std::string_view> lines(std::string_view content) {
@@ -28,60 +24,6 @@ std::vector<std::string_view> lines(std::string_view content) {
         content.remove_prefix(end + 1);
     }
     return result;
-}
-
-// Length of the UTF-8 sequence at text[at], or 0 when it is not well formed.
-std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    std::uint32_t codePoint = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        codePoint = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        codePoint = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        codePoint = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (byte(at + i) & 0x3Fu);
-    }
-    constexpr std::uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < minimum[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
-
-void appendUTF8(std::string& out, std::uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
 }
 
 // Reads a quoted string at the start of `rest`, advancing past its closing quote.
@@ -101,10 +43,11 @@ QMExpected<std::string, std::string> readQuoted(std::string_view& rest) {
             return value;
         }
         if (c != '\\') {
-            const std::size_t length = utf8SequenceLength(rest, i);
-            if (length == 0) {
+            const QMUTF8Decoded decoded = QMUTF8DecodeNext(rest, i);
+            if (!decoded.isValid()) {
                 return QMUnexpected(std::string("text is not valid UTF-8"));
             }
+            const std::size_t length = decoded.length;
             if (length == 1 && static_cast<unsigned char>(c) < 0x20 && c != '\t') {
                 return QMUnexpected(std::string("control character in a quoted string"));
             }
@@ -148,10 +91,10 @@ QMExpected<std::string, std::string> readQuoted(std::string_view& rest) {
                 }
                 codePoint = codePoint * 16 + static_cast<std::uint32_t>(digit);
             }
-            if (codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+            if (codePoint == 0 || !QMUTF8IsScalar(codePoint)) {
                 return QMUnexpected(std::string("\\u{...} escape is not a character"));
             }
-            appendUTF8(value, codePoint);
+            QMUTF8Append(value, codePoint);
             i = close + 1;
             break;
         }

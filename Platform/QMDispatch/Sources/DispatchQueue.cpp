@@ -75,8 +75,36 @@ void QMDispatchQueue::async(Block block) const {
     impl_->submit(std::move(block));
 }
 
+namespace {
+
+// Whether a block submitted to the queue could only run after the caller returns: the queue, or a
+// serial queue it runs inside, is the one running the caller (directly or through the caller's
+// targets), or is the main queue and the caller holds the main thread.
+bool waitsForCaller(const QueueImpl* queue) {
+    for (const QueueImpl* inside = queue; inside != nullptr; inside = inside->target()) {
+        switch (inside->kind()) {
+        case QueueKind::global:
+            // Concurrent: another worker takes the block.
+            break;
+        case QueueKind::main:
+            if (QMDispatchIsMainThread()) {
+                return true;
+            }
+            break;
+        case QueueKind::serial:
+            if (qm_dispatch_detail::isRunningOn(inside)) {
+                return true;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void QMDispatchQueue::sync(const Block& block) const {
-    if (qm_dispatch_detail::isRunningOn(impl_.get()) || (isMain() && QMDispatchIsMainThread())) {
+    if (waitsForCaller(impl_.get())) {
         std::fprintf(stderr, "QMDispatch: sync onto queue \"%s\" from itself would never return\n",
                      impl_->label().c_str());
         std::abort();

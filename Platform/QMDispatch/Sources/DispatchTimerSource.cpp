@@ -59,6 +59,9 @@ public:
 
 private:
     void disarmLocked() {
+        // A firing the timer thread has already taken out must not count as the new arming's (it
+        // would re-arm from a stale or never deadline).
+        ++armSerial_;
         if (entryId_ != 0) {
             TimerThread::shared().remove(entryId_);
             entryId_ = 0;
@@ -70,7 +73,7 @@ private:
         if (deadline_ == kQMDispatchTimeForever) {
             return;
         }
-        const std::uint64_t armSerial = ++armSerial_;
+        const std::uint64_t armSerial = armSerial_;
         entryId_ = TimerThread::shared().add(deadline_, [weak = weak_from_this(), armSerial] {
             if (auto self = weak.lock()) {
                 self->fired(armSerial);

@@ -73,6 +73,57 @@ TEST(QMDispatchQueue, SpecificValuesAreAnsweredThroughTargetQueues) {
     EXPECT_EQ(outer.getSpecific(&key), nullptr);
 }
 
+TEST(QMDispatchQueue, NearestQueueOfTheTargetChainAnswersASpecificKey) {
+    static const char sharedKey = 0;
+    static const char rootOnlyKey = 0;
+    static const char middleOnlyKey = 0;
+    const auto root = QMDispatchQueue::makeSerial("test.chain.root", {});
+    const auto middle = QMDispatchQueue::makeSerial("test.chain.middle", {}, root);
+    const auto leaf = QMDispatchQueue::makeSerial("test.chain.leaf", {}, middle);
+    const auto sibling = QMDispatchQueue::makeSerial("test.chain.sibling", {}, root);
+    root.setSpecific(&sharedKey, root.identity());
+    root.setSpecific(&rootOnlyKey, root.identity());
+    middle.setSpecific(&sharedKey, middle.identity());
+    middle.setSpecific(&middleOnlyKey, middle.identity());
+
+    struct Row {
+        const char* name;
+        QMDispatchQueue queue;
+        const void* shared;
+        const void* rootOnly;
+        const void* middleOnly;
+    };
+    const Row rows[] = {
+        {"root", root, root.identity(), root.identity(), nullptr},
+        {"middle", middle, middle.identity(), root.identity(), middle.identity()},
+        {"leaf", leaf, middle.identity(), root.identity(), middle.identity()},
+        {"sibling", sibling, root.identity(), root.identity(), nullptr},
+        {"global", QMDispatchQueue::global(QMQoSClass::utility), nullptr, nullptr, nullptr},
+    };
+    for (const auto& row : rows) {
+        const void* shared = nullptr;
+        const void* rootOnly = nullptr;
+        const void* middleOnly = nullptr;
+        row.queue.sync([&] {
+            shared = QMDispatchQueue::currentSpecific(&sharedKey);
+            rootOnly = QMDispatchQueue::currentSpecific(&rootOnlyKey);
+            middleOnly = QMDispatchQueue::currentSpecific(&middleOnlyKey);
+        });
+        EXPECT_EQ(shared, row.shared) << row.name;
+        EXPECT_EQ(rootOnly, row.rootOnly) << row.name;
+        EXPECT_EQ(middleOnly, row.middleOnly) << row.name;
+    }
+    // getSpecific reads the queue's own values only.
+    EXPECT_EQ(leaf.getSpecific(&sharedKey), nullptr);
+    EXPECT_EQ(middle.getSpecific(&rootOnlyKey), nullptr);
+
+    // Removing the nearer value uncovers the farther one.
+    middle.setSpecific(&sharedKey, nullptr);
+    const void* shared = nullptr;
+    leaf.sync([&] { shared = QMDispatchQueue::currentSpecific(&sharedKey); });
+    EXPECT_EQ(shared, root.identity());
+}
+
 TEST(QMDispatchQueue, TargetQueueSerialisesQueuesThatShareIt) {
     const auto target = QMDispatchQueue::makeSerial("test.target", {});
     const auto a = QMDispatchQueue::makeSerial("test.a", {}, target);
@@ -132,4 +183,45 @@ TEST(QMDispatchQueueDeathTest, SyncOntoItselfStopsTheProcess) {
     const auto queue = QMDispatchQueue::makeSerial("test.self", {});
     EXPECT_DEATH(queue.sync([&] { queue.sync([] {}); }), "would never return");
     EXPECT_DEATH(queue.sync([&] { QMDispatchAssertNotOnQueue(queue); }), "must not run on queue");
+}
+
+// Each of these would wait forever: the block could only run after the caller returns.
+TEST(QMDispatchQueueDeathTest, SyncOntoAQueueThatWaitsForTheCallerStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto outer = QMDispatchQueue::makeSerial("test.deadlock.outer", {});
+    const auto inner = QMDispatchQueue::makeSerial("test.deadlock.inner", {}, outer);
+    const auto sibling = QMDispatchQueue::makeSerial("test.deadlock.sibling", {}, outer);
+    const auto onMain = QMDispatchQueue::makeSerial("test.deadlock.on-main", {}, QMDispatchQueue::main());
+    EXPECT_DEATH(inner.sync([&] { outer.sync([] {}); }),
+                 "\"test.deadlock.outer\" from itself would never return");
+    EXPECT_DEATH(outer.sync([&] { inner.sync([] {}); }),
+                 "\"test.deadlock.inner\" from itself would never return");
+    EXPECT_DEATH(inner.sync([&] { sibling.sync([] {}); }),
+                 "\"test.deadlock.sibling\" from itself would never return");
+    ASSERT_TRUE(QMDispatchIsMainThread());
+    EXPECT_DEATH(QMDispatchQueue::main().sync([] {}), "\"main\" from itself would never return");
+    EXPECT_DEATH(onMain.sync([] {}), "\"test.deadlock.on-main\" from itself would never return");
+}
+
+TEST(QMDispatchQueue, SyncOntoQueuesThatRunIndependentlyOfTheCallerReturns) {
+    const auto outer = QMDispatchQueue::makeSerial("test.nested.outer", {});
+    const auto inner = QMDispatchQueue::makeSerial("test.nested.inner", {}, outer);
+    const auto unrelated = QMDispatchQueue::makeSerial("test.nested.unrelated", {});
+    const auto global = QMDispatchQueue::global(QMQoSClass::defaultClass);
+    const auto onGlobal = QMDispatchQueue::makeSerial("test.nested.on-global", {}, global);
+    int depth = 0;
+    inner.sync([&] {
+        unrelated.sync([&] {
+            global.sync([&] {
+                // A concurrent queue in the chain never waits for the caller.
+                global.sync([&] { onGlobal.sync([&] { ++depth; }); });
+            });
+        });
+    });
+    EXPECT_EQ(depth, 1);
+    // The main queue may be entered synchronously from elsewhere while the main thread drains it.
+    std::atomic<bool> ranOnMain{false};
+    std::thread caller([&] { QMDispatchQueue::main().sync([&] { ranOnMain = QMDispatchIsMainThread(); }); });
+    EXPECT_TRUE(QMDispatchRunMainQueueUntil([&] { return ranOnMain.load(); }, 20s));
+    caller.join();
 }

@@ -2,6 +2,7 @@
 
 #include "Shared/Utf8.h"
 
+#include <QMText/QMTextWhitespace.h>
 #include <cstdint>
 #include <limits>
 
@@ -9,10 +10,6 @@ namespace qm_core_detail {
 namespace {
 
 constexpr std::size_t fullBlockLength = 4096;
-
-bool isTrimmed(std::uint8_t byte) {
-    return byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
-}
 
 bool isImageWidth(std::uint32_t value) {
     return value == 1920 || value == 3840;
@@ -42,15 +39,11 @@ CameraText cameraTextField(const CameraBlock& block, std::size_t offset, std::si
     while (end < size && field[end] != 0x00 && field[end] != 0xFF) {
         ++end;
     }
-    std::size_t begin = 0;
-    while (begin < end && isTrimmed(field[begin])) {
-        ++begin;
-    }
-    while (end > begin && isTrimmed(field[end - 1])) {
-        --end;
-    }
-    const std::uint8_t* raw = field + begin;
-    const std::size_t rawLength = end - begin;
+    // Cameras also pad with these blanks; vertical tab and form feed are text.
+    const std::string_view fieldText = utf8View(field, end);
+    const std::string_view trimmed = QMTextTrimBytes(fieldText, "\t\n\r ");
+    const std::uint8_t* raw = field + (trimmed.data() - fieldText.data());
+    const std::size_t rawLength = trimmed.size();
     if (isStrictUtf8(raw, rawLength)) {
         for (std::size_t i = 0; i < rawLength && i < cameraTextCapacity; ++i) {
             text.bytes[text.length++] = raw[i];

@@ -3,6 +3,7 @@
 #include "Shared/Utf8.h"
 #include "Shared/XmlCharacter.h"
 
+#include <QMText/QMTextWhitespace.h>
 #include <cstdint>
 #include <cstring>
 
@@ -11,27 +12,12 @@ namespace {
 
 constexpr std::size_t kMaximumAttributeBytes = 65536;
 
+// White space and the zero-width space; line breaks only in the strict mode.
 bool isInvisible(std::uint32_t scalar, VisibleMode mode) {
-    switch (scalar) {
-    case 0x0009:
-    case 0x0020:
-    case 0x00A0:
-    case 0x1680:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-        return true;
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
+    if (QMTextIsUnicodeLineBreak(scalar)) {
         return mode == VisibleMode::strict;
-    default:
-        return scalar >= 0x2000 && scalar <= 0x200B;
     }
+    return QMTextIsUnicodeSpaceOrTab(scalar) || scalar == 0x200B;
 }
 
 // Markup characters are escaped whatever the mask says: one under a combining mark is still the

@@ -2,6 +2,7 @@
 #include "Models/ClipRecordHashing.h"
 
 #include <QMSettings/ClipMetadata.h>
+#include <QMText/QMTextASCIICase.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -43,13 +44,6 @@ std::optional<T> currentValue(const std::optional<T>& value, std::uint64_t stamp
         return std::nullopt;
     }
     return value;
-}
-
-bool containsIgnoringCase(std::string_view text, std::string_view needle) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    const auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                                   [&](char a, char b) { return lower(a) == lower(b); });
-    return found != text.end();
 }
 
 // printf's "%g" in the C locale, whatever locale the process runs in.
@@ -409,7 +403,7 @@ void ClipMetadata::restoreConfirmedFilenameReel(const std::string& cameraReel, c
 }
 
 bool ClipMetadata::carriesFreshSDIWireMetadata(QMDate now) const {
-    if (!containsIgnoringCase(sdiAutoProtocol, "SDI Metadata") || !sdiAutoLastSeen) {
+    if (!QMTextContainsIgnoringASCIICase(sdiAutoProtocol, "SDI Metadata") || !sdiAutoLastSeen) {
         return false;
     }
     return now.secondsSinceReferenceDate() - sdiAutoLastSeen->secondsSinceReferenceDate() <=

@@ -1,5 +1,6 @@
 #include "Models/ClipMetadataCharacterClasses.h"
 
+#include <QMText/QMUTF8.h>
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -36,43 +37,11 @@ struct Scalar {
 // One UTF-8 scalar at offset; an invalid or truncated sequence, an overlong form, a surrogate or a
 // value above U+10FFFF reads as one invalid byte.
 Scalar decode(std::string_view text, std::size_t offset) {
-    const auto byte = [&](std::size_t index) { return static_cast<std::uint8_t>(text[index]); };
-    const std::uint8_t lead = byte(offset);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        minimum = 0x10000;
-    } else {
+    const QMUTF8Decoded decoded = QMUTF8DecodeNext(text, offset);
+    if (!decoded.isValid()) {
         return {kInvalid, 1};
     }
-    if (offset + length > text.size()) {
-        return {kInvalid, 1};
-    }
-    for (std::size_t index = 1; index < length; ++index) {
-        const std::uint8_t continuation = byte(offset + index);
-        if ((continuation & 0xC0) != 0x80) {
-            return {kInvalid, 1};
-        }
-        value = (value << 6) | (continuation & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return {kInvalid, 1};
-    }
-    return {value, length};
+    return {decoded.scalar, decoded.length};
 }
 
 bool isExtender(char32_t scalar) {

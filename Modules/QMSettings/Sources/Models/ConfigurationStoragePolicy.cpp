@@ -1,6 +1,7 @@
 #include <QMFoundation/QMBoundedFileIO.h>
 #include <QMSettings/ConfigurationStoragePolicy.h>
 #include <QMSettings/SettingsJSON.h>
+#include <QMText/QMUTF8.h>
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
@@ -61,15 +62,13 @@ bool QMConfigurationStoragePolicy::isValidBaseName(std::string_view baseName) {
         baseName.find('/') != std::string_view::npos) {
         return false;
     }
-    std::int32_t offset = 0;
-    const auto length = static_cast<std::int32_t>(baseName.size());
-    while (offset < length) {
-        UChar32 scalar = 0;
-        U8_NEXT(reinterpret_cast<const std::uint8_t*>(baseName.data()), offset, length, scalar);
-        if (scalar < 0) {
+    for (std::size_t offset = 0; offset < baseName.size();) {
+        const QMUTF8Decoded decoded = QMUTF8DecodeNext(baseName, offset);
+        if (!decoded.isValid()) {
             return false;
         }
-        const auto category = u_charType(scalar);
+        offset += decoded.length;
+        const auto category = u_charType(static_cast<UChar32>(decoded.scalar));
         if (category == U_CONTROL_CHAR || category == U_FORMAT_CHAR) {
             return false;
         }

@@ -1,5 +1,6 @@
 #include <QMSettings/NamedConfigurationStorage.h>
 #include <QMSettings/SettingsJSON.h>
+#include <QMText/QMTextASCIICase.h>
 #include <QMThreadKit/QMAssert.h>
 #include <algorithm>
 #include <string>
@@ -11,16 +12,6 @@ namespace {
 constexpr std::string_view folderOfflineEnglish =
     "Recording folder is offline: %@ — using ~/Movies/Mirelvast for this session. The original path is "
     "preserved and restored when that volume returns.";
-
-// The reserved name is ASCII; a fixed-locale comparison folds only ASCII letters.
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) {
-                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return lower(x) == lower(y);
-           });
-}
 
 void createDirectoryIgnoringFailure(const std::filesystem::path& directory) {
     (void)QMConfigurationPersistenceCreateDirectory(directory);
@@ -47,7 +38,8 @@ bool QMNamedConfigurationStorage::targetsReservedAutosave(std::string_view name,
                                                           const std::filesystem::path& directory,
                                                           std::string_view reservedName) {
     QMAssertOffMain();
-    if (equalsIgnoringCase(name, reservedName)) {
+    // The reserved name is ASCII; a fixed-locale comparison folds only ASCII letters.
+    if (QMTextEqualsIgnoringASCIICase(name, reservedName)) {
         return true;
     }
     const auto candidate = QMConfigurationStoragePolicy::fileURL(directory, name);

@@ -1,6 +1,7 @@
 #include "TextGraphemeClusters.h"
 
 #include <QMSettings/RecordingAudioPolicy.h>
+#include <QMText/QMTextWhitespace.h>
 #include <algorithm>
 
 namespace RecordingAudioPolicy {
@@ -23,9 +24,7 @@ std::string encoded(const Character& character) {
 
 // White space and line breaks: general category Zs, tab, and the line and paragraph breaks.
 bool isWhitespaceOrNewline(char32_t scalar) {
-    return (scalar >= 0x09 && scalar <= 0x0D) || scalar == 0x20 || scalar == 0x85 || scalar == 0xA0 ||
-           scalar == 0x1680 || (scalar >= 0x2000 && scalar <= 0x200A) || scalar == 0x2028 ||
-           scalar == 0x2029 || scalar == 0x202F || scalar == 0x205F || scalar == 0x3000;
+    return QMTextIsUnicodeWhitespace(scalar);
 }
 
 // The first `limit` characters, re-encoded (ill-formed bytes as U+FFFD).

@@ -1,5 +1,7 @@
 #include "ScriptCsvText.h"
 
+#include <QMText/QMTextWhitespace.h>
+#include <QMText/QMUTF8.h>
 #include <algorithm>
 #include <cstdint>
 #include <unicode/locid.h>
@@ -8,7 +10,6 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
-#include <unicode/utf8.h>
 
 namespace script_import_text {
 
@@ -110,36 +111,25 @@ std::size_t ClusterWalker::followingBoundary() {
         }
     }
     // Without the rules every scalar is its own character.
-    std::int32_t index = static_cast<std::int32_t>(offset_);
-    UChar32 scalar = 0;
-    U8_NEXT(text_.data(), index, static_cast<std::int32_t>(text_.size()), scalar);
-    return static_cast<std::size_t>(index);
+    return offset_ + QMUTF8DecodeNext(text_, offset_).length;
 }
 
 char32_t firstScalar(std::string_view text) {
-    if (text.empty()) {
-        return U'\uFFFD';
-    }
-    std::int32_t index = 0;
-    UChar32 scalar = 0;
-    U8_NEXT(text.data(), index, static_cast<std::int32_t>(std::min<std::size_t>(text.size(), 4)), scalar);
-    return scalar < 0 ? U'\uFFFD' : static_cast<char32_t>(scalar);
+    return QMUTF8DecodeNext(text, 0).scalar;
 }
 
+// With the library's tables the two sets are the same: general category Z with U+0009 to U+000D
+// and U+0085 is exactly White_Space.
 bool isTrimScalar(char32_t scalar) {
-    if ((scalar >= 0x09 && scalar <= 0x0D) || scalar == 0x85) {
-        return true;
-    }
-    const std::int32_t category = u_charType(static_cast<UChar32>(scalar));
-    return category == U_SPACE_SEPARATOR || category == U_LINE_SEPARATOR || category == U_PARAGRAPH_SEPARATOR;
+    return QMTextIsUnicodeWhitespace(scalar);
 }
 
 bool isWhiteSpace(char32_t scalar) {
-    return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_WHITE_SPACE) != 0;
+    return QMTextIsUnicodeWhitespace(scalar);
 }
 
 bool isLineBreak(char32_t scalar) {
-    return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
+    return QMTextIsUnicodeLineBreak(scalar);
 }
 
 bool isNumber(char32_t scalar) {
@@ -151,27 +141,7 @@ bool isLetter(char32_t scalar) {
 }
 
 std::string_view trimmed(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::int32_t index = static_cast<std::int32_t>(begin);
-        UChar32 scalar = 0;
-        U8_NEXT(text.data(), index, static_cast<std::int32_t>(text.size()), scalar);
-        if (scalar < 0 || !isTrimScalar(static_cast<char32_t>(scalar))) {
-            break;
-        }
-        begin = static_cast<std::size_t>(index);
-    }
-    std::size_t end = text.size();
-    while (end > begin) {
-        std::int32_t index = static_cast<std::int32_t>(end);
-        UChar32 scalar = 0;
-        U8_PREV(text.data(), static_cast<std::int32_t>(begin), index, scalar);
-        if (scalar < 0 || !isTrimScalar(static_cast<char32_t>(scalar))) {
-            break;
-        }
-        end = static_cast<std::size_t>(index);
-    }
-    return text.substr(begin, end - begin);
+    return QMTextTrimUnicodeWhitespace(text);
 }
 
 std::string lowercased(std::string_view text) {
@@ -214,15 +184,7 @@ std::string looseKey(std::string_view text) {
 }
 
 void appendUTF8(std::string& out, char32_t scalar) {
-    char buffer[4];
-    std::int32_t length = 0;
-    UBool failed = false;
-    U8_APPEND(reinterpret_cast<std::uint8_t*>(buffer), length, 4, static_cast<UChar32>(scalar), failed);
-    if (failed) {
-        out += "\xEF\xBF\xBD";
-        return;
-    }
-    out.append(buffer, static_cast<std::size_t>(length));
+    QMUTF8Append(out, scalar);
 }
 
 } // namespace script_import_text

@@ -3,10 +3,10 @@
 #include "ScriptCsvText.h"
 
 #include <QMSettings/ScriptPdfParser.h>
+#include <QMText/QMUTF8.h>
 #include <memory>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 namespace {
 
@@ -63,14 +63,12 @@ std::optional<std::string> group(icu::RegexMatcher& matcher, std::int32_t index)
 }
 
 bool holdsLetter(std::string_view text) {
-    std::int32_t offset = 0;
-    const auto length = static_cast<std::int32_t>(text.size());
-    while (offset < length) {
-        UChar32 scalar = 0;
-        U8_NEXT(text.data(), offset, length, scalar);
-        if (scalar >= 0 && script_import_text::isLetter(static_cast<char32_t>(scalar))) {
+    for (std::size_t offset = 0; offset < text.size();) {
+        const QMUTF8Decoded decoded = QMUTF8DecodeNext(text, offset);
+        if (decoded.isValid() && script_import_text::isLetter(decoded.scalar)) {
             return true;
         }
+        offset += decoded.length;
     }
     return false;
 }

@@ -4,21 +4,17 @@
 #include "ScriptCsvText.h"
 
 #include <QMSettings/ScriptPdfParser.h>
+#include <QMText/QMUTF8.h>
 #include <map>
 #include <set>
-#include <unicode/utf8.h>
 
 namespace {
 
 template <class Visit> void forEachScalar(std::string_view text, Visit visit) {
-    std::int32_t offset = 0;
-    const auto length = static_cast<std::int32_t>(text.size());
-    while (offset < length) {
-        const std::int32_t start = offset;
-        UChar32 scalar = 0;
-        U8_NEXT(text.data(), offset, length, scalar);
-        visit(scalar < 0 ? U'\uFFFD' : static_cast<char32_t>(scalar),
-              text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
+    for (std::size_t offset = 0; offset < text.size();) {
+        const QMUTF8Decoded decoded = QMUTF8DecodeNext(text, offset);
+        visit(decoded.scalar, text.substr(offset, decoded.length));
+        offset += decoded.length;
     }
 }
 

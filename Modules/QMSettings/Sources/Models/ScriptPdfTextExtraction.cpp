@@ -5,15 +5,14 @@
 #include "ScriptCsvText.h"
 #include "ScriptPdfTextChannel.h"
 #include "ScriptPdfTextHelperProcess.h"
-#include "TextGraphemeClusters.h"
 
 #include <QMSettings/ScriptPdfParser.h>
+#include <QMText/QMUTF8.h>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <unicode/utf8.h>
 #include <unistd.h>
 
 #ifndef QM_SCRIPT_PDF_TEXT_HELPER_BUILD_PATH
@@ -70,18 +69,7 @@ std::vector<std::string> helperArguments(const ScriptPdfTextExtraction& extracti
 
 std::string repairedUTF8(std::string text) {
     // The library's text is UTF-8 already; anything ill-formed would break the line rules.
-    if (text_grapheme_clusters::isWellFormedUTF8(text)) {
-        return text;
-    }
-    std::string repaired;
-    std::int32_t offset = 0;
-    const auto length = static_cast<std::int32_t>(text.size());
-    while (offset < length) {
-        UChar32 scalar = 0;
-        U8_NEXT(text.data(), offset, length, scalar);
-        script_import_text::appendUTF8(repaired, scalar < 0 ? U'\uFFFD' : static_cast<char32_t>(scalar));
-    }
-    return repaired;
+    return QMUTF8IsValid(text) ? std::move(text) : QMUTF8Repaired(text);
 }
 
 QMUnexpected<ParseError> cancelled() {
@@ -112,18 +100,15 @@ std::optional<ParseError> appendLines(std::string_view text, std::int64_t page,
         blank = false;
         return std::nullopt;
     };
-    std::int32_t offset = 0;
-    const auto length = static_cast<std::int32_t>(text.size());
-    while (offset < length) {
-        const std::int32_t start = offset;
-        UChar32 scalar = 0;
-        U8_NEXT(text.data(), offset, length, scalar);
-        if (scalar >= 0 && script_import_text::isLineBreak(static_cast<char32_t>(scalar))) {
-            if (auto failure = endPiece(static_cast<std::size_t>(start))) {
+    for (std::size_t offset = 0; offset < text.size();) {
+        const QMUTF8Decoded decoded = QMUTF8DecodeNext(text, offset);
+        if (decoded.isValid() && script_import_text::isLineBreak(decoded.scalar)) {
+            if (auto failure = endPiece(offset)) {
                 return failure;
             }
-            pieceStart = static_cast<std::size_t>(offset);
+            pieceStart = offset + decoded.length;
         }
+        offset += decoded.length;
     }
     return endPiece(text.size());
 }

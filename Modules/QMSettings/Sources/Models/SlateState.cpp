@@ -1,5 +1,7 @@
 #include <QMDeviceKit/QMDeviceKitHashing.h>
 #include <QMSettings/SlateState.h>
+#include <QMText/QMTextASCIICase.h>
+#include <QMText/QMTextWhitespace.h>
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -23,19 +25,12 @@ std::string SlateState::slateCode() const {
 }
 
 std::string SlateState::episodeCode() const {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    std::string_view trimmed = episode;
-    while (!trimmed.empty() && isBlank(trimmed.front())) {
-        trimmed.remove_prefix(1);
-    }
-    while (!trimmed.empty() && isBlank(trimmed.back())) {
-        trimmed.remove_suffix(1);
-    }
+    // Only spaces and tabs are blanks here.
+    const std::string_view trimmed = QMTextTrimBytes(episode, " \t");
     if (trimmed.empty()) {
         return {};
     }
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (trimmed.size() >= 2 && lower(trimmed[0]) == 'e' && lower(trimmed[1]) == 'p') {
+    if (QMTextStartsWithIgnoringASCIICase(trimmed, "ep")) {
         return std::string(trimmed);
     }
     return "Ep" + std::string(trimmed);

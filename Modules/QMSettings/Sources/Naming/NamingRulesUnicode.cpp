@@ -1,5 +1,7 @@
 #include "Naming/NamingRulesUnicode.h"
 
+#include <QMText/QMTextWhitespace.h>
+#include <QMText/QMUTF8.h>
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -60,8 +62,6 @@ struct Composition {
 };
 
 #include "Naming/NamingRulesUnicodeTables.inc"
-
-constexpr char32_t kReplacement = 0xFFFD;
 
 // Hangul syllables compose and decompose by arithmetic, not by table.
 constexpr char32_t kHangulFirst = 0xAC00;
@@ -238,27 +238,6 @@ std::string mapped(std::string_view text, std::span<const ScalarMapping> table) 
     return out;
 }
 
-template <class Predicate> std::string_view trimming(std::string_view text, Predicate isTrimmed) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        const DecodedScalar decoded = decodeScalar(text, begin);
-        if (!decoded.valid || !isTrimmed(decoded.scalar)) {
-            break;
-        }
-        begin += decoded.length;
-    }
-    // Scan forward so that the end always falls on a scalar boundary.
-    std::size_t end = begin;
-    for (std::size_t offset = begin; offset < text.size();) {
-        const DecodedScalar decoded = decodeScalar(text, offset);
-        offset += decoded.length;
-        if (!decoded.valid || !isTrimmed(decoded.scalar)) {
-            end = offset;
-        }
-    }
-    return text.substr(begin, end - begin);
-}
-
 // Where a grapheme-break decision stands after the scalars read so far.
 struct BreakState {
     GraphemeBreak previous = GraphemeBreak::control;
@@ -333,77 +312,20 @@ void advance(BreakState& state, GraphemeBreak current, char32_t scalar) {
 } // namespace
 
 DecodedScalar decodeScalar(std::string_view text, std::size_t offset) {
-    const auto byteAt = [&](std::size_t index) { return static_cast<std::uint8_t>(text[index]); };
-    const std::uint8_t lead = byteAt(offset);
-    if (lead < 0x80) {
-        return {lead, 1, true};
-    }
-    std::size_t length = 0;
-    std::uint8_t secondLow = 0x80;
-    std::uint8_t secondHigh = 0xBF;
-    char32_t scalar = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        scalar = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        scalar = lead & 0x0F;
-        secondLow = lead == 0xE0 ? 0xA0 : 0x80;
-        secondHigh = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        scalar = lead & 0x07;
-        secondLow = lead == 0xF0 ? 0x90 : 0x80;
-        secondHigh = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {kReplacement, 1, false};
-    }
-    for (std::size_t index = 1; index < length; ++index) {
-        const std::size_t position = offset + index;
-        const std::uint8_t low = index == 1 ? secondLow : 0x80;
-        const std::uint8_t high = index == 1 ? secondHigh : 0xBF;
-        if (position >= text.size() || byteAt(position) < low || byteAt(position) > high) {
-            return {kReplacement, index, false};
-        }
-        scalar = (scalar << 6) | (byteAt(position) & 0x3F);
-    }
-    return {scalar, length, true};
+    const QMUTF8Decoded decoded = QMUTF8DecodeNext(text, offset);
+    return {decoded.scalar, decoded.length, decoded.isValid()};
 }
 
 bool isValidUTF8(std::string_view text) {
-    for (std::size_t offset = 0; offset < text.size();) {
-        const DecodedScalar decoded = decodeScalar(text, offset);
-        if (!decoded.valid) {
-            return false;
-        }
-        offset += decoded.length;
-    }
-    return true;
+    return QMUTF8IsValid(text);
 }
 
 std::string repairedUTF8(std::string_view text) {
-    if (isValidUTF8(text)) {
-        return std::string(text);
-    }
-    return encoded(decodedScalars(text));
+    return QMUTF8Repaired(text);
 }
 
 void appendUTF8(std::string& out, char32_t scalar) {
-    if (scalar < 0x80) {
-        out.push_back(static_cast<char>(scalar));
-    } else if (scalar < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (scalar >> 6)));
-        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-    } else if (scalar < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (scalar >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (scalar >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((scalar >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-    }
+    QMUTF8Append(out, scalar);
 }
 
 std::vector<std::size_t> graphemeClusterLengths(std::string_view text) {
@@ -418,7 +340,7 @@ std::vector<std::size_t> graphemeClusterLengths(std::string_view text) {
             lengths.push_back(0);
         }
         lengths.back() += decoded.length;
-        advance(state, current, decoded.valid ? decoded.scalar : kReplacement);
+        advance(state, current, decoded.valid ? decoded.scalar : QMUTF8ReplacementCharacter);
         first = false;
         offset += decoded.length;
     }
@@ -452,31 +374,19 @@ std::string foldedForComparison(std::string_view text) {
 }
 
 bool isWhiteSpace(char32_t scalar) {
-    switch (scalar) {
-    case 0x09:
-    case 0x20:
-    case 0xA0:
-    case 0x1680:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-        return true;
-    default:
-        return scalar >= 0x2000 && scalar <= 0x200A;
-    }
+    return QMTextIsUnicodeSpaceOrTab(scalar);
 }
 
 bool isWhiteSpaceOrNewline(char32_t scalar) {
-    return isWhiteSpace(scalar) || (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 ||
-           scalar == 0x2029;
+    return QMTextIsUnicodeWhitespace(scalar);
 }
 
 std::string_view trimmingWhiteSpace(std::string_view text) {
-    return trimming(text, isWhiteSpace);
+    return QMTextTrimUnicodeSpacesAndTabs(text);
 }
 
 std::string_view trimmingWhiteSpaceAndNewlines(std::string_view text) {
-    return trimming(text, isWhiteSpaceOrNewline);
+    return QMTextTrimUnicodeWhitespace(text);
 }
 
 } // namespace naming_unicode

@@ -1,7 +1,7 @@
 #include <QMSettings/SettingsJSON.h>
 
 #include <QMFoundationKit/QMBase64.h>
-#include <QMFoundationKit/QMUTF8.h>
+#include <QMText/QMUTF8.h>
 
 #include <cmath>
 #include <limits>

@@ -44,8 +44,10 @@ public:
     static QMDispatchQueue main();
 
     void async(Block block) const;
-    // Runs the block on the queue and waits for it. Calling it from the queue itself (or from a
-    // queue that targets it) would wait forever, so the process stops with a message instead.
+    // Runs the block on the queue and waits for it. Calling it where the block could only run after
+    // the caller returns would wait forever, so the process stops with a message instead: from the
+    // queue itself, from a queue that targets it, from a queue it targets or shares a serial target
+    // with, or on the main thread when the queue is or targets the main queue.
     void sync(const Block& block) const;
     // Submits the block once the uptime clock reaches the deadline.
     void asyncAfter(std::uint64_t deadlineUptimeNanoseconds, Block block) const;

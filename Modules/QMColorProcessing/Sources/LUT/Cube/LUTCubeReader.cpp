@@ -1,5 +1,7 @@
 #include "LUT/Cube/LUTCubeReader.h"
 
+#include <QMText/QMTextWhitespace.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -38,56 +40,8 @@ constexpr DialectRules rulesOf(LUTCubeDialect dialect) {
     return {"\r\n", " \t", true, false};
 }
 
-// The byte length of the Unicode space separator (or tab) that starts `text`, else 0.
-std::size_t leadingSpaceLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (text.empty()) {
-        return 0;
-    }
-    if (text[0] == ' ' || text[0] == '\t') {
-        return 1;
-    }
-    if (text.size() >= 2 && byte(0) == 0xC2 && byte(1) == 0xA0) { // U+00A0
-        return 2;
-    }
-    if (text.size() >= 3) {
-        const unsigned c0 = byte(0), c1 = byte(1), c2 = byte(2);
-        if (c0 == 0xE1 && c1 == 0x9A && c2 == 0x80) { // U+1680
-            return 3;
-        }
-        if (c0 == 0xE2 && c1 == 0x80 && ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xAF)) { // U+2000–200A, 202F
-            return 3;
-        }
-        if (c0 == 0xE2 && c1 == 0x81 && c2 == 0x9F) { // U+205F
-            return 3;
-        }
-        if (c0 == 0xE3 && c1 == 0x80 && c2 == 0x80) { // U+3000
-            return 3;
-        }
-    }
-    return 0;
-}
-
-// The byte length of the space separator that ends `text`, else 0.
-std::size_t trailingSpaceLength(std::string_view text) {
-    for (std::size_t length : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
-        if (text.size() >= length && leadingSpaceLength(text.substr(text.size() - length)) == length) {
-            return length;
-        }
-    }
-    return 0;
-}
-
 // Without spaces, tabs and the other Unicode space separators (UTF-8) at both ends.
-std::string_view trimmed(std::string_view text) {
-    while (const auto length = leadingSpaceLength(text)) {
-        text.remove_prefix(length);
-    }
-    while (const auto length = trailingSpaceLength(text)) {
-        text.remove_suffix(length);
-    }
-    return text;
-}
+std::string_view trimmed(std::string_view text) { return QMTextTrimUnicodeSpacesAndTabs(text); }
 
 // The next non-empty line of `text` from `position`, with `position` moved past its end; absent at
 // the end of the text. Lines are walked one at a time so that a large file does not cost a second

@@ -1,4 +1,4 @@
-#include <QMFoundationKit/QMUTF8.h>
+#include <QMText/QMUTF8.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
