@@ -1,9 +1,9 @@
 #include "ACES/QMACESRecipeText.h"
 
 #include "ACES/QMACESRecipe.h"
+#include "Digest/SHA256Hex.h"
 
 #include <cstdio>
-#include <openssl/evp.h>
 
 namespace QMACESRecipeText {
 
@@ -63,29 +63,13 @@ std::string_view domainDescription() {
            "approximation, not AP0 storage.";
 }
 
-std::string sha256Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-        return {};
-    }
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(length * 2);
-    for (unsigned int index = 0; index < length; ++index) {
-        text.push_back(hex[digest[index] >> 4]);
-        text.push_back(hex[digest[index] & 0x0F]);
-    }
-    return text;
-}
-
 std::string fingerprint(std::string_view description, std::string_view inputCacheID,
                         std::string_view cdlCacheID, std::string_view ap0CacheID,
                         std::string_view outputCacheID, double amount) {
     std::string text;
     text.append(description).append("|").append(inputCacheID).append("|").append(cdlCacheID).append("|");
     text.append(ap0CacheID).append("|").append(outputCacheID).append("|").append(exactNumber(amount));
-    return sha256Hex(text);
+    return SHA256Hex::of(text).value_or("");
 }
 
 } // namespace QMACESRecipeText

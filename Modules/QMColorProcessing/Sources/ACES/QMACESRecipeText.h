@@ -27,10 +27,8 @@ std::string recipeDescription(std::string_view libraryVersion, std::string_view 
 
 std::string_view domainDescription();
 
-// Lower-case hexadecimal SHA-256 of the bytes.
-std::string sha256Hex(std::string_view bytes);
-
-// SHA-256 of "description|input|cdl|ap0|output|amount".
+// SHA-256 of "description|input|cdl|ap0|output|amount" in lower-case hexadecimal; empty when the
+// digest cannot be computed.
 std::string fingerprint(std::string_view description, std::string_view inputCacheID,
                         std::string_view cdlCacheID, std::string_view ap0CacheID,
                         std::string_view outputCacheID, double amount);

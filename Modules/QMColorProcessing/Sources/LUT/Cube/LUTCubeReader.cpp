@@ -1,7 +1,7 @@
 #include "LUT/Cube/LUTCubeReader.h"
 
+#include <QMText/QMTextASCIICase.h>
 #include <QMText/QMTextWhitespace.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -41,7 +41,9 @@ constexpr DialectRules rulesOf(LUTCubeDialect dialect) {
 }
 
 // Without spaces, tabs and the other Unicode space separators (UTF-8) at both ends.
-std::string_view trimmed(std::string_view text) { return QMTextTrimUnicodeSpacesAndTabs(text); }
+std::string_view trimmed(std::string_view text) {
+    return QMTextTrimUnicodeSpacesAndTabs(text);
+}
 
 // The next non-empty line of `text` from `position`, with `position` moved past its end; absent at
 // the end of the text. Lines are walked one at a time so that a large file does not cost a second
@@ -121,17 +123,6 @@ std::optional<long long> integer(std::string_view token) {
         return std::nullopt;
     }
     return value;
-}
-
-// ASCII letters upper-cased; keywords are plain ASCII.
-std::string upperCased(std::string_view token) {
-    std::string result(token);
-    for (auto& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return result;
 }
 
 struct ReadState {
@@ -222,21 +213,24 @@ std::optional<LUTCubeParseError> readLine(ReadState& state, std::string_view lin
     if (parts.empty()) {
         return std::nullopt;
     }
-    const auto keyword = upperCased(parts[0]);
-    if (keyword == "TITLE") {
+    // Keywords are plain ASCII and ignore case.
+    const auto is = [&](std::string_view keyword) {
+        return QMTextEqualsIgnoringASCIICase(parts[0], keyword);
+    };
+    if (is("TITLE")) {
         state.title = titleOf(line, parts[0]);
         return std::nullopt;
     }
-    if (keyword == "LUT_3D_SIZE") {
+    if (is("LUT_3D_SIZE")) {
         return readSize(state, parts);
     }
-    if (keyword == "DOMAIN_MIN") {
+    if (is("DOMAIN_MIN")) {
         return readDomain(state, state.domainMinSeen, 0.0f, parts);
     }
-    if (keyword == "DOMAIN_MAX") {
+    if (is("DOMAIN_MAX")) {
         return readDomain(state, state.domainMaxSeen, 1.0f, parts);
     }
-    if (keyword == "LUT_1D_SIZE") {
+    if (is("LUT_1D_SIZE")) {
         return LUTCubeParseError::of(LUTCubeParseError::Kind::unsupported1D);
     }
     return readRow(state, parts);

@@ -1,5 +1,5 @@
+#include "Digest/SHA256Hex.h"
 #include "LUT/LUTTextEncoding.h"
-#include "LUT/Snapshot/LegacyLUTSnapshotContent.h"
 #include "LUT/Snapshot/LegacyLUTSnapshotFolders.h"
 #include "LUT/Snapshot/LegacyLUTSnapshotText.h"
 
@@ -157,7 +157,7 @@ LegacyLUTSnapshotStore::materializeLocked(std::string_view url, const Cancellati
     if (cancelled(check)) {
         return QMUnexpected(LegacyLUTSnapshotError(LUTSnapshotCancelled{}));
     }
-    const auto digest = LegacyLUTSnapshotContent::sha256Hex(bytes.value());
+    const auto digest = SHA256Hex::of(bytes.value());
     if (!digest) {
         return QMUnexpected(LegacyLUTSnapshotError(std::make_error_code(std::errc::io_error)));
     }
@@ -182,7 +182,7 @@ LegacyLUTSnapshotStore::materializeLocked(std::string_view url, const Cancellati
         if (!existing) {
             return QMUnexpected(existing.error());
         }
-        if (LegacyLUTSnapshotContent::sha256Hex(existing.value()) != digest) {
+        if (SHA256Hex::of(existing.value()) != digest) {
             return QMUnexpected(ioError(LegacyLUTSnapshotText::existingMismatch));
         }
         if (cancelled(check)) {
@@ -210,7 +210,7 @@ LegacyLUTSnapshotStore::materializeLocked(std::string_view url, const Cancellati
     if (!readBack) {
         return QMUnexpected(readBack.error());
     }
-    if (LegacyLUTSnapshotContent::sha256Hex(readBack.value()) == digest) {
+    if (SHA256Hex::of(readBack.value()) == digest) {
         return snapshot;
     }
     ::unlink(snapshot.c_str());

@@ -1,11 +1,11 @@
-#include "LUT/Snapshot/LegacyLUTSnapshotContent.h"
+#include "Digest/SHA256Hex.h"
 
 #include <array>
 #include <openssl/evp.h>
 
-namespace LegacyLUTSnapshotContent {
+namespace SHA256Hex {
 
-std::optional<std::string> sha256Hex(std::span<const std::uint8_t> bytes) {
+std::optional<std::string> of(std::span<const std::uint8_t> bytes) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1 ||
@@ -22,4 +22,8 @@ std::optional<std::string> sha256Hex(std::span<const std::uint8_t> bytes) {
     return hex;
 }
 
-} // namespace LegacyLUTSnapshotContent
+std::optional<std::string> of(std::string_view bytes) {
+    return of(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+} // namespace SHA256Hex
