@@ -1,7 +1,7 @@
 // Encode and decode of a large configuration document: 64 sources and 16 destinations, built from
 // the version-9 test fixture by repeating its sources and destinations.
-#include <QMSettings/QMConfiguration.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Configuration/QMConfiguration.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <sstream>

@@ -5,9 +5,9 @@
 // longest stretch without a cancellation check, and the process's peak resident memory.
 // Peak memory is process-wide, so run one benchmark per process for that figure, e.g.
 //   ScriptImportBenchmarks --benchmark_filter=BM_CsvCharacterCells
-#include <QMSettings/FinalDraftSceneListParser.h>
-#include <QMSettings/ScriptCsvParser.h>
-#include <QMSettings/ScriptSceneListAssembler.h>
+#include <QMScriptImport/FinalDraftSceneListParser.h>
+#include <QMScriptImport/ScriptCsvParser.h>
+#include <QMScriptImport/ScriptSceneListAssembler.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -5,7 +5,7 @@
 // them.
 #include "ScriptPdfTestSupport.h"
 
-#include <QMSettings/ScriptPdfParser.h>
+#include <QMScriptImport/ScriptPdfParser.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -4,9 +4,9 @@
 // resident memory beside the target. Peak memory is process-wide, so run one benchmark per process
 // for that figure, e.g.
 //   SettingsJSONBenchmarks --benchmark_filter=BM_ReadConfigurationOfEmptyObjects16MiB
-#include <QMSettings/ConfigurationStoragePolicy.h>
-#include <QMSettings/NamedConfigurationStorage.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Configuration/ConfigurationStoragePolicy.h>
+#include <QMSettings/Configuration/NamedConfigurationStorage.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Decodes the bytes as an ACES live monitoring selection; a decoded selection must round-trip.
-#include <QMSettings/ACESLiveMonitoringConfiguration.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Look/ACESLiveMonitoringConfiguration.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -1,9 +1,9 @@
 // Decodes the bytes as an audio channel map (and as the two audio input values coded beside it);
 // a decoded map must be in range and survive a round trip.
-#include <QMSettings/AudioChannelMap.h>
-#include <QMSettings/CaptureAnalogAudioConnector.h>
-#include <QMSettings/CaptureAudioInputSource.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Audio/AudioChannelMap.h>
+#include <QMSettings/Audio/CaptureAnalogAudioConnector.h>
+#include <QMSettings/Audio/CaptureAudioInputSource.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

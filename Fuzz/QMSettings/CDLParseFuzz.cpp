@@ -2,8 +2,8 @@
 // an accepted grade keeps every promise of the result (finite values, slope >= 0, power > 0,
 // saturation >= 0, an amount within 0...1, at least one correction), and the private comment the
 // writer makes for it reads back as the same style and amount.
-#include <QMSettings/CDLParse.h>
-#include <QMSettings/ColorMixAmountPolicy.h>
+#include <QMSettings/Look/CDLParse.h>
+#include <QMSettings/Look/ColorMixAmountPolicy.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Feeds fuzzer bytes to the camera input colour space's stored form: a raw value that decodes must
 // write back the same text and give a reference for ACES 2.0 exactly when it is a log encoding;
 // JSON that decodes must write out and read back equal.
-#include <QMSettings/CameraInputColorSpace.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Look/CameraInputColorSpace.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

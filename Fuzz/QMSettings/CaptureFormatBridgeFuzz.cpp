@@ -2,11 +2,11 @@
 // DeckLink format state, an AJA link state and an audio clock drift receipt. Whatever is read must
 // keep the states' invariants.
 #include <QMFoundationKit/QMPropertyListValue.h>
-#include <QMSettings/AJACaptureLinkState.h>
-#include <QMSettings/AudioClockDriftReceipt.h>
-#include <QMSettings/DeckLinkCaptureFormatState.h>
-#include <QMSettings/SettingsJSON.h>
-#include <QMSettings/UVCCaptureFormatState.h>
+#include <QMSettings/Audio/AudioClockDriftReceipt.h>
+#include <QMSettings/Capture/AJACaptureLinkState.h>
+#include <QMSettings/Capture/DeckLinkCaptureFormatState.h>
+#include <QMSettings/Capture/UVCCaptureFormatState.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <limits>

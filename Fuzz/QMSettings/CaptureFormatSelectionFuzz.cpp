@@ -1,8 +1,8 @@
 // Decodes the bytes as a saved UVC selection and as a saved card input selection; whatever decodes
 // must encode and decode back to an equal value.
-#include <QMSettings/CaptureInputFormatSelection.h>
-#include <QMSettings/SettingsJSON.h>
-#include <QMSettings/UVCCaptureFormatSelection.h>
+#include <QMSettings/Capture/CaptureInputFormatSelection.h>
+#include <QMSettings/Capture/UVCCaptureFormatSelection.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

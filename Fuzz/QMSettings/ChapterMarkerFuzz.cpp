@@ -1,7 +1,7 @@
 // Chapter marker JSON from arbitrary bytes: decoding never throws or crashes, and whatever decodes
 // writes back to JSON that decodes to the same marker.
-#include <QMSettings/ChapterMarker.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Take/ChapterMarker.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

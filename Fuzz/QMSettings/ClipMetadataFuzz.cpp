@@ -1,8 +1,8 @@
 // Clip metadata from arbitrary bytes: the report evidence, focus distance and colour space decoders
 // it holds never throw or crash and round-trip what they accept; the reel rules take any text,
 // including bytes that are not UTF-8, without crashing.
-#include <QMSettings/ClipMetadata.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Take/ClipMetadata.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Cloud delivery project settings JSON from arbitrary bytes: decoding never throws or crashes;
 // whatever decodes writes back to JSON that decodes to the same settings with the same hash;
 // settings that pass storage validation keep to the limits and bind each role at most once.
-#include <QMSettings/CloudDeliveryProjectSettings.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Delivery/CloudDeliveryProjectSettings.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

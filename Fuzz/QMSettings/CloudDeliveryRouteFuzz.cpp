@@ -2,9 +2,9 @@
 // writes back to JSON that decodes to the same route; a route that validates has a folder the
 // provider rules accept, and its identity survives its own JSON form. The same bytes are also read
 // as a route identity.
-#include <QMSettings/CloudDeliveryRoute.h>
-#include <QMSettings/CloudDeliveryValidation.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Delivery/CloudDeliveryRoute.h>
+#include <QMSettings/Delivery/CloudDeliveryValidation.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

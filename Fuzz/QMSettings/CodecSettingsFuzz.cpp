@@ -2,17 +2,17 @@
 // choices: as raw value text (a preset, growing-file mode, auto-split interval or container that
 // decodes must write back the same text; the record resolution reader never fails) and, when they
 // parse as JSON, to the JSON decoders, whose decoded values must write out and read back equal.
-#include <QMSettings/AVPreset.h>
-#include <QMSettings/AutoSplitInterval.h>
-#include <QMSettings/CameraInputColorSpace.h>
-#include <QMSettings/ClassicDurationBoundaryAction.h>
-#include <QMSettings/EditWhileIngest.h>
-#include <QMSettings/FileTypeOverride.h>
-#include <QMSettings/H264Profile.h>
-#include <QMSettings/RecordResolution.h>
-#include <QMSettings/SettingsJSON.h>
-#include <QMSettings/VideoBitrateMode.h>
-#include <QMSettings/VideoRotation.h>
+#include <QMSettings/Destination/AVPreset.h>
+#include <QMSettings/Destination/AutoSplitInterval.h>
+#include <QMSettings/Destination/EditWhileIngest.h>
+#include <QMSettings/Destination/FileTypeOverride.h>
+#include <QMSettings/Destination/H264Profile.h>
+#include <QMSettings/Destination/VideoBitrateMode.h>
+#include <QMSettings/Destination/VideoRotation.h>
+#include <QMSettings/Look/CameraInputColorSpace.h>
+#include <QMSettings/Recording/ClassicDurationBoundaryAction.h>
+#include <QMSettings/Recording/RecordResolution.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Configuration documents from arbitrary bytes: decoding and migration never throw or crash, a decoded
 // document always encodes, and a current-version document reads back from its own encoding and
 // encodes to the same JSON again.
-#include <QMSettings/QMConfiguration.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Configuration/QMConfiguration.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

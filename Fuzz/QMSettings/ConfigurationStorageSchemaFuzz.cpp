@@ -1,7 +1,7 @@
 // The configuration schema header and the stored folder naming formats from arbitrary bytes:
 // neither decoder throws or crashes, and the formats that decode encode again.
-#include <QMSettings/ConfigurationPersistenceFolderFormats.h>
-#include <QMSettings/ConfigurationStoragePolicy.h>
+#include <QMSettings/Configuration/ConfigurationPersistenceFolderFormats.h>
+#include <QMSettings/Configuration/ConfigurationStoragePolicy.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

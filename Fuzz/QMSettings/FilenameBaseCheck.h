@@ -3,7 +3,7 @@
 // with no control character (below U+0020, U+007F to U+009F, U+2028, U+2029) and no "/" or "\",
 // neither empty nor "." nor "..", and room left for "_REH", "_9999", "." and the extension within
 // the file-name limit.
-#include <QMSettings/Destination.h>
+#include <QMSettings/Destination/Destination.h>
 #include <cstddef>
 #include <string_view>
 

@@ -1,9 +1,9 @@
 // NLE delivery destination JSON from arbitrary bytes: decoding never throws or crashes; whatever
 // decodes writes back to JSON that decodes to the same destination, validates without crashing and
 // has a 64-digit identity. The same bytes are also read as a final-file timecode.
-#include <QMSettings/NLEDeliveryDestination.h>
-#include <QMSettings/NLEFinalFileTimecode.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Delivery/NLEDeliveryDestination.h>
+#include <QMSettings/Delivery/NLEFinalFileTimecode.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

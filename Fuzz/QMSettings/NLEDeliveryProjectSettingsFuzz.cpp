@@ -2,8 +2,8 @@
 // whatever decodes writes back to JSON that decodes to the same settings with the same hash;
 // storage validation gives the same answer for both; removing Resolve delivery leaves no Resolve
 // destination and is idempotent.
-#include <QMSettings/NLEDeliveryProjectSettings.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Delivery/NLEDeliveryProjectSettings.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // leaves room for the recording suffixes and the extension.
 #include "FilenameBaseCheck.h"
 
-#include <QMSettings/Destination.h>
-#include <QMSettings/NamingToken.h>
+#include <QMSettings/Destination/Destination.h>
+#include <QMSettings/Naming/NamingToken.h>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds fuzzer bytes as clip-name template text: parses it, prints the tokens back, and checks that
 // the printed text parses to the same tokens with no brace or placeholder left unexplained, and that
 // the printed form is stable from then on.
-#include <QMSettings/NamingToken.h>
+#include <QMSettings/Naming/NamingToken.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // accepts must hold tokens that its template text gives back, and must survive a rename to its own
 // name and a fresh read unchanged.
 #include <QMFoundation/QMUserDefaults.h>
-#include <QMSettings/FilenameTemplatePresetStore.h>
+#include <QMSettings/Naming/FilenameTemplatePresetStore.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Feeds fuzzer bytes as one stored naming token: parses them, decodes the saved form, and checks that
 // the token it gives saves to a form that gives the same token again, and that the saved form writes
 // out and reads back unchanged.
-#include <QMSettings/NamingToken.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Naming/NamingToken.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

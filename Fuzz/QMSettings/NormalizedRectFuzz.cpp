@@ -1,7 +1,7 @@
 // Decodes the bytes as a normalised rectangle; a decoded rectangle must round-trip, and its
 // sanitised form must lie inside the picture and be stable.
-#include <QMSettings/NormalizedRect.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Viewer/NormalizedRect.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Preset metadata and automation blocks from arbitrary bytes: reading never throws or crashes,
 // whatever reads writes back to an equal block, and validation and landing accept any block.
-#include <QMSettings/PresetAutomationBlock.h>
-#include <QMSettings/PresetMetadataBlock.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/RecordingPreset/PresetAutomationBlock.h>
+#include <QMSettings/RecordingPreset/PresetMetadataBlock.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

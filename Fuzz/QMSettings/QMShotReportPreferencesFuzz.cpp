@@ -1,7 +1,7 @@
 // Feeds fuzzer bytes as the stored shot report columns: parses them, decodes the preferences, and
 // checks that decoded preferences write out and read back as an equal value with a sane visible list.
-#include <QMSettings/QMShotReportPreferences.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/ShotReport/QMShotReportPreferences.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -4,13 +4,13 @@
 // list of ancillary packets (did, sdid, lineNumber, payloadLength, payloadPrefixHex) whose labels
 // and observations must be computable and a list must never differ from itself, and "vpid" as a
 // payload identifier summary whose diagnostic line must be computable.
-#include <QMSettings/AncPacketSummary.h>
-#include <QMSettings/CameraRecordTransportReceipt.h>
-#include <QMSettings/QMRecordFlagEvidenceWord.h>
-#include <QMSettings/RecordFlagEdgeEvidence.h>
-#include <QMSettings/RecordFlagEvidenceState.h>
-#include <QMSettings/SettingsJSON.h>
-#include <QMSettings/VPIDObservationSummary.h>
+#include <QMSettings/Capture/AncPacketSummary.h>
+#include <QMSettings/Capture/VPIDObservationSummary.h>
+#include <QMSettings/Recording/CameraRecordTransportReceipt.h>
+#include <QMSettings/Recording/QMRecordFlagEvidenceWord.h>
+#include <QMSettings/Recording/RecordFlagEdgeEvidence.h>
+#include <QMSettings/Recording/RecordFlagEvidenceState.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

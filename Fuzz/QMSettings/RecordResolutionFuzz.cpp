@@ -2,9 +2,9 @@
 // the label split and the pre-record budget (a split must put the label back together; an estimate
 // must never exceed the request), and as source sizes for the record resolution rules (never scale
 // up, never write an odd scaled width).
-#include <QMSettings/ObservedFormatLabel.h>
-#include <QMSettings/PreRecordBufferBudget.h>
-#include <QMSettings/RecordResolutionPolicy.h>
+#include <QMSettings/Capture/ObservedFormatLabel.h>
+#include <QMSettings/Recording/PreRecordBufferBudget.h>
+#include <QMSettings/Recording/RecordResolutionPolicy.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -4,14 +4,14 @@
 // "autoRecordStopDelaySeconds", "recordFlagPacketDropoutPolicy", "recordFlagOutageResumePolicy",
 // "preRecordSeconds", plus "backend" to land against). Every landing must give a usable value: a
 // trigger mode the backend offers, a mask cleared off the user-bit axis, a delay in range.
-#include <QMSettings/AutoRecordStopDelayPolicy.h>
-#include <QMSettings/AutoRecordTriggerMode.h>
-#include <QMSettings/PreRecordSecondsPolicy.h>
-#include <QMSettings/RecordFlagCustomMaskLanding.h>
-#include <QMSettings/RecordFlagOutageResumePolicy.h>
-#include <QMSettings/RecordFlagPacketDropoutPolicy.h>
-#include <QMSettings/RecordFlagPreset.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Recording/AutoRecordStopDelayPolicy.h>
+#include <QMSettings/Recording/AutoRecordTriggerMode.h>
+#include <QMSettings/Recording/PreRecordSecondsPolicy.h>
+#include <QMSettings/Recording/RecordFlagCustomMaskLanding.h>
+#include <QMSettings/Recording/RecordFlagOutageResumePolicy.h>
+#include <QMSettings/Recording/RecordFlagPacketDropoutPolicy.h>
+#include <QMSettings/Recording/RecordFlagPreset.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Recorded clip JSON from arbitrary bytes, as any store reads it back: a single record or a list.
 // Decoding never throws or crashes, and whatever decodes writes back to JSON that decodes to the same
 // record, through the text form the stores keep.
-#include <QMSettings/RecordedClip.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Take/RecordedClip.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -3,12 +3,12 @@
 // channel count of map entries), and,
 // when they parse as JSON, to the codec, sample rate and bit rate decoders, whose decoded values must
 // write out and read back equal.
-#include <QMSettings/AudioTrackConfig.h>
-#include <QMSettings/RecordingAudioBitrate.h>
-#include <QMSettings/RecordingAudioCodec.h>
-#include <QMSettings/RecordingAudioPolicy.h>
-#include <QMSettings/RecordingAudioSampleRate.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Audio/AudioTrackConfig.h>
+#include <QMSettings/Audio/RecordingAudioBitrate.h>
+#include <QMSettings/Audio/RecordingAudioCodec.h>
+#include <QMSettings/Audio/RecordingAudioPolicy.h>
+#include <QMSettings/Audio/RecordingAudioSampleRate.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Saved clip metadata from arbitrary bytes: decoding never throws or crashes, the validity test and
 // the guard clearing take any record, and whatever decodes and can be written reads back equal.
-#include <QMSettings/SavedClipMetadata.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Take/SavedClipMetadata.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

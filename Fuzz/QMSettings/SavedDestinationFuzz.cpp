@@ -1,8 +1,8 @@
 // Saved destinations and saved audio tracks from arbitrary bytes: decoding never throws or crashes,
 // a decoded destination is already normalised, and whatever decodes writes and reads back equal.
-#include <QMSettings/SavedAudioTrack.h>
-#include <QMSettings/SavedDestination.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Audio/SavedAudioTrack.h>
+#include <QMSettings/Destination/SavedDestination.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Saved slates and saved overlay preferences from arbitrary bytes: decoding never throws or crashes,
 // and whatever decodes writes and reads back equal.
-#include <QMSettings/SavedOverlayPrefs.h>
-#include <QMSettings/SavedSlate.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Slate/SavedSlate.h>
+#include <QMSettings/Viewer/SavedOverlayPrefs.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Saved sources from arbitrary bytes: decoding never throws or crashes, and whatever decodes and can
 // be written reads back equal (reading normalises, and normalised values stay as they are).
-#include <QMSettings/SavedSource.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Source/SavedSource.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

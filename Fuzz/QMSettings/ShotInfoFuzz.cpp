@@ -1,7 +1,7 @@
 // Shot info JSON from arbitrary bytes: decoding never throws or crashes, and whatever decodes writes
 // back to JSON that decodes to the same record.
-#include <QMSettings/SettingsJSON.h>
-#include <QMSettings/ShotInfo.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/ShotReport/ShotInfo.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

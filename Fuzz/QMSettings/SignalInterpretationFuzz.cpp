@@ -1,7 +1,7 @@
 // Decodes the bytes as a signal interpretation; a decoded value must round-trip and map onto a
 // valid engine code.
-#include <QMSettings/SettingsJSON.h>
-#include <QMSettings/SignalInterpretation.h>
+#include <QMSettings/Look/SignalInterpretation.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -1,13 +1,13 @@
 // Feeds fuzzer bytes to the viewer and slate decoders: as layout text (which must read back unchanged
 // once written) and, when they parse as JSON, to the JSON decoders of the slate mode and the overlay
 // framing options, whose decoded values must write out and read back equal.
-#include <QMSettings/OverlayGridMode.h>
-#include <QMSettings/OverlayLetterboxRatio.h>
-#include <QMSettings/OverlayRotation.h>
-#include <QMSettings/SettingsJSON.h>
-#include <QMSettings/SlateMode.h>
-#include <QMSettings/ViewerLayoutMode.h>
-#include <QMSettings/ViewerVerticalMode.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Slate/SlateMode.h>
+#include <QMSettings/Viewer/OverlayGridMode.h>
+#include <QMSettings/Viewer/OverlayLetterboxRatio.h>
+#include <QMSettings/Viewer/OverlayRotation.h>
+#include <QMSettings/Viewer/ViewerLayoutMode.h>
+#include <QMSettings/Viewer/ViewerVerticalMode.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

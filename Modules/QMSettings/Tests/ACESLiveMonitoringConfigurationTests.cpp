@@ -1,4 +1,4 @@
-#include <QMSettings/ACESLiveMonitoringConfiguration.h>
+#include <QMSettings/Look/ACESLiveMonitoringConfiguration.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,4 +1,4 @@
-#include <QMSettings/AJACaptureLinkState.h>
+#include <QMSettings/Capture/AJACaptureLinkState.h>
 #include <gtest/gtest.h>
 #include <unordered_set>
 

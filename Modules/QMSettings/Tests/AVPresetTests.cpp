@@ -1,6 +1,6 @@
 #include <QMCodec/QMCodecEncoderRegistry.h>
-#include <QMSettings/AVPreset.h>
-#include <QMSettings/AVPresetEncoderProbe.h>
+#include <QMSettings/Destination/AVPreset.h>
+#include <QMSettings/Destination/AVPresetEncoderProbe.h>
 #include <array>
 #include <atomic>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include <QMSettings/AncPacketSummary.h>
+#include <QMSettings/Capture/AncPacketSummary.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

@@ -1,4 +1,4 @@
-#include <QMSettings/AudioChannelMap.h>
+#include <QMSettings/Audio/AudioChannelMap.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include <QMSettings/AudioClockDriftReceipt.h>
+#include <QMSettings/Audio/AudioClockDriftReceipt.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <unordered_set>

@@ -1,7 +1,7 @@
-#include <QMSettings/AudioDelayPolicy.h>
-#include <QMSettings/AudioMonitorVolumePolicy.h>
-#include <QMSettings/FiniteScalarPolicy.h>
-#include <QMSettings/QMRecordingAudioDelay.h>
+#include <QMSettings/Audio/AudioDelayPolicy.h>
+#include <QMSettings/Audio/AudioMonitorVolumePolicy.h>
+#include <QMSettings/Audio/QMRecordingAudioDelay.h>
+#include <QMSettings/Shared/FiniteScalarPolicy.h>
 #include <gtest/gtest.h>
 #include <limits>
 

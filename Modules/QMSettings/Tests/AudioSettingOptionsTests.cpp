@@ -1,6 +1,6 @@
-#include <QMSettings/AudioChannelCountOption.h>
-#include <QMSettings/AudioMonitorMode.h>
-#include <QMSettings/AudioSampleBits.h>
+#include <QMSettings/Audio/AudioChannelCountOption.h>
+#include <QMSettings/Audio/AudioMonitorMode.h>
+#include <QMSettings/Audio/AudioSampleBits.h>
 #include <gtest/gtest.h>
 
 TEST(AudioSampleBits, RawValuesLabelsAndRecordingWidth) {

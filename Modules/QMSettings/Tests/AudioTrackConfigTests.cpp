@@ -1,5 +1,5 @@
-#include <QMSettings/AudioTrackConfig.h>
-#include <QMSettings/RecordingAudioPolicy.h>
+#include <QMSettings/Audio/AudioTrackConfig.h>
+#include <QMSettings/Audio/RecordingAudioPolicy.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include <QMSettings/AutoRecordStopDelayPolicy.h>
+#include <QMSettings/Recording/AutoRecordStopDelayPolicy.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,5 @@
-#include <QMSettings/AutoRecordTriggerMode.h>
-#include <QMSettings/AutoRecordTriggerModeLanding.h>
+#include <QMSettings/Recording/AutoRecordTriggerMode.h>
+#include <QMSettings/Recording/AutoRecordTriggerModeLanding.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>

@@ -1,10 +1,10 @@
-#include <QMSettings/AutoSplitCustomDurationPolicy.h>
-#include <QMSettings/AutoSplitInterval.h>
-#include <QMSettings/ClassicDurationPolicy.h>
-#include <QMSettings/ClassicRecordingBoundaryPolicy.h>
-#include <QMSettings/ClassicRecordingCapability.h>
-#include <QMSettings/EditWhileIngest.h>
-#include <QMSettings/GrowingFileAutomationPolicy.h>
+#include <QMSettings/Destination/AutoSplitCustomDurationPolicy.h>
+#include <QMSettings/Destination/AutoSplitInterval.h>
+#include <QMSettings/Destination/EditWhileIngest.h>
+#include <QMSettings/Destination/GrowingFileAutomationPolicy.h>
+#include <QMSettings/Recording/ClassicDurationPolicy.h>
+#include <QMSettings/Recording/ClassicRecordingBoundaryPolicy.h>
+#include <QMSettings/Recording/ClassicRecordingCapability.h>
 #include <array>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "LookPresetTestSupport.h"
 
-#include <QMSettings/CDLParse.h>
+#include <QMSettings/Look/CDLParse.h>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>

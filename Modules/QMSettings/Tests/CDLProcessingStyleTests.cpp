@@ -1,4 +1,4 @@
-#include <QMSettings/CDLProcessingStyle.h>
+#include <QMSettings/Look/CDLProcessingStyle.h>
 #include <gtest/gtest.h>
 
 namespace {

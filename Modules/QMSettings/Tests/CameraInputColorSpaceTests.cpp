@@ -1,4 +1,4 @@
-#include <QMSettings/CameraInputColorSpace.h>
+#include <QMSettings/Look/CameraInputColorSpace.h>
 #include <array>
 #include <gtest/gtest.h>
 #include <string>

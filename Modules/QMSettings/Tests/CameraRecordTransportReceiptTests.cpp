@@ -1,4 +1,4 @@
-#include <QMSettings/CameraRecordTransportReceipt.h>
+#include <QMSettings/Recording/CameraRecordTransportReceipt.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

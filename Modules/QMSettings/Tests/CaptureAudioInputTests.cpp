@@ -1,6 +1,6 @@
-#include <QMSettings/CaptureAnalogAudioConnector.h>
-#include <QMSettings/CaptureAudioInputSelection.h>
-#include <QMSettings/CaptureAudioInputSource.h>
+#include <QMSettings/Audio/CaptureAnalogAudioConnector.h>
+#include <QMSettings/Audio/CaptureAudioInputSelection.h>
+#include <QMSettings/Audio/CaptureAudioInputSource.h>
 #include <gtest/gtest.h>
 #include <unordered_set>
 

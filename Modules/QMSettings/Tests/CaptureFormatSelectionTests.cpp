@@ -1,5 +1,5 @@
-#include <QMSettings/CaptureInputFormatSelection.h>
-#include <QMSettings/UVCCaptureFormatSelection.h>
+#include <QMSettings/Capture/CaptureInputFormatSelection.h>
+#include <QMSettings/Capture/UVCCaptureFormatSelection.h>
 #include <gtest/gtest.h>
 #include <unordered_set>
 

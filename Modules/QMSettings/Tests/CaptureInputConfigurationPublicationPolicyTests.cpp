@@ -1,6 +1,6 @@
-#include <QMSettings/CaptureInputConfigurationPublicationPolicy.h>
-#include <QMSettings/CaptureInputFormatSelection.h>
-#include <QMSettings/UVCCaptureFormatSelection.h>
+#include <QMSettings/Capture/CaptureInputConfigurationPublicationPolicy.h>
+#include <QMSettings/Capture/CaptureInputFormatSelection.h>
+#include <QMSettings/Capture/UVCCaptureFormatSelection.h>
 #include <gtest/gtest.h>
 
 namespace {

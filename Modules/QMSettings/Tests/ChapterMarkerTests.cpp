@@ -1,4 +1,4 @@
-#include <QMSettings/ChapterMarker.h>
+#include <QMSettings/Take/ChapterMarker.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

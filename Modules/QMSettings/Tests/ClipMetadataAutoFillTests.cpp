@@ -1,4 +1,4 @@
-#include <QMSettings/ClipMetadata.h>
+#include <QMSettings/Take/ClipMetadata.h>
 #include <gtest/gtest.h>
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include <QMSettings/CloudDeliveryError.h>
+#include <QMSettings/Delivery/CloudDeliveryError.h>
 #include <gtest/gtest.h>
 #include <unordered_set>
 

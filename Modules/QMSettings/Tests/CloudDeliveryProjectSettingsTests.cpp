@@ -1,4 +1,4 @@
-#include <QMSettings/CloudDeliveryProjectSettings.h>
+#include <QMSettings/Delivery/CloudDeliveryProjectSettings.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,4 +1,4 @@
-#include <QMSettings/CloudDeliveryRoute.h>
+#include <QMSettings/Delivery/CloudDeliveryRoute.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>

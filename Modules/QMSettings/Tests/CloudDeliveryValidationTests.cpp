@@ -1,4 +1,4 @@
-#include <QMSettings/CloudDeliveryValidation.h>
+#include <QMSettings/Delivery/CloudDeliveryValidation.h>
 #include <gtest/gtest.h>
 #include <string>
 

@@ -1,8 +1,8 @@
-#include <QMSettings/CloudDeliveryAssetRole.h>
-#include <QMSettings/CloudDeliveryProvider.h>
-#include <QMSettings/CloudDeliveryRoleSelection.h>
-#include <QMSettings/CloudDeliveryRouteIdentity.h>
-#include <QMSettings/FrameIODestination.h>
+#include <QMSettings/Delivery/CloudDeliveryAssetRole.h>
+#include <QMSettings/Delivery/CloudDeliveryProvider.h>
+#include <QMSettings/Delivery/CloudDeliveryRoleSelection.h>
+#include <QMSettings/Delivery/CloudDeliveryRouteIdentity.h>
+#include <QMSettings/Delivery/FrameIODestination.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unordered_set>

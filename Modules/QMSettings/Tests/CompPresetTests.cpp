@@ -1,4 +1,4 @@
-#include <QMSettings/CompPreset.h>
+#include <QMSettings/Viewer/CompPreset.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <unordered_set>

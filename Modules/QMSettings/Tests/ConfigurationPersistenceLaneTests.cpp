@@ -1,8 +1,8 @@
 #include <QMDispatch/QMMainQueue.h>
 #include <QMDispatch/QMQoS.h>
 #include <QMFoundation/QMPreferences.h>
-#include <QMSettings/ConfigurationPersistenceLane.h>
-#include <QMSettings/NamingTokenSaved.h>
+#include <QMSettings/Configuration/ConfigurationPersistenceLane.h>
+#include <QMSettings/Naming/NamingTokenSaved.h>
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <atomic>
 #include <chrono>

@@ -1,5 +1,5 @@
-#include <QMSettings/ConfigurationStoragePolicy.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Configuration/ConfigurationStoragePolicy.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "SavedSourceTestSupport.h"
 
-#include <QMSettings/ConfigurationPersistenceJob.h>
-#include <QMSettings/ConfigurationStoragePolicy.h>
-#include <QMSettings/QMConfiguration.h>
+#include <QMSettings/Configuration/ConfigurationPersistenceJob.h>
+#include <QMSettings/Configuration/ConfigurationStoragePolicy.h>
+#include <QMSettings/Configuration/QMConfiguration.h>
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <cmath>
 #include <filesystem>

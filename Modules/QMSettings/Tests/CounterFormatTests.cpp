@@ -1,5 +1,5 @@
-#include <QMSettings/CounterFormat.h>
-#include <QMSettings/TimecodeFormat.h>
+#include <QMSettings/Naming/CounterFormat.h>
+#include <QMSettings/Naming/TimecodeFormat.h>
 #include <gtest/gtest.h>
 
 TEST(CounterFormat, RawValuesWidthsAndOrder) {

@@ -1,4 +1,4 @@
-#include <QMSettings/DeckLinkCaptureConnector.h>
+#include <QMSettings/Capture/DeckLinkCaptureConnector.h>
 #include <gtest/gtest.h>
 
 TEST(DeckLinkCaptureConnector, ExactCodesHaveOneBitBelowTwoToTheThirtyTwo) {

@@ -1,4 +1,4 @@
-#include <QMSettings/DeckLinkCaptureFormatState.h>
+#include <QMSettings/Capture/DeckLinkCaptureFormatState.h>
 #include <gtest/gtest.h>
 #include <unordered_set>
 

@@ -1,4 +1,4 @@
-#include "Models/DeliveryValidationUnicode.h"
+#include "Delivery/DeliveryValidationUnicode.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include <QMSettings/Destination.h>
+#include <QMSettings/Destination/Destination.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

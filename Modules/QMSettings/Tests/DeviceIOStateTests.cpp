@@ -1,4 +1,4 @@
-#include <QMSettings/DeviceIOState.h>
+#include <QMSettings/Capture/DeviceIOState.h>
 #include <gtest/gtest.h>
 #include <unordered_set>
 

@@ -1,6 +1,6 @@
-#include <QMSettings/ARRICameraClipName.h>
-#include <QMSettings/FilenameRenderPolicy.h>
-#include <QMSettings/NamingTokenSequence.h>
+#include <QMSettings/Naming/ARRICameraClipName.h>
+#include <QMSettings/Naming/FilenameRenderPolicy.h>
+#include <QMSettings/Naming/NamingTokenSequence.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,5 @@
-#include <QMSettings/FilenameTemplatePresetStore.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Naming/FilenameTemplatePresetStore.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

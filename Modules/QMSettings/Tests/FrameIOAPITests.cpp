@@ -1,4 +1,4 @@
-#include <QMSettings/FrameIOAPI.h>
+#include <QMSettings/Delivery/FrameIOAPI.h>
 #include <gtest/gtest.h>
 #include <string>
 

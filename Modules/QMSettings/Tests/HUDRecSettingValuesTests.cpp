@@ -1,9 +1,9 @@
 // The HUD record values a source holds: display style, region mode, the region and its rule, and
 // the layout inputs.
-#include <QMSettings/CameraHUDOCRLayoutInputs.h>
-#include <QMSettings/HUDRecDisplayStyle.h>
-#include <QMSettings/HUDRecROIMode.h>
-#include <QMSettings/SourceVisualScalarPolicy.h>
+#include <QMSettings/Recording/CameraHUDOCRLayoutInputs.h>
+#include <QMSettings/Recording/HUDRecDisplayStyle.h>
+#include <QMSettings/Recording/HUDRecROIMode.h>
+#include <QMSettings/Source/SourceVisualScalarPolicy.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>

@@ -1,5 +1,5 @@
-#include <QMSettings/LensAperture.h>
-#include <QMSettings/LensApertureKind.h>
+#include <QMSettings/ShotReport/LensAperture.h>
+#include <QMSettings/ShotReport/LensApertureKind.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

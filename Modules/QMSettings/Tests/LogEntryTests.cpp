@@ -1,5 +1,5 @@
-#include <QMSettings/LogEntry.h>
-#include <QMSettings/LogEntryList.h>
+#include <QMSettings/Application/LogEntry.h>
+#include <QMSettings/Application/LogEntryList.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

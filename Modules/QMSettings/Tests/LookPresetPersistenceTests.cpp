@@ -2,7 +2,7 @@
 #include <QMDispatch/QMQoS.h>
 #include <QMFoundation/QMPreferences.h>
 #include <QMFoundation/QMUserDefaults.h>
-#include <QMSettings/QMLookPresetPersistence.h>
+#include <QMSettings/Look/QMLookPresetPersistence.h>
 #include <atomic>
 #include <chrono>
 #include <future>

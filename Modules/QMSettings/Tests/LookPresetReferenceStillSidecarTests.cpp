@@ -1,8 +1,8 @@
+#include "Look/ReferenceStillMixComment.h"
 #include "LookPresetTestSupport.h"
-#include "Models/LookPreset/ReferenceStillMixComment.h"
 
-#include <QMSettings/CDLParse.h>
-#include <QMSettings/ReferenceStillLookSidecar.h>
+#include <QMSettings/Look/CDLParse.h>
+#include <QMSettings/Look/ReferenceStillLookSidecar.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,7 +1,7 @@
-#include <QMSettings/CDLProcessingStyle.h>
-#include <QMSettings/ColorMixAmountPolicy.h>
-#include <QMSettings/LookPreset.h>
-#include <QMSettings/SourceVisualScalarPolicy.h>
+#include <QMSettings/Look/CDLProcessingStyle.h>
+#include <QMSettings/Look/ColorMixAmountPolicy.h>
+#include <QMSettings/Look/LookPreset.h>
+#include <QMSettings/Source/SourceVisualScalarPolicy.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include <QMSettings/MonitorAssistScalarPolicy.h>
+#include <QMSettings/Viewer/MonitorAssistScalarPolicy.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include <QMSettings/NLEDeliveryDestination.h>
+#include <QMSettings/Delivery/NLEDeliveryDestination.h>
 #include <gtest/gtest.h>
 
 namespace {

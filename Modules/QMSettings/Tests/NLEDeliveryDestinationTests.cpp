@@ -1,5 +1,5 @@
-#include <QMSettings/NLEDeliveryDestination.h>
-#include <QMSettings/NLEDeliveryIdentity.h>
+#include <QMSettings/Delivery/NLEDeliveryDestination.h>
+#include <QMSettings/Delivery/NLEDeliveryIdentity.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>

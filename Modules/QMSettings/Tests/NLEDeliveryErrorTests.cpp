@@ -1,4 +1,4 @@
-#include <QMSettings/NLEDeliveryError.h>
+#include <QMSettings/Delivery/NLEDeliveryError.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,4 +1,4 @@
-#include <QMSettings/NLEDeliveryIdentity.h>
+#include <QMSettings/Delivery/NLEDeliveryIdentity.h>
 #include <gtest/gtest.h>
 
 namespace {

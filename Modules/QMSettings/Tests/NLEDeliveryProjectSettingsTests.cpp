@@ -1,4 +1,4 @@
-#include <QMSettings/NLEDeliveryProjectSettings.h>
+#include <QMSettings/Delivery/NLEDeliveryProjectSettings.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>

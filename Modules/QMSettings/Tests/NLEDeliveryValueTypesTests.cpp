@@ -1,11 +1,11 @@
-#include <QMSettings/FinalCutEdition.h>
-#include <QMSettings/NLEAvidDeliveryMode.h>
-#include <QMSettings/NLEAvidOutputDirectoryIdentity.h>
-#include <QMSettings/NLEDeliveryTarget.h>
-#include <QMSettings/NLEFinalFileTimecode.h>
-#include <QMSettings/NLEResolveBinding.h>
-#include <QMSettings/NLEResolveDeliveryMode.h>
-#include <QMSettings/NLEResolveOutputDirectoryIdentity.h>
+#include <QMSettings/Delivery/FinalCutEdition.h>
+#include <QMSettings/Delivery/NLEAvidDeliveryMode.h>
+#include <QMSettings/Delivery/NLEAvidOutputDirectoryIdentity.h>
+#include <QMSettings/Delivery/NLEDeliveryTarget.h>
+#include <QMSettings/Delivery/NLEFinalFileTimecode.h>
+#include <QMSettings/Delivery/NLEResolveBinding.h>
+#include <QMSettings/Delivery/NLEResolveDeliveryMode.h>
+#include <QMSettings/Delivery/NLEResolveOutputDirectoryIdentity.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 

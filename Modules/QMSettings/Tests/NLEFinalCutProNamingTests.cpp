@@ -1,4 +1,4 @@
-#include <QMSettings/NLEFinalCutProNaming.h>
+#include <QMSettings/Delivery/NLEFinalCutProNaming.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

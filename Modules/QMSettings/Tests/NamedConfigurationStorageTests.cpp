@@ -1,7 +1,7 @@
 #include "QMConfigurationTestSupport.h"
 
-#include <QMSettings/NamedConfigurationStorage.h>
-#include <QMSettings/SessionAutosave.h>
+#include <QMSettings/Configuration/NamedConfigurationStorage.h>
+#include <QMSettings/Configuration/SessionAutosave.h>
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <filesystem>
 #include <fstream>

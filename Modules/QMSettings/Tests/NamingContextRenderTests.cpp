@@ -1,6 +1,6 @@
-#include <QMSettings/NamingContext.h>
-#include <QMSettings/NamingDisplayValues.h>
-#include <QMSettings/NamingTokenSequence.h>
+#include <QMSettings/Naming/NamingContext.h>
+#include <QMSettings/Naming/NamingDisplayValues.h>
+#include <QMSettings/Naming/NamingTokenSequence.h>
 #include <RulesCore/qm_core_naming.h>
 #include <array>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include <QMSettings/NamingRulesBridge.h>
+#include <QMSettings/Naming/NamingRulesBridge.h>
 #include <RulesCore/qm_core_naming.h>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,4 @@
-#include "Naming/NamingRulesUnicode.h"
-
+#include <QMSettings/Naming/NamingRulesUnicode.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include <QMSettings/NamingToken.h>
-#include <QMSettings/NamingTokenSequence.h>
+#include <QMSettings/Naming/NamingToken.h>
+#include <QMSettings/Naming/NamingTokenSequence.h>
 #include <RulesCore/qm_core_naming.h>
 #include <gtest/gtest.h>
 #include <string>

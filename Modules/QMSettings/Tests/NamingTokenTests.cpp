@@ -1,4 +1,4 @@
-#include <QMSettings/NamingToken.h>
+#include <QMSettings/Naming/NamingToken.h>
 #include <gtest/gtest.h>
 #include <unordered_set>
 #include <vector>

@@ -1,4 +1,4 @@
-#include <QMSettings/NormalizedRect.h>
+#include <QMSettings/Viewer/NormalizedRect.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <unordered_set>

@@ -1,7 +1,7 @@
-#include <QMSettings/OverlayGridMode.h>
-#include <QMSettings/OverlayLetterboxRatio.h>
-#include <QMSettings/OverlayRotation.h>
-#include <QMSettings/ViewerVerticalMode.h>
+#include <QMSettings/Viewer/OverlayGridMode.h>
+#include <QMSettings/Viewer/OverlayLetterboxRatio.h>
+#include <QMSettings/Viewer/OverlayRotation.h>
+#include <QMSettings/Viewer/ViewerVerticalMode.h>
 #include <gtest/gtest.h>
 #include <string>
 

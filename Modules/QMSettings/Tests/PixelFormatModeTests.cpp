@@ -1,4 +1,4 @@
-#include <QMSettings/PixelFormatMode.h>
+#include <QMSettings/Capture/PixelFormatMode.h>
 #include <gtest/gtest.h>
 
 TEST(PixelFormatMode, RawValueIsIdentityAndLabel) {

@@ -1,5 +1,5 @@
-#include <QMSettings/ObservedFormatLabel.h>
-#include <QMSettings/PreRecordBufferBudget.h>
+#include <QMSettings/Capture/ObservedFormatLabel.h>
+#include <QMSettings/Recording/PreRecordBufferBudget.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include <QMSettings/PresetAudioTrack.h>
+#include <QMSettings/RecordingPreset/PresetAudioTrack.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,8 @@
 #include "SourceTestSupport.h"
 
-#include <QMSettings/PresetAutomationBlock.h>
-#include <QMSettings/PresetAutomationBlockLandings.h>
-#include <QMSettings/RecordFlagCustomMaskAxis.h>
+#include <QMSettings/Recording/RecordFlagCustomMaskAxis.h>
+#include <QMSettings/RecordingPreset/PresetAutomationBlock.h>
+#include <QMSettings/RecordingPreset/PresetAutomationBlockLandings.h>
 #include <gtest/gtest.h>
 #include <string>
 

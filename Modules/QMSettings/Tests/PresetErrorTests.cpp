@@ -1,4 +1,4 @@
-#include <QMSettings/PresetError.h>
+#include <QMSettings/RecordingPreset/PresetError.h>
 #include <gtest/gtest.h>
 #include <string>
 

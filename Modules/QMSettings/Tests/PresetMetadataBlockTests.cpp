@@ -1,4 +1,4 @@
-#include <QMSettings/PresetMetadataBlock.h>
+#include <QMSettings/RecordingPreset/PresetMetadataBlock.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

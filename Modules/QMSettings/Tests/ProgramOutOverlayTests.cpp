@@ -1,6 +1,6 @@
 #include "SourceTestSupport.h"
 
-#include <QMSettings/OverlayOutputPolicy.h>
+#include <QMSettings/Viewer/OverlayOutputPolicy.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "QMConfigurationTestSupport.h"
 
-#include <QMSettings/ConfigurationStoragePolicy.h>
-#include <QMSettings/NamingToken.h>
+#include <QMSettings/Configuration/ConfigurationStoragePolicy.h>
+#include <QMSettings/Naming/NamingToken.h>
 
 using namespace qm_configuration_test;
 

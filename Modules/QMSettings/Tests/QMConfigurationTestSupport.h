@@ -1,7 +1,7 @@
 #pragma once
 // Fixture loading and decoding helpers for the configuration document tests.
 
-#include <QMSettings/QMConfiguration.h>
+#include <QMSettings/Configuration/QMConfiguration.h>
 #include <QMTestSupport/QMTestFixtures.h>
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
-#include <QMSettings/QMLensFocusDistance.h>
-#include <QMSettings/QMSDIOutputColorSpace.h>
+#include <QMSettings/ShotReport/QMLensFocusDistance.h>
+#include <QMSettings/ShotReport/QMSDIOutputColorSpace.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <unordered_set>

@@ -1,5 +1,5 @@
-#include <QMSettings/AdvancedColorRuntimeState.h>
-#include <QMSettings/QMObjectCutoutSettings.h>
+#include <QMSettings/Look/AdvancedColorRuntimeState.h>
+#include <QMSettings/Viewer/QMObjectCutoutSettings.h>
 #include <gtest/gtest.h>
 #include <unordered_set>
 

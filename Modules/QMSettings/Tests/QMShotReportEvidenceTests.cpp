@@ -1,5 +1,5 @@
-#include <QMSettings/QMCameraReportReading.h>
-#include <QMSettings/QMShotReportEvidence.h>
+#include <QMSettings/ShotReport/QMCameraReportReading.h>
+#include <QMSettings/ShotReport/QMShotReportEvidence.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,7 +1,7 @@
 #include <QMFoundation/QMPreferences.h>
 #include <QMFoundation/QMUserDefaults.h>
-#include <QMSettings/QMShotReportColumn.h>
-#include <QMSettings/QMShotReportPreferences.h>
+#include <QMSettings/ShotReport/QMShotReportColumn.h>
+#include <QMSettings/ShotReport/QMShotReportPreferences.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

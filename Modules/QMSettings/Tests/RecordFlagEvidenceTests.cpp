@@ -1,6 +1,6 @@
-#include <QMSettings/QMRecordFlagEvidenceWord.h>
-#include <QMSettings/RecordFlagEdgeEvidence.h>
-#include <QMSettings/RecordFlagEvidenceState.h>
+#include <QMSettings/Recording/QMRecordFlagEvidenceWord.h>
+#include <QMSettings/Recording/RecordFlagEdgeEvidence.h>
+#include <QMSettings/Recording/RecordFlagEvidenceState.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

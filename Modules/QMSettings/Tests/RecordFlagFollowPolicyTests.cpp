@@ -1,9 +1,9 @@
-#include <QMSettings/RecordFlagFollowLatchReason.h>
-#include <QMSettings/RecordFlagFollowSuspension.h>
-#include <QMSettings/RecordFlagOutageResumePolicy.h>
-#include <QMSettings/RecordFlagOutageResumeRecord.h>
-#include <QMSettings/RecordFlagOutageResumeVerdict.h>
-#include <QMSettings/RecordFlagPacketDropoutPolicy.h>
+#include <QMSettings/Recording/RecordFlagFollowLatchReason.h>
+#include <QMSettings/Recording/RecordFlagFollowSuspension.h>
+#include <QMSettings/Recording/RecordFlagOutageResumePolicy.h>
+#include <QMSettings/Recording/RecordFlagOutageResumeRecord.h>
+#include <QMSettings/Recording/RecordFlagOutageResumeVerdict.h>
+#include <QMSettings/Recording/RecordFlagPacketDropoutPolicy.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>

@@ -1,9 +1,9 @@
-#include <QMSettings/PreRecordSecondsPolicy.h>
-#include <QMSettings/RecordFlagCustomMaskAxis.h>
-#include <QMSettings/RecordFlagCustomMaskDemotionDocument.h>
-#include <QMSettings/RecordFlagCustomMaskDemotionDoor.h>
-#include <QMSettings/RecordFlagCustomMaskLanding.h>
-#include <QMSettings/RecordFlagPreset.h>
+#include <QMSettings/Recording/PreRecordSecondsPolicy.h>
+#include <QMSettings/Recording/RecordFlagCustomMaskAxis.h>
+#include <QMSettings/Recording/RecordFlagCustomMaskDemotionDocument.h>
+#include <QMSettings/Recording/RecordFlagCustomMaskDemotionDoor.h>
+#include <QMSettings/Recording/RecordFlagCustomMaskLanding.h>
+#include <QMSettings/Recording/RecordFlagPreset.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

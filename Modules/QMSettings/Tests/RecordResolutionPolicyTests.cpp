@@ -1,4 +1,4 @@
-#include <QMSettings/RecordResolutionPolicy.h>
+#include <QMSettings/Recording/RecordResolutionPolicy.h>
 #include <array>
 #include <gtest/gtest.h>
 #include <limits>

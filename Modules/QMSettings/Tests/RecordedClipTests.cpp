@@ -1,4 +1,4 @@
-#include <QMSettings/RecordedClip.h>
+#include <QMSettings/Take/RecordedClip.h>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include <QMSettings/RecordingAudioPolicy.h>
+#include <QMSettings/Audio/RecordingAudioPolicy.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

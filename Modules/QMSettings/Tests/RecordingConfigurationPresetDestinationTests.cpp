@@ -1,6 +1,6 @@
 #include "RecordingConfigurationPresetTestSupport.h"
 
-#include <QMSettings/RecordingConfigurationPresetDestination.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
 #include <gtest/gtest.h>
 #include <string>
 

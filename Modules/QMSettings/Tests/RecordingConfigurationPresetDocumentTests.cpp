@@ -1,6 +1,6 @@
 #include "RecordingConfigurationPresetTestSupport.h"
 
-#include <QMSettings/RecordingConfigurationPresetDocument.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,5 @@
-#include <QMSettings/RecordingConfigurationPresetChange.h>
-#include <QMSettings/RecordingConfigurationPresetIssue.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetChange.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetIssue.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

@@ -1,6 +1,6 @@
 #include "RecordingConfigurationPresetPlannerTestSupport.h"
 
-#include <QMSettings/RecordingConfigurationPresetPlanner.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetPlanner.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
-#include "Models/RecordingConfigurationPreset/PlannerSteps.h"
 #include "RecordingConfigurationPresetPlannerTestSupport.h"
+#include "RecordingPreset/PlannerSteps.h"
 
 #include <gtest/gtest.h>
 #include <optional>

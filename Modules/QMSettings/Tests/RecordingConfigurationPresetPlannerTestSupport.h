@@ -2,9 +2,9 @@
 // Shared by the planner and commit tests: live sources and destinations of a small rig, preset
 // documents made from them, and a look at a preview's bindings.
 
-#include <QMSettings/RecordingConfigurationPresetDocument.h>
-#include <QMSettings/RecordingConfigurationPresetPlanner.h>
-#include <QMSettings/RecordingConfigurationPresetPreview.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetPlanner.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetPreview.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "LookPresetTestSupport.h"
 
-#include <QMSettings/RecordingConfigurationPresetPlanner.h>
-#include <QMSettings/RecordingConfigurationPresetRecovery.h>
-#include <QMSettings/RecordingConfigurationPresetStore.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetPlanner.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetRecovery.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetStore.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
 #include "RecordingConfigurationPresetTestSupport.h"
 
-#include <QMSettings/RecordFlagCustomMaskAxis.h>
-#include <QMSettings/RecordingConfigurationPresetSource.h>
+#include <QMSettings/Recording/RecordFlagCustomMaskAxis.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
 #include <gtest/gtest.h>
 #include <string>
 

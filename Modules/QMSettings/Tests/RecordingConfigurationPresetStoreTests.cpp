@@ -1,9 +1,9 @@
 #include "LookPresetTestSupport.h"
-#include "Models/RecordingConfigurationPreset/StoreFileSystem.h"
+#include "RecordingPreset/StoreFileSystem.h"
 
-#include <QMSettings/QMExclusiveRename.h>
-#include <QMSettings/RecordingConfigurationPresetCodec.h>
-#include <QMSettings/RecordingConfigurationPresetStore.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetCodec.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetStore.h>
+#include <QMSettings/Shared/QMExclusiveRename.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>

@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the recording preset tests: live inputs and destinations with fixed identities.
 
-#include <QMSettings/Destination.h>
-#include <QMSettings/Source.h>
+#include <QMSettings/Destination/Destination.h>
+#include <QMSettings/Source/Source.h>
 #include <cstdint>
 #include <string>
 

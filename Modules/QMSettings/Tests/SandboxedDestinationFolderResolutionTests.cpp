@@ -1,4 +1,4 @@
-#include <QMSettings/SandboxedDestinationFolderResolution.h>
+#include <QMSettings/Destination/SandboxedDestinationFolderResolution.h>
 #include <gtest/gtest.h>
 
 namespace {

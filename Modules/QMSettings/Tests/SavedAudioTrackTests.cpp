@@ -1,4 +1,4 @@
-#include <QMSettings/SavedAudioTrack.h>
+#include <QMSettings/Audio/SavedAudioTrack.h>
 #include <gtest/gtest.h>
 
 TEST(SavedAudioTrack, RoundTripsEveryMemberUnchanged) {

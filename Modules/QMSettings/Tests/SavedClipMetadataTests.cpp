@@ -1,4 +1,4 @@
-#include <QMSettings/SavedClipMetadata.h>
+#include <QMSettings/Take/SavedClipMetadata.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

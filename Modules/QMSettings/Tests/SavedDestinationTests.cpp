@@ -1,4 +1,4 @@
-#include <QMSettings/SavedDestination.h>
+#include <QMSettings/Destination/SavedDestination.h>
 #include <gtest/gtest.h>
 #include <limits>
 

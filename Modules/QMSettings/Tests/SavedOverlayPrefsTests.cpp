@@ -1,4 +1,4 @@
-#include <QMSettings/SavedOverlayPrefs.h>
+#include <QMSettings/Viewer/SavedOverlayPrefs.h>
 #include <gtest/gtest.h>
 
 namespace {

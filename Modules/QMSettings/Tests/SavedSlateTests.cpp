@@ -1,4 +1,4 @@
-#include <QMSettings/SavedSlate.h>
+#include <QMSettings/Slate/SavedSlate.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the saved source tests: the eleven required members, and decoding helpers.
 
-#include <QMSettings/SavedSource.h>
+#include <QMSettings/Source/SavedSource.h>
 #include <gtest/gtest.h>
 
 namespace saved_source_test_support {

@@ -1,7 +1,7 @@
 #include "SavedSourceTestSupport.h"
 #include "SourceTestSupport.h"
 
-#include <QMSettings/Source.h>
+#include <QMSettings/Source/Source.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,4 +1,4 @@
-#include <QMSettings/ScreenplaySceneList.h>
+#include <QMSettings/SceneList/ScreenplaySceneList.h>
 #include <gtest/gtest.h>
 #include <string>
 

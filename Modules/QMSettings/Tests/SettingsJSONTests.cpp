@@ -1,4 +1,4 @@
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>

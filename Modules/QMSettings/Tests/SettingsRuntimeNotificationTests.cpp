@@ -1,11 +1,11 @@
 #include <QMFoundation/QMUserDefaults.h>
 #include <QMFoundation/QMUserDefaultsLocation.h>
-#include <QMSettings/AJARegisterColorOutputDeclarationPolicy.h>
-#include <QMSettings/AJARegisterColorOutputDeclarationRuntime.h>
-#include <QMSettings/QMSettingsRuntime.h>
-#include <QMSettings/SourceBackendPersistence.h>
-#include <QMSettings/UVCSourceExposurePolicy.h>
-#include <QMSettings/UVCSourceExposureRuntime.h>
+#include <QMSettings/Application/QMSettingsRuntime.h>
+#include <QMSettings/Capture/AJARegisterColorOutputDeclarationPolicy.h>
+#include <QMSettings/Capture/AJARegisterColorOutputDeclarationRuntime.h>
+#include <QMSettings/Capture/UVCSourceExposurePolicy.h>
+#include <QMSettings/Capture/UVCSourceExposureRuntime.h>
+#include <QMSettings/Source/SourceBackendPersistence.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include <QMSettings/ShotInfo.h>
+#include <QMSettings/ShotReport/ShotInfo.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include <QMSettings/SignalInterpretation.h>
+#include <QMSettings/Look/SignalInterpretation.h>
 #include <gtest/gtest.h>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include <QMSettings/SlateShotBump.h>
+#include <QMSettings/Slate/SlateShotBump.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>

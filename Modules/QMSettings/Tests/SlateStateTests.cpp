@@ -1,6 +1,6 @@
-#include <QMSettings/SlateApplyMode.h>
-#include <QMSettings/SlateMode.h>
-#include <QMSettings/SlateState.h>
+#include <QMSettings/Slate/SlateApplyMode.h>
+#include <QMSettings/Slate/SlateMode.h>
+#include <QMSettings/Slate/SlateState.h>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>

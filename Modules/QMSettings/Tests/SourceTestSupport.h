@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the Source tests: a record created with only its four required fields.
 
-#include <QMSettings/Source.h>
+#include <QMSettings/Source/Source.h>
 
 namespace source_test_support {
 

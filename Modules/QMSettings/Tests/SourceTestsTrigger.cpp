@@ -2,7 +2,7 @@
 // from them for the follow logic and the HUD reading.
 #include "SourceTestSupport.h"
 
-#include <QMSettings/SourceVisualScalarPolicy.h>
+#include <QMSettings/Source/SourceVisualScalarPolicy.h>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include <QMSettings/SourceVisualScalarPolicy.h>
+#include <QMSettings/Source/SourceVisualScalarPolicy.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,6 +1,6 @@
-#include <QMSettings/AppSettingsResetScope.h>
-#include <QMSettings/FolderNamingPersistenceSnapshot.h>
-#include <QMSettings/StartupAutosaveRestoreResult.h>
+#include <QMSettings/Application/AppSettingsResetScope.h>
+#include <QMSettings/Configuration/StartupAutosaveRestoreResult.h>
+#include <QMSettings/Naming/FolderNamingPersistenceSnapshot.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unordered_set>

@@ -1,5 +1,4 @@
-#include "Models/TextGraphemeClusters.h"
-
+#include <QMSettings/Shared/TextGraphemeClusters.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

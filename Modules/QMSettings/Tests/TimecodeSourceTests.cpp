@@ -1,4 +1,4 @@
-#include <QMSettings/TimecodeSource.h>
+#include <QMSettings/Source/TimecodeSource.h>
 #include <gtest/gtest.h>
 
 TEST(TimecodeSource, RawValueIsIdentityAndUnlocalisedLabel) {

@@ -1,4 +1,4 @@
-#include <QMSettings/UVCCaptureFormatState.h>
+#include <QMSettings/Capture/UVCCaptureFormatState.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <unordered_set>

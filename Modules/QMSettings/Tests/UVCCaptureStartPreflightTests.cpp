@@ -1,4 +1,4 @@
-#include <QMSettings/UVCCaptureStartPreflight.h>
+#include <QMSettings/Capture/UVCCaptureStartPreflight.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include <QMSettings/VPIDObservationSummary.h>
+#include <QMSettings/Capture/VPIDObservationSummary.h>
 #include <gtest/gtest.h>
 #include <unordered_set>
 

@@ -1,9 +1,9 @@
-#include <QMSettings/FileTypeOverride.h>
-#include <QMSettings/H264Profile.h>
-#include <QMSettings/VideoBitrateMode.h>
-#include <QMSettings/VideoBitratePolicy.h>
-#include <QMSettings/VideoColorSpaceDisplayLabel.h>
-#include <QMSettings/VideoRotation.h>
+#include <QMSettings/Destination/FileTypeOverride.h>
+#include <QMSettings/Destination/H264Profile.h>
+#include <QMSettings/Destination/VideoBitrateMode.h>
+#include <QMSettings/Destination/VideoBitratePolicy.h>
+#include <QMSettings/Destination/VideoColorSpaceDisplayLabel.h>
+#include <QMSettings/Destination/VideoRotation.h>
 #include <array>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include <QMSettings/VideoFormatMode.h>
+#include <QMSettings/Capture/VideoFormatMode.h>
 #include <gtest/gtest.h>
 #include <string>
 

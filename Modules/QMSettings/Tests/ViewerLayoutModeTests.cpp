@@ -1,4 +1,4 @@
-#include <QMSettings/ViewerLayoutMode.h>
+#include <QMSettings/Viewer/ViewerLayoutMode.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>

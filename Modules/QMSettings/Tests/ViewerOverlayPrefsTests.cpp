@@ -1,7 +1,7 @@
-#include <QMSettings/GangMode.h>
-#include <QMSettings/OverlayDisplay.h>
-#include <QMSettings/SidebarTab.h>
-#include <QMSettings/ViewerOverlayPrefs.h>
+#include <QMSettings/Application/SidebarTab.h>
+#include <QMSettings/Source/GangMode.h>
+#include <QMSettings/Viewer/OverlayDisplay.h>
+#include <QMSettings/Viewer/ViewerOverlayPrefs.h>
 #include <gtest/gtest.h>
 #include <unordered_set>
 

@@ -1,5 +1,5 @@
 #include <QMColorProcessing/Preview/PreviewParams.h>
-#include <QMSettings/SourceVisualScalarPolicy.h>
+#include <QMSettings/Source/SourceVisualScalarPolicy.h>
 #include <algorithm>
 #include <array>
 #include <cmath>

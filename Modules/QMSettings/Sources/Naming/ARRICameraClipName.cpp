@@ -1,5 +1,5 @@
-#include <QMSettings/ARRICameraClipName.h>
-#include <QMSettings/NamingRulesBridge.h>
+#include <QMSettings/Naming/ARRICameraClipName.h>
+#include <QMSettings/Naming/NamingRulesBridge.h>
 
 std::optional<std::string> ARRICameraClipName::shortClipID(std::string_view clipName) {
     return NamingRulesBridge::text(NamingRulesBridge::shortClipID, clipName, 0, 0);

@@ -1,4 +1,4 @@
-#include <QMSettings/CounterFormat.h>
+#include <QMSettings/Naming/CounterFormat.h>
 
 std::string_view CounterFormat::rawValue() const {
     switch (value_) {

@@ -1,6 +1,6 @@
-#include <QMSettings/FilenameRenderPolicy.h>
-#include <QMSettings/NamingRulesBridge.h>
-#include <QMSettings/NamingTokenSequence.h>
+#include <QMSettings/Naming/FilenameRenderPolicy.h>
+#include <QMSettings/Naming/NamingRulesBridge.h>
+#include <QMSettings/Naming/NamingTokenSequence.h>
 
 std::string FilenameRenderPolicy::render(const NamingContext& context) const {
     return NamingTokenSequence::render(format, context, shortCameraClipID);

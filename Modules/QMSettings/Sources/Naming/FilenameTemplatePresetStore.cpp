@@ -1,8 +1,7 @@
-#include "Naming/NamingRulesUnicode.h"
-
-#include <QMSettings/FilenameTemplatePresetStore.h>
-#include <QMSettings/NamingRulesBridge.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Naming/FilenameTemplatePresetStore.h>
+#include <QMSettings/Naming/NamingRulesBridge.h>
+#include <QMSettings/Naming/NamingRulesUnicode.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <algorithm>
 #include <set>
 #include <utility>

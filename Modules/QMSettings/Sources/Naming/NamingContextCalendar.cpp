@@ -1,4 +1,4 @@
-#include <QMSettings/NamingContextCalendar.h>
+#include <QMSettings/Naming/NamingContextCalendar.h>
 #include <algorithm>
 #include <cmath>
 #include <ctime>

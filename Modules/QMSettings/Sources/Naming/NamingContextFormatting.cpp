@@ -1,9 +1,9 @@
 #include "Naming/NamingContextFormatting.h"
 
 #include "Naming/NamingRulesPayload.h"
-#include "Naming/NamingRulesUnicode.h"
 
-#include <QMSettings/NamingRulesBridge.h>
+#include <QMSettings/Naming/NamingRulesBridge.h>
+#include <QMSettings/Naming/NamingRulesUnicode.h>
 #include <charconv>
 #include <vector>
 

@@ -3,7 +3,7 @@
 // of the four timecode formats, and the lens focal length. Internal to the module; pure functions,
 // any thread.
 
-#include <QMSettings/TimecodeFormat.h>
+#include <QMSettings/Naming/TimecodeFormat.h>
 #include <optional>
 #include <string>
 #include <string_view>

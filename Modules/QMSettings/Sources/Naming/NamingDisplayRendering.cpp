@@ -1,4 +1,4 @@
-#include <QMSettings/NamingDisplayRendering.h>
+#include <QMSettings/Naming/NamingDisplayRendering.h>
 
 std::optional<std::string> NamingDisplayRendering::text() const {
     if (const auto* rendered = std::get_if<std::string>(&storage_)) {

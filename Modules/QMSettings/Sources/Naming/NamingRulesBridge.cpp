@@ -1,7 +1,7 @@
 #include "Naming/NamingRulesPayload.h"
-#include "Naming/NamingRulesUnicode.h"
 
-#include <QMSettings/NamingRulesBridge.h>
+#include <QMSettings/Naming/NamingRulesBridge.h>
+#include <QMSettings/Naming/NamingRulesUnicode.h>
 #include <RulesCore/qm_core_naming.h>
 #include <RulesCore/qm_core_report.h>
 #include <algorithm>

@@ -1,5 +1,4 @@
-#include "Naming/NamingRulesUnicode.h"
-
+#include <QMSettings/Naming/NamingRulesUnicode.h>
 #include <QMText/QMTextWhitespace.h>
 #include <QMText/QMUTF8.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Naming/NamingTemplateTape.h"
 
-#include "Naming/NamingRulesUnicode.h"
+#include <QMSettings/Naming/NamingRulesUnicode.h>
 
 std::vector<std::uint8_t> namingTemplateBraceTape(std::string_view text) {
     std::vector<std::uint8_t> tape;

@@ -1,5 +1,5 @@
 #include <QMDeviceKit/QMDeviceKitHashing.h>
-#include <QMSettings/NamingToken.h>
+#include <QMSettings/Naming/NamingToken.h>
 #include <utility>
 
 std::string_view NamingToken::name(Kind kind) {

@@ -1,6 +1,6 @@
 // The built-in templates and the palettes of the template editor.
 
-#include <QMSettings/NamingToken.h>
+#include <QMSettings/Naming/NamingToken.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include <QMSettings/NamingTokenSaved.h>
+#include <QMSettings/Naming/NamingTokenSaved.h>
 
 QMJSON SavedNamingToken::toJSON() const {
     QMJSON json = QMJSON::object();

@@ -1,10 +1,10 @@
 #include "Naming/NamingContextFormatting.h"
 #include "Naming/NamingRulesPayload.h"
-#include "Naming/NamingRulesUnicode.h"
 
-#include <QMSettings/ARRICameraClipName.h>
-#include <QMSettings/NamingRulesBridge.h>
-#include <QMSettings/NamingTokenSequence.h>
+#include <QMSettings/Naming/ARRICameraClipName.h>
+#include <QMSettings/Naming/NamingRulesBridge.h>
+#include <QMSettings/Naming/NamingRulesUnicode.h>
+#include <QMSettings/Naming/NamingTokenSequence.h>
 #include <RulesCore/qm_core_naming.h>
 #include <array>
 #include <cassert>

@@ -1,11 +1,11 @@
 // Template text to tokens and back, through the rules core's tape, placeholder and print operations.
 
 #include "Naming/NamingRulesPayload.h"
-#include "Naming/NamingRulesUnicode.h"
 #include "Naming/NamingTemplateTape.h"
 
-#include <QMSettings/NamingRulesBridge.h>
-#include <QMSettings/NamingToken.h>
+#include <QMSettings/Naming/NamingRulesBridge.h>
+#include <QMSettings/Naming/NamingRulesUnicode.h>
+#include <QMSettings/Naming/NamingToken.h>
 #include <RulesCore/qm_core_naming.h>
 #include <cassert>
 

@@ -1,6 +1,6 @@
 #include "Naming/RecordingFilenameBase.h"
 
-#include "Naming/NamingRulesUnicode.h"
+#include <QMSettings/Naming/NamingRulesUnicode.h>
 
 namespace recording_filename_base {
 namespace {

@@ -1,4 +1,4 @@
-#include <QMSettings/TimecodeFormat.h>
+#include <QMSettings/Naming/TimecodeFormat.h>
 
 std::string_view TimecodeFormat::rawValue() const {
     switch (value_) {

@@ -1,5 +1,5 @@
 #include <QMFoundationKit/QMBase64.h>
-#include <QMSettings/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMText/QMUTF8.h>
 #include <cmath>
 #include <limits>

@@ -1,0 +1,28 @@
+#include "Shared/SettingsFieldHashing.h"
+
+#include <QMSettings/Application/LogEntry.h>
+#include <utility>
+
+std::string_view LogEntry::Level::text() const {
+    switch (value_) {
+    case info:
+        return "info";
+    case warning:
+        return "warning";
+    case error:
+        break;
+    }
+    return "error";
+}
+
+LogEntry::LogEntry(QMDate timestamp, Level level, std::string message)
+    : id_(QMUUID::random()), timestamp_(timestamp), level_(level), message_(std::move(message)) {}
+
+std::size_t std::hash<LogEntry>::operator()(const LogEntry& entry) const noexcept {
+    std::size_t seed = 0;
+    settings_field_hashing::combine(seed, entry.id());
+    settings_field_hashing::combine(seed, entry.timestamp().secondsSinceReferenceDate());
+    settings_field_hashing::combine(seed, entry.level());
+    settings_field_hashing::combine(seed, entry.message());
+    return seed;
+}

@@ -1,0 +1,15 @@
+#include <QMSettings/Destination/DestinationFilenameRule.h>
+
+std::optional<DestinationFilenameRule> DestinationFilenameRule::fromRawValue(std::string_view rawValue) {
+    for (DestinationFilenameRule rule : allCases()) {
+        if (rule.rawValue() == rawValue) {
+            return rule;
+        }
+    }
+    return std::nullopt;
+}
+
+QMExpected<DestinationFilenameRule, DestinationFilenameRule::DecodeError>
+DestinationFilenameRule::fromJSON(const QMJSON& json) {
+    return qm_settings_json::textRawValue<DestinationFilenameRule>(json);
+}

@@ -1,0 +1,12 @@
+#include <QMSettings/Destination/VideoRotation.h>
+
+std::string VideoRotation::displayLabel(const LocalizationLookup& localize) const {
+    if (value_ == none) {
+        return localize(noneLabelKey);
+    }
+    return std::to_string(rawValue()) + "\u00B0";
+}
+
+QMExpected<VideoRotation, VideoRotation::DecodeError> VideoRotation::fromJSON(const QMJSON& value) {
+    return qm_settings_json::integerRawValue<VideoRotation>(value);
+}

@@ -1,0 +1,11 @@
+#include <QMSettings/Look/ColorMixAmountPolicy.h>
+#include <QMSettings/Shared/FiniteScalarPolicy.h>
+#include <cmath>
+
+double ColorMixAmountPolicy::normalized(double value, double fallback) {
+    return FiniteScalarPolicy::clamped(value, allowedRange, fallback);
+}
+
+bool ColorMixAmountPolicy::isValid(double value) {
+    return std::isfinite(value) && allowedRange.contains(value);
+}

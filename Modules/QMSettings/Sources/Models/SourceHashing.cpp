@@ -1,7 +1,0 @@
-#include "Models/ClipRecordHashing.h"
-
-#include <QMSettings/Source.h>
-
-std::size_t std::hash<Source>::operator()(const Source& source) const noexcept {
-    return hashOfFields(source);
-}

@@ -1,0 +1,58 @@
+#include <QMSettings/SceneList/ScriptImportFormat.h>
+#include <algorithm>
+#include <string>
+
+std::optional<ScriptImportFormat> ScriptImportFormat::fromRawValue(std::string_view rawValue) {
+    for (ScriptImportFormat format : allCases()) {
+        if (format.rawValue() == rawValue) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+ScriptImportFormat ScriptImportFormat::detected(const std::filesystem::path& fileURL) {
+    std::string extension = fileURL.extension().string();
+    if (!extension.empty() && extension.front() == '.') {
+        extension.erase(0, 1);
+    }
+    // Only ASCII letters matter for the extensions compared here.
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (extension == "csv" || extension == "tsv" || extension == "tab" || extension == "txt") {
+        return csv;
+    }
+    if (extension == "pdf") {
+        return pdf;
+    }
+    return finalDraft;
+}
+
+std::string_view ScriptImportFormat::rawValue() const {
+    switch (value_) {
+    case finalDraft:
+        return "finalDraft";
+    case csv:
+        return "csv";
+    case pdf:
+        return "pdf";
+    }
+    return "finalDraft";
+}
+
+std::string_view ScriptImportFormat::badgeLocalizationKey() const {
+    switch (value_) {
+    case finalDraft:
+        return "slate.script.format.fdx";
+    case csv:
+        return "slate.script.format.csv";
+    case pdf:
+        return "slate.script.format.pdf";
+    }
+    return "slate.script.format.fdx";
+}
+
+QMExpected<ScriptImportFormat, ScriptImportFormat::DecodeError>
+ScriptImportFormat::fromJSON(const QMJSON& json) {
+    return qm_settings_json::textRawValue<ScriptImportFormat>(json);
+}

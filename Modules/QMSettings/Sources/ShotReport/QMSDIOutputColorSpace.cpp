@@ -1,0 +1,78 @@
+#include <QMSettings/ShotReport/QMSDIOutputColorSpace.h>
+
+namespace {
+// "2020" read as four ASCII bytes, most significant first.
+constexpr std::uint32_t kArriRec2020Code = 0x32303230;
+} // namespace
+
+std::optional<QMSDIOutputColorSpace> QMSDIOutputColorSpace::fromRawValue(std::string_view rawValue) {
+    for (const QMSDIOutputColorSpace space : allCases()) {
+        if (space.rawValue() == rawValue) {
+            return space;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QMSDIOutputColorSpace> QMSDIOutputColorSpace::fromArriCode(std::uint32_t code) {
+    for (const QMSDIOutputColorSpace space : allCases()) {
+        if (space.arriCode() == code) {
+            return space;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view QMSDIOutputColorSpace::rawValue() const {
+    switch (value_) {
+    case rec709:
+        return "rec709";
+    case logCWideGamut:
+        return "logCWideGamut";
+    case rec2020:
+        return "rec2020";
+    }
+    return "rec709";
+}
+
+std::uint32_t QMSDIOutputColorSpace::arriCode() const {
+    switch (value_) {
+    case rec709:
+        return 0;
+    case logCWideGamut:
+        return 2;
+    case rec2020:
+        return kArriRec2020Code;
+    }
+    return 0;
+}
+
+std::string_view QMSDIOutputColorSpace::reportText() const {
+    switch (value_) {
+    case rec709:
+        return "Rec.709";
+    case logCWideGamut:
+        return "LogC Wide Gamut";
+    case rec2020:
+        return "Rec.2020";
+    }
+    return "Rec.709";
+}
+
+QMJSON QMSDIOutputColorSpace::toJSON() const {
+    return std::string(rawValue());
+}
+
+QMExpected<QMSDIOutputColorSpace, ClipRecordDecodingError>
+QMSDIOutputColorSpace::fromJSON(const QMJSON& value, std::string_view codingPath) {
+    if (!value.is_string()) {
+        return QMUnexpected(
+            ClipRecordDecodingError{ClipRecordDecodingError::Kind::typeMismatch, std::string(codingPath)});
+    }
+    const auto space = fromRawValue(value.get_ref<const std::string&>());
+    if (!space) {
+        return QMUnexpected(
+            ClipRecordDecodingError{ClipRecordDecodingError::Kind::dataCorrupted, std::string(codingPath)});
+    }
+    return *space;
+}

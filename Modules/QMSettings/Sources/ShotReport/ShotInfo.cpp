@@ -1,0 +1,86 @@
+#include "Shared/ClipRecordHashing.h"
+#include "Shared/ClipRecordJSONReader.h"
+#include "Shared/ClipRecordJSONWriter.h"
+
+#include <QMSettings/ShotReport/ShotInfo.h>
+
+std::optional<LensAperture> ShotInfo::lensAperture() const {
+    return LensAperture::make(lensFStop, lensApertureKind.value_or(LensApertureKind::unknown));
+}
+
+namespace {
+
+// The evidence maps are coded by their own functions.
+struct EvidenceMapCoding {
+    static QMExpected<QMJSON, ClipRecordEncodingError> encode(const QMShotReportEvidenceMap& map,
+                                                              const std::string& path) {
+        return qm_shot_report_evidence_map::toJSON(map, path);
+    }
+    static QMExpected<QMShotReportEvidenceMap, ClipRecordDecodingError> decode(const QMJSON& value,
+                                                                               const std::string& path) {
+        return qm_shot_report_evidence_map::fromJSON(value, path);
+    }
+};
+
+// Lenient: a kind this version does not know (or a value that is not text) reads as unknown.
+struct LenientApertureKindCoding {
+    static QMJSON encode(LensApertureKind kind, const std::string&) { return kind.toJSON(); }
+    static QMExpected<LensApertureKind, ClipRecordDecodingError> decode(const QMJSON& value,
+                                                                        const std::string&) {
+        return LensApertureKind::fromJSON(value);
+    }
+};
+
+} // namespace
+
+// Plain members are required, optional ones may be missing; nested ones read through their type or
+// the coding given beside them.
+template <class Self, class Visit> void ShotInfo::forEachField(Self& info, Visit&& visit) {
+    visit("cameraExposureTimeMicroseconds", info.cameraExposureTimeMicroseconds);
+    visit("reportCameraFields", info.reportCameraFields, EvidenceMapCoding{});
+    visit("reportHUDFields", info.reportHUDFields, EvidenceMapCoding{});
+    visit("lensFocusDistance", info.lensFocusDistance);
+    visit("sdiOutputColorSpace", info.sdiOutputColorSpace);
+    visit("lensModel", info.lensModel);
+    visit("sensorFPS", info.sensorFPS);
+    visit("cameraReel", info.cameraReel);
+    visit("cameraClip", info.cameraClip);
+    visit("reportStartTimecode", info.reportStartTimecode);
+    visit("clipName", info.clipName);
+    visit("cameraMake", info.cameraMake);
+    visit("cameraModel", info.cameraModel);
+    visit("notes", info.notes);
+    visit("cameraMetadataSource", info.cameraMetadataSource);
+    visit("timecode", info.timecode);
+    visit("finalFileTimecode", info.finalFileTimecode);
+    forEachClipCameraValue(info, visit);
+    visit("lensApertureKind", info.lensApertureKind, LenientApertureKindCoding{});
+    visit("cdlEnabled", info.cdlEnabled);
+    visit("cdlSlope", info.cdlSlope);
+    visit("cdlOffset", info.cdlOffset);
+    visit("cdlPower", info.cdlPower);
+    visit("cdlLift", info.cdlLift);
+    visit("cdlSaturation", info.cdlSaturation);
+    visit("cdlAmount", info.cdlAmount);
+    visit("cdlProcessingStyle", info.cdlProcessingStyle);
+    visit("cdlBaked", info.cdlBaked);
+    visit("lutName", info.lutName);
+    visit("inputColorSpace", info.inputColorSpace);
+    visit("outputColorSpace", info.outputColorSpace);
+    visit("comp", info.comp);
+    visit("compositeBaked", info.compositeBaked);
+    visit("ndOpticalDensity", info.ndOpticalDensity);
+}
+
+QMExpected<QMJSON, ClipRecordEncodingError> ShotInfo::toJSON(std::string_view codingPath) const {
+    return encodeFields(*this, codingPath);
+}
+
+QMExpected<ShotInfo, ClipRecordDecodingError> ShotInfo::fromJSON(const QMJSON& value,
+                                                                 std::string_view codingPath) {
+    return decodeFields<ShotInfo>(value, codingPath);
+}
+
+std::size_t std::hash<ShotInfo>::operator()(const ShotInfo& info) const noexcept {
+    return hashOfFields(info);
+}

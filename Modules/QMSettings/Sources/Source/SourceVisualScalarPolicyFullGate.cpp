@@ -1,0 +1,6 @@
+#include <QMSettings/Shared/FiniteScalarPolicy.h>
+#include <QMSettings/Source/SourceVisualScalarPolicy.h>
+
+double SourceVisualScalarPolicy::fullGateInset(double value) {
+    return FiniteScalarPolicy::clamped(value, fullGateInsetRange, 0.0);
+}

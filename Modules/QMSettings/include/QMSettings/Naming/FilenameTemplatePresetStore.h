@@ -1,0 +1,66 @@
+#pragma once
+// The saved filename template presets: all of them in one user-defaults value under one key
+// ("filenameTemplatePresets.v1" unless told otherwise), which nothing else reads or writes.
+//
+// The value is a data value holding one compact UTF-8 JSON document of at most 1,048,576 bytes:
+//   {"version": 1, "presets": [{"id": UUID text, "name": text, "tokens": [saved token, ...],
+//                               "templateText": text}, ...]}
+// with saved tokens as SavedNamingToken writes them. Every key is required and no other key may
+// appear at any level. Every read validates the whole value: ids unique, names trimmed, non-blank
+// and unique ignoring case and diacritics, every token's saved form exactly what the token saves,
+// every template with content and its text matching its tokens. A value that breaks any of this is
+// `corrupt` (a version other than 1 is `unsupportedVersion`) and stays so: the store never repairs,
+// resets or removes it, and every operation fails with the same error until it is replaced.
+//
+// Ownership: the store holds only the shared defaults and the key; nothing is cached between calls.
+// Each changing operation reads, changes and writes the whole value and takes no lock, so callers
+// that interleave lose one change; the destination editor calls it on the main thread only. A
+// failed operation writes nothing.
+
+#include <QMBase/QMExpected.h>
+#include <QMFoundation/QMUserDefaults.h>
+#include <QMFoundationKit/QMUUID.h>
+#include <QMSettings/Naming/FilenameTemplatePreset.h>
+#include <QMSettings/Naming/FilenameTemplatePresetError.h>
+#include <QMSettings/Naming/NamingToken.h>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FilenameTemplatePresetStore {
+public:
+    static constexpr std::string_view defaultsKey = "filenameTemplatePresets.v1";
+    // The most bytes the stored value may hold, checked before parsing and after encoding.
+    static constexpr std::size_t maximumStoredBytes = 1048576;
+
+    template <class T> using Result = QMExpected<T, FilenameTemplatePresetError>;
+
+    explicit FilenameTemplatePresetStore(std::shared_ptr<QMUserDefaults> defaults,
+                                         std::string key = std::string(defaultsKey));
+
+    const std::shared_ptr<QMUserDefaults>& defaults() const { return defaults_; }
+    const std::string& key() const { return key_; }
+
+    // The presets in stored order.
+    Result<std::vector<FilenameTemplatePreset>> list() const;
+    // Stores a new preset at the end of the list under the trimmed name. Without a template text the
+    // tokens' own is stored. Errors in this order: blankName, emptyFormat, corrupt (the text does
+    // not give the tokens back), any error of reading, duplicateName, corrupt (the value would grow
+    // past its limit or a text is not valid UTF-8).
+    Result<FilenameTemplatePreset> saveAs(std::string_view name, std::vector<NamingToken> tokens,
+                                          std::optional<std::string> templateText = std::nullopt) const;
+    // The tokens of the preset with the id.
+    Result<std::vector<NamingToken>> load(const QMUUID& id) const;
+    // Gives the preset a new name; its own old name does not count as a duplicate, so a change of
+    // letter case or diacritics alone succeeds.
+    Result<void> rename(const QMUUID& id, std::string_view newName) const;
+    // Removes the preset, keeping the order of the rest. (`delete` is a keyword.)
+    Result<void> delete_(const QMUUID& id) const;
+
+private:
+    std::shared_ptr<QMUserDefaults> defaults_;
+    std::string key_;
+};

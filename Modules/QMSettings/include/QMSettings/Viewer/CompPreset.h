@@ -1,0 +1,74 @@
+#pragma once
+// A named composite setting: mix mode, opacity, wipe, difference gain, blend mode, chroma or luma key,
+// matte levels, plate placement and a shape mask. The view model saves one from a source and applies
+// it to another; a take's shot info keeps the one in force, unchanged.
+// This value belongs to advanced colour nodes and look presets, which has no module of its own yet;
+// it lives here beside the shot info that carries it. Nothing is clamped or validated: mode,
+// blendMode, keyType and maskShape are the composite's integer codes, stored as given.
+// A plain value: copy it freely; every member may be called from any thread. Create it with
+// designated initialisers; every field but name has its default.
+
+#include <QMBase/QMExpected.h>
+#include <QMFoundationKit/QMUUID.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Take/ClipRecordCodingError.h>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CompPreset {
+    QMUUID id = QMUUID::random();
+    std::string name{};
+    // Bit set: 1 mix, 2 wipe, 4 difference.
+    std::int64_t mode = 0;
+    double opacity = 0.5;
+    double wipe = 0.5;
+    double wipeAngle = 0.0;
+    double wipeFeather = 0.0;
+    double diffGain = 0.5;
+    std::int64_t blendMode = 0;
+    bool keyEnabled = false;
+    std::int64_t keyType = 0;
+    // Red, green, blue; the default is a green.
+    std::vector<double> keyColor{0.0, 0.8, 0.2};
+    double keySimilarity = 0.22;
+    double keySmoothness = 0.1;
+    double keySpill = 0.5;
+    bool keyInvert = false;
+    double keyChoke = 0.0;
+    std::optional<double> matteBlack{};
+    std::optional<double> matteWhite{};
+    std::optional<bool> plateFG{};
+    std::optional<bool> keyTargetPlate{};
+    double plateOffsetX = 0.0;
+    double plateOffsetY = 0.0;
+    double plateScale = 1.0;
+    bool maskEnabled = false;
+    std::int64_t maskShape = 0;
+    double maskCenterX = 0.5;
+    double maskCenterY = 0.5;
+    double maskRadiusX = 0.3;
+    double maskRadiusY = 0.3;
+    double maskRotation = 0.0;
+    double maskFeather = 0.05;
+    bool maskInvert = false;
+
+    // JSON form: one object keyed by the field names. Every field but the four optional ones is
+    // always written and required with a value of the right type on reading; an optional one is
+    // written only when present and reads as absent when missing or null. Unknown keys are ignored.
+    // Writing fails when a number is not finite.
+    QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
+    static QMExpected<CompPreset, ClipRecordDecodingError> fromJSON(const QMJSON& value,
+                                                                    std::string_view codingPath = {});
+
+    // Every field in declaration order as visit(name, member): the order of hashing and of reading.
+    // Defined beside the coding, for this record's own use.
+    template <class Self, class Visit> static void forEachField(Self& preset, Visit&& visit);
+
+    friend bool operator==(const CompPreset&, const CompPreset&) = default;
+};
+
+template <> struct std::hash<CompPreset> { std::size_t operator()(const CompPreset& preset) const noexcept; };
