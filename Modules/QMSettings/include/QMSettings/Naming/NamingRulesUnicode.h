@@ -6,7 +6,7 @@
 // Texts are UTF-8. Where a step must decode, a byte that does not start a well-formed sequence is
 // read as U+FFFD (each maximal ill-formed subpart once), so every result of nfc(), the case
 // mappings and foldedForComparison() is well-formed UTF-8; segmentation and the trims keep such
-// bytes as they are. Internal to the module; pure functions, any thread.
+// bytes as they are. Also used by script import. Pure functions; any thread.
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
-// The text rules script import shares: trimming white space and line breaks, loose comparison
-// (ignoring case and diacritics, no locale rules) and UTF-8 byte counts. Internal to the module;
-// pure functions, any thread.
+// The text rules the scene list and script import share: trimming white space and line breaks,
+// loose comparison (ignoring case and diacritics, no locale rules) and UTF-8 byte counts. Pure
+// functions; any thread.
 
 #include <QMSettings/Naming/NamingRulesUnicode.h>
 #include <string>

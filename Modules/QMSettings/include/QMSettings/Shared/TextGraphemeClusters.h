@@ -2,7 +2,7 @@
 // Characters of settings texts as the operator sees them: extended grapheme clusters (Unicode
 // text segmentation, on the module's shared Unicode tables), walked over UTF-8. Bytes that are not
 // well-formed UTF-8 stand alone (each maximal ill-formed subpart one character) and decode as U+FFFD.
-// Internal to the module; pure functions, any thread.
+// Also used by script import. Pure functions; any thread.
 
 #include <cstddef>
 #include <string>
