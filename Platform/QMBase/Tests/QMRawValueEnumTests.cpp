@@ -1,0 +1,58 @@
+#include <QMBase/QMRawValueEnum.h>
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <unordered_set>
+
+namespace {
+
+struct ClipKindCases {
+    enum Value : std::int32_t { take, still, proxy };
+};
+
+class ClipKind : public QMRawValueEnum<ClipKind, ClipKindCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    // Table order differs from declaration order on purpose: allCases() follows the table.
+    static constexpr QMRawValueCase<Value> rawValues[] = {{still, "still"}, {take, "take"}, {proxy, "Proxy"}};
+};
+static_assert(ClipKind::hasDistinctRows());
+
+struct RepeatedCases {
+    enum Value : std::int32_t { a, b };
+};
+class Repeated : public QMRawValueEnum<Repeated, RepeatedCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {{a, "x"}, {b, "x"}};
+};
+static_assert(!Repeated::hasDistinctRows());
+
+TEST(QMRawValueEnumTests, RawValuesRoundTripExactly) {
+    for (ClipKind kind : ClipKind::allCases()) {
+        EXPECT_EQ(ClipKind::fromRawValue(kind.rawValue()), kind);
+    }
+    EXPECT_EQ(ClipKind(ClipKind::proxy).rawValue(), "Proxy");
+    EXPECT_EQ(ClipKind::fromRawValue("proxy"), std::nullopt);
+    EXPECT_EQ(ClipKind::fromRawValue(""), std::nullopt);
+    EXPECT_EQ(ClipKind::fromRawValue("take "), std::nullopt);
+    EXPECT_EQ(ClipKind(static_cast<ClipKind::Value>(7)).rawValue(), "");
+}
+
+TEST(QMRawValueEnumTests, AllCasesFollowTheTable) {
+    constexpr auto cases = ClipKind::allCases();
+    static_assert(cases.size() == 3);
+    EXPECT_EQ(cases[0], ClipKind::still);
+    EXPECT_EQ(cases[1], ClipKind::take);
+    EXPECT_EQ(cases[2], ClipKind::proxy);
+}
+
+TEST(QMRawValueEnumTests, EqualityAndHashFollowTheCase) {
+    EXPECT_TRUE(ClipKind(ClipKind::take) == ClipKind::take);
+    EXPECT_FALSE(ClipKind(ClipKind::take) == ClipKind(ClipKind::still));
+    std::unordered_set<ClipKind> kinds{ClipKind::take, ClipKind::still, ClipKind::take};
+    EXPECT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(std::hash<ClipKind>{}(ClipKind::proxy), std::hash<std::int32_t>{}(ClipKind::proxy));
+}
+
+} // namespace
