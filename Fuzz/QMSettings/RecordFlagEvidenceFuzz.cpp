@@ -7,9 +7,7 @@
 #include <QMSettings/Capture/AncPacketSummary.h>
 #include <QMSettings/Capture/VPIDObservationSummary.h>
 #include <QMSettings/Recording/CameraRecordTransportReceipt.h>
-#include <QMSettings/Recording/QMRecordFlagEvidenceWord.h>
-#include <QMSettings/Recording/RecordFlagEdgeEvidence.h>
-#include <QMSettings/Recording/RecordFlagEvidenceState.h>
+#include <QMSettings/Recording/RecordFlagEvidence.h>
 #include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>

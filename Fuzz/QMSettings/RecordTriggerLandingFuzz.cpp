@@ -7,8 +7,7 @@
 #include <QMSettings/Recording/AutoRecordStopDelayPolicy.h>
 #include <QMSettings/Recording/AutoRecordTriggerMode.h>
 #include <QMSettings/Recording/PreRecordSecondsPolicy.h>
-#include <QMSettings/Recording/RecordFlagCustomMaskLanding.h>
-#include <QMSettings/Recording/RecordFlagOutageResumePolicy.h>
+#include <QMSettings/Recording/RecordFlagOutageResume.h>
 #include <QMSettings/Recording/RecordFlagPacketDropoutPolicy.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/Shared/SettingsJSON.h>

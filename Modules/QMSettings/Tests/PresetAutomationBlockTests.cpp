@@ -1,6 +1,6 @@
 #include "SourceTestSupport.h"
 
-#include <QMSettings/Recording/RecordFlagCustomMaskAxis.h>
+#include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/RecordingPreset/PresetAutomationBlock.h>
 #include <QMSettings/RecordingPreset/PresetAutomationBlockLandings.h>
 #include <gtest/gtest.h>

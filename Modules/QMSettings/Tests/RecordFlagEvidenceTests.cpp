@@ -1,6 +1,4 @@
-#include <QMSettings/Recording/QMRecordFlagEvidenceWord.h>
-#include <QMSettings/Recording/RecordFlagEdgeEvidence.h>
-#include <QMSettings/Recording/RecordFlagEvidenceState.h>
+#include <QMSettings/Recording/RecordFlagEvidence.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

@@ -1,8 +1,5 @@
-#include <QMSettings/Recording/RecordFlagFollowLatchReason.h>
-#include <QMSettings/Recording/RecordFlagFollowSuspension.h>
-#include <QMSettings/Recording/RecordFlagOutageResumePolicy.h>
-#include <QMSettings/Recording/RecordFlagOutageResumeRecord.h>
-#include <QMSettings/Recording/RecordFlagOutageResumeVerdict.h>
+#include <QMSettings/Recording/RecordFlagFollow.h>
+#include <QMSettings/Recording/RecordFlagOutageResume.h>
 #include <QMSettings/Recording/RecordFlagPacketDropoutPolicy.h>
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,8 +1,5 @@
 #include <QMSettings/Recording/PreRecordSecondsPolicy.h>
-#include <QMSettings/Recording/RecordFlagCustomMaskAxis.h>
-#include <QMSettings/Recording/RecordFlagCustomMaskDemotionDocument.h>
-#include <QMSettings/Recording/RecordFlagCustomMaskDemotionDoor.h>
-#include <QMSettings/Recording/RecordFlagCustomMaskLanding.h>
+#include <QMSettings/Recording/RecordFlagCustomMaskDemotion.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>
 #include <gtest/gtest.h>
 #include <string>

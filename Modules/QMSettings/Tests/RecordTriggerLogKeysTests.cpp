@@ -1,8 +1,7 @@
 #include <QMSettings/Recording/AutoRecordTriggerMode.h>
 #include <QMSettings/Recording/AutoRecordTriggerModeLanding.h>
 #include <QMSettings/Recording/CameraRecordTransportReceipt.h>
-#include <QMSettings/Recording/RecordFlagCustomMaskLanding.h>
-#include <QMSettings/Recording/RecordFlagOutageResumePolicy.h>
+#include <QMSettings/Recording/RecordFlagOutageResume.h>
 #include <QMSettings/Recording/RecordFlagPacketDropoutPolicy.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/Recording/RecordTriggerEnglishTexts.h>

@@ -1,6 +1,6 @@
 #include "RecordingConfigurationPresetTestSupport.h"
 
-#include <QMSettings/Recording/RecordFlagCustomMaskAxis.h>
+#include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
 #include <gtest/gtest.h>
 #include <string>

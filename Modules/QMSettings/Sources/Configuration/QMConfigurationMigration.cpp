@@ -2,7 +2,7 @@
 
 #include <QMMediaTypes/VideoColorSpace.h>
 #include <QMSettings/Naming/NamingToken.h>
-#include <QMSettings/Recording/RecordFlagCustomMaskAxis.h>
+#include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/Slate/SlateMode.h>
 
 namespace qm_configuration_migration {

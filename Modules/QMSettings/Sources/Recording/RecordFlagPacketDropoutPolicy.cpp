@@ -5,38 +5,24 @@
 
 namespace {
 
-struct DropoutPolicyRow {
-    RecordFlagPacketDropoutPolicy::Value value;
-    std::string_view rawValue;
+struct DropoutPolicyKeysRow {
     std::string_view labelKey;
     std::string_view descriptionKey;
 };
 
 // One row per case, in declaration order, so a case's value indexes its row.
-constexpr DropoutPolicyRow kRows[] = {
-    {RecordFlagPacketDropoutPolicy::graceWindow, "graceWindow", "source.recflag.dropout.grace",
-     "source.recflag.dropout.grace.desc"},
-    {RecordFlagPacketDropoutPolicy::noStop, "noStop", "source.recflag.dropout.no_stop",
-     "source.recflag.dropout.no_stop.desc"},
+constexpr DropoutPolicyKeysRow kKeyRows[] = {
+    {"source.recflag.dropout.grace", "source.recflag.dropout.grace.desc"},
+    {"source.recflag.dropout.no_stop", "source.recflag.dropout.no_stop.desc"},
 };
 
-static_assert(std::size(kRows) == RecordFlagPacketDropoutPolicy::allCases().size());
+static_assert(std::size(kKeyRows) == RecordFlagPacketDropoutPolicy::allCases().size());
 
-const DropoutPolicyRow& rowOf(RecordFlagPacketDropoutPolicy policy) {
-    return kRows[policy.value()];
+const DropoutPolicyKeysRow& keysOf(RecordFlagPacketDropoutPolicy policy) {
+    return kKeyRows[policy.value()];
 }
 
 } // namespace
-
-std::optional<RecordFlagPacketDropoutPolicy>
-RecordFlagPacketDropoutPolicy::fromRawValue(std::string_view rawValue) {
-    for (const DropoutPolicyRow& row : kRows) {
-        if (row.rawValue == rawValue) {
-            return RecordFlagPacketDropoutPolicy(row.value);
-        }
-    }
-    return std::nullopt;
-}
 
 RecordFlagPacketDropoutPolicy
 RecordFlagPacketDropoutPolicy::landingForStoredValue(std::optional<std::string_view> storedValue) {
@@ -63,14 +49,10 @@ std::int32_t RecordFlagPacketDropoutPolicy::graceMilliseconds(double cameraFollo
     return static_cast<std::int32_t>(milliseconds);
 }
 
-std::string_view RecordFlagPacketDropoutPolicy::rawValue() const {
-    return rowOf(*this).rawValue;
-}
-
 std::string_view RecordFlagPacketDropoutPolicy::displayLabelKey() const {
-    return rowOf(*this).labelKey;
+    return keysOf(*this).labelKey;
 }
 
 std::string_view RecordFlagPacketDropoutPolicy::descriptionKey() const {
-    return rowOf(*this).descriptionKey;
+    return keysOf(*this).descriptionKey;
 }

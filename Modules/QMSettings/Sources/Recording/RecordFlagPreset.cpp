@@ -2,29 +2,26 @@
 
 namespace {
 
-struct PresetRow {
-    RecordFlagPreset::Value value;
-    std::string_view rawValue;
+struct PresetKeysRow {
     std::string_view labelKey;
     std::string_view descriptionKey;
     std::string_view mechanismNoteKey;
 };
 
 // One row per case, in declaration order, so a case's value indexes its row.
-constexpr PresetRow kRows[] = {
-    {RecordFlagPreset::auto_, "auto", "source.recflag.auto", "source.recflag.desc.auto",
-     "source.record_flag.note.auto"},
-    {RecordFlagPreset::timecodeFlag, "tcflag", "source.recflag.tcflag", "source.recflag.desc.tcflag",
-     "source.record_flag.note.tcflag"},
-    {RecordFlagPreset::cameraStatusPacket, "packet", "source.recflag.packet", "source.recflag.desc.packet",
-     "source.record_flag.note.packet"},
-    {RecordFlagPreset::customMask, "custom", "source.recflag.custom", "source.recflag.desc.custom",
-     "source.record_flag.note.custom"},
-    {RecordFlagPreset::diagnosticOnly, "diag", "source.recflag.diagnostic", "source.recflag.desc.diagnostic",
-     "source.record_flag.note.diagnostic"},
+constexpr PresetKeysRow kKeyRows[] = {
+    {"source.recflag.auto", "source.recflag.desc.auto", "source.record_flag.note.auto"},
+    {"source.recflag.tcflag", "source.recflag.desc.tcflag", "source.record_flag.note.tcflag"},
+    {"source.recflag.packet", "source.recflag.desc.packet", "source.record_flag.note.packet"},
+    {"source.recflag.custom", "source.recflag.desc.custom", "source.record_flag.note.custom"},
+    {"source.recflag.diagnostic", "source.recflag.desc.diagnostic", "source.record_flag.note.diagnostic"},
 };
 
-static_assert(std::size(kRows) == RecordFlagPreset::allCases().size());
+static_assert(std::size(kKeyRows) == RecordFlagPreset::allCases().size());
+
+const PresetKeysRow& keysOf(RecordFlagPreset preset) {
+    return kKeyRows[preset.value()];
+}
 
 struct LegacyPresetRow {
     std::string_view storedValue;
@@ -41,19 +38,10 @@ constexpr LegacyPresetRow kLegacyRows[] = {
     {"bmd", RecordFlagPreset::timecodeFlag},
 };
 
-const PresetRow& rowOf(RecordFlagPreset preset) {
-    return kRows[preset.value()];
-}
-
 } // namespace
 
-std::optional<RecordFlagPreset> RecordFlagPreset::fromRawValue(std::string_view rawValue) {
-    for (const PresetRow& row : kRows) {
-        if (row.rawValue == rawValue) {
-            return RecordFlagPreset(row.value);
-        }
-    }
-    return std::nullopt;
+RecordFlagCustomMaskAxis RecordFlagCustomMaskAxis::migrating(std::string_view storedValue) {
+    return fromRawValue(storedValue).value_or(dbbRegister);
 }
 
 std::optional<RecordFlagPreset> RecordFlagPreset::migrating(std::string_view storedValue) {
@@ -93,18 +81,25 @@ RecordFlagPreset::landingForStoredCustomMask(RecordFlagPreset preset, std::uint3
     return RecordFlagCustomMaskLanding(landed, 0, landed != preset);
 }
 
-std::string_view RecordFlagPreset::rawValue() const {
-    return rowOf(*this).rawValue;
-}
-
 std::string_view RecordFlagPreset::displayLabelKey() const {
-    return rowOf(*this).labelKey;
+    return keysOf(*this).labelKey;
 }
 
 std::string_view RecordFlagPreset::descriptionKey() const {
-    return rowOf(*this).descriptionKey;
+    return keysOf(*this).descriptionKey;
 }
 
 std::string_view RecordFlagPreset::mechanismNoteKey() const {
-    return rowOf(*this).mechanismNoteKey;
+    return keysOf(*this).mechanismNoteKey;
+}
+
+std::optional<RecordFlagCustomMaskLanding>
+RecordFlagCustomMaskLanding::landingForStoredSettings(std::string_view storedPreset, std::uint32_t storedMask,
+                                                      std::string_view storedAxis) {
+    const RecordFlagCustomMaskAxis axis = RecordFlagCustomMaskAxis::migrating(storedAxis);
+    const std::optional<RecordFlagPreset> preset = RecordFlagPreset::migrating(storedPreset);
+    if (!preset) {
+        return std::nullopt;
+    }
+    return RecordFlagPreset::landingForStoredCustomMask(*preset, storedMask, axis);
 }

@@ -1,7 +1,6 @@
 #include "Source/SavedSourceJSON.h"
 
 #include <QMSettings/Recording/PreRecordSecondsPolicy.h>
-#include <QMSettings/Recording/RecordFlagCustomMaskAxis.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/RecordingPreset/PresetAutomationBlock.h>
 #include <QMSettings/RecordingPreset/PresetAutomationBlockLandings.h>

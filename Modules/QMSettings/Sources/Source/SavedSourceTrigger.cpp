@@ -1,5 +1,5 @@
 #include <QMSettings/Recording/AutoRecordStopDelayPolicy.h>
-#include <QMSettings/Recording/RecordFlagOutageResumePolicy.h>
+#include <QMSettings/Recording/RecordFlagOutageResume.h>
 #include <QMSettings/Recording/RecordFlagPacketDropoutPolicy.h>
 #include <QMSettings/Source/SavedSource.h>
 #include <QMSettings/Source/Source.h>

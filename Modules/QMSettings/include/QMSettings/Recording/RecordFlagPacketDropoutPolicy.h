@@ -5,27 +5,27 @@
 // value; the engine receives bridgeCode() and graceMilliseconds().
 // A plain value: copy it freely; every member may be called from any thread.
 
-#include <array>
-#include <cstddef>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
-class RecordFlagPacketDropoutPolicy {
-public:
+struct RecordFlagPacketDropoutPolicyCases {
     // Declaration order is the order of allCases() and of every picker.
     enum Value : std::int32_t {
         graceWindow,
         noStop,
     };
+};
+
+class RecordFlagPacketDropoutPolicy
+    : public QMRawValueEnum<RecordFlagPacketDropoutPolicy, RecordFlagPacketDropoutPolicyCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {{graceWindow, "graceWindow"}, {noStop, "noStop"}};
 
     static constexpr double minimumGraceSeconds = 1.0;
 
-    constexpr RecordFlagPacketDropoutPolicy(Value value) : value_(value) {}
-
-    // The case whose raw value is exactly the text (letter case included); none otherwise.
-    static std::optional<RecordFlagPacketDropoutPolicy> fromRawValue(std::string_view rawValue);
     // A stored text: a raw value gives its case; none or any other text gives graceWindow.
     static RecordFlagPacketDropoutPolicy landingForStoredValue(std::optional<std::string_view> storedValue);
 
@@ -35,26 +35,12 @@ public:
     // delay (0 to 10 s, so 1000 to 10000); a larger delay is held at the 32-bit maximum.
     static std::int32_t graceMilliseconds(double cameraFollowStopDelaySeconds);
 
-    static constexpr std::array<RecordFlagPacketDropoutPolicy, 2> allCases() { return {graceWindow, noStop}; }
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
     // The policy code given to the engine bridge: 0 grace window, 1 no stop.
-    constexpr std::int32_t bridgeCode() const { return value_ == graceWindow ? 0 : 1; }
+    constexpr std::int32_t bridgeCode() const { return value() == graceWindow ? 0 : 1; }
     // Localisation keys. graceWindow's description takes one argument, the grace in seconds as
     // AutoRecordStopDelayPolicy::secondsText writes it; noStop's takes none.
     std::string_view displayLabelKey() const;
     std::string_view descriptionKey() const;
-
-    friend constexpr bool operator==(RecordFlagPacketDropoutPolicy, RecordFlagPacketDropoutPolicy) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<RecordFlagPacketDropoutPolicy> {
-    std::size_t operator()(RecordFlagPacketDropoutPolicy policy) const noexcept {
-        return std::hash<std::int32_t>{}(policy.value());
-    }
-};
+static_assert(RecordFlagPacketDropoutPolicy::hasDistinctRows());

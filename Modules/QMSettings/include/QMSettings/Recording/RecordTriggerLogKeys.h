@@ -5,7 +5,7 @@
 // Pure functions; any thread.
 
 #include <QMSettings/Recording/AutoRecordTriggerMode.h>
-#include <QMSettings/Recording/RecordFlagFollowLatchReason.h>
+#include <QMSettings/Recording/RecordFlagFollow.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>

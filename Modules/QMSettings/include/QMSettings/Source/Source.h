@@ -49,9 +49,8 @@
 #include <QMSettings/Recording/HUDRecDisplayStyle.h>
 #include <QMSettings/Recording/HUDRecROIMode.h>
 #include <QMSettings/Recording/HUDRecROIRect.h>
-#include <QMSettings/Recording/RecordFlagEdgeEvidence.h>
-#include <QMSettings/Recording/RecordFlagEvidenceState.h>
-#include <QMSettings/Recording/RecordFlagOutageResumePolicy.h>
+#include <QMSettings/Recording/RecordFlagEvidence.h>
+#include <QMSettings/Recording/RecordFlagOutageResume.h>
 #include <QMSettings/Recording/RecordFlagPacketDropoutPolicy.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/Source/SourceRuleBoundValue.h>

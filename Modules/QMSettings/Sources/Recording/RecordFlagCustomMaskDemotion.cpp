@@ -1,4 +1,4 @@
-#include <QMSettings/Recording/RecordFlagCustomMaskDemotionDocument.h>
+#include <QMSettings/Recording/RecordFlagCustomMaskDemotion.h>
 
 RecordFlagCustomMaskDemotionDocument
 RecordFlagCustomMaskDemotionDocument::namedConfiguration(std::string name) {

@@ -1,9 +1,10 @@
 #pragma once
-// Which stored document held a demoted custom record-flag mask: a named configuration, a recording
-// configuration preset or the session autosave. Its storage key, with the door's raw value and the
-// source's notice key, identifies one demotion so that the operator is told once about each.
-// A plain value: copy it freely; every member may be called from any thread.
+// Where a demoted custom record-flag mask came from: the door (saved configuration or recording
+// preset) and the stored document. Together with the source's notice key they identify one
+// demotion, so that the operator is told once about each.
+// Plain values: copy them freely; every member may be called from any thread.
 
+#include <QMBase/QMRawValueEnum.h>
 #include <QMFoundationKit/QMUUID.h>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,28 @@
 #include <utility>
 #include <variant>
 
+// Through which door a demoted custom record-flag mask came in: a saved configuration (also the
+// session autosave) or a recording configuration preset. Its raw value is one part of the identity
+// that makes the operator be told once about each demotion.
+struct RecordFlagCustomMaskDemotionDoorCases {
+    enum Value : std::int32_t {
+        savedConfiguration,
+        recordingConfigurationPreset,
+    };
+};
+
+class RecordFlagCustomMaskDemotionDoor
+    : public QMRawValueEnum<RecordFlagCustomMaskDemotionDoor, RecordFlagCustomMaskDemotionDoorCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {{savedConfiguration, "config"},
+                                                          {recordingConfigurationPreset, "preset"}};
+};
+static_assert(RecordFlagCustomMaskDemotionDoor::hasDistinctRows());
+
+// Which stored document held a demoted custom record-flag mask: a named configuration, a recording
+// configuration preset or the session autosave. Its storage key, with the door's raw value and the
+// source's notice key, identifies one demotion so that the operator is told once about each.
 class RecordFlagCustomMaskDemotionDocument {
 public:
     enum class Kind : std::int32_t {

@@ -1,9 +1,8 @@
 #pragma once
-// The engine's evidence behind one record-flag reading, decoded from the signed 64-bit evidence
-// word it delivers with every record-flag edge: which rail decided, whether camera REC evidence
-// has been seen at all, and the state of the camera status packet's dropout tracking. It lets a
-// "not recording" reading be told apart from "no evidence yet".
-// A plain value: copy it freely; every member may be called from any thread.
+// The record-flag evidence word the capture devices deliver with every record-flag edge and
+// evidence poll: its packing (the engine's record-flag detectors call it) and its two readings,
+// the edge evidence and the polled evidence state.
+// Plain values and pure functions: copy them freely; call from any thread.
 
 #include <QMSettings/Recording/AutoRecordTriggerMode.h>
 #include <array>
@@ -13,6 +12,30 @@
 #include <optional>
 #include <string_view>
 
+// The camera status packet's dropout tracking of one capture.
+struct QMRecordFlagPacketDropoutLatch {
+    // The camera status packet has been seen in this capture.
+    bool latched = false;
+    // The latched packet is currently missing.
+    bool inDropout = false;
+    // The dropout has outlasted the grace and the timecode flag rails decide.
+    bool handedOver = false;
+    // The dropout policy noStop is in force.
+    bool noStop = false;
+    std::int64_t dropoutEpisodes = 0;
+};
+
+// Bits 0-3 the rail (only its low four bits are kept), bit 4 evidence seen, bit 5 latched, bit 6
+// latched and in dropout, bit 7 latched, in dropout and handed over, bit 8 no-stop, bits 16-31 the
+// dropout episodes (0xFFFF from 65535 on, 0 when negative), bits 32-47 the grace frames (0xFFFF
+// from 65535 on, 0 when negative); all other bits zero.
+std::int64_t QMRecordFlagEvidenceWord(std::int32_t rail, bool evidenceSeen,
+                                      const QMRecordFlagPacketDropoutLatch& latch, std::int64_t graceFrames);
+
+// The engine's evidence behind one record-flag reading, decoded from the signed 64-bit evidence
+// word it delivers with every record-flag edge: which rail decided, whether camera REC evidence
+// has been seen at all, and the state of the camera status packet's dropout tracking. It lets a
+// "not recording" reading be told apart from "no evidence yet".
 struct RecordFlagEvidenceState;
 
 struct RecordFlagEdgeEvidence {
@@ -87,6 +110,21 @@ template <> struct std::hash<RecordFlagEdgeEvidence> {
     std::size_t operator()(const RecordFlagEdgeEvidence& evidence) const noexcept;
 };
 
-// The polled state is part of this type's interface; including it here lets callers use
-// isUnconfirmedLow with this header alone.
-#include <QMSettings/Recording/RecordFlagEvidenceState.h>
+// A device's polled record-flag evidence: the edge evidence plus how many camera status packet
+// dropouts this capture has had and the dropout grace, in frames, the device applies. Decoded from
+// the same 64-bit word as the edge evidence.
+struct RecordFlagEvidenceState {
+    RecordFlagEdgeEvidence edge;
+    std::int64_t dropoutEpisodes = 0;
+    std::int64_t graceFrames = 0;
+
+    // The edge as RecordFlagEdgeEvidence reads it; dropout episodes from bits 16-31 and grace
+    // frames from bits 32-47, both unsigned.
+    static RecordFlagEvidenceState fromNativeValue(std::int64_t word);
+
+    friend bool operator==(const RecordFlagEvidenceState&, const RecordFlagEvidenceState&) = default;
+};
+
+template <> struct std::hash<RecordFlagEvidenceState> {
+    std::size_t operator()(const RecordFlagEvidenceState& state) const noexcept;
+};

@@ -1,4 +1,20 @@
-#include <QMSettings/Recording/RecordFlagFollowSuspension.h>
+#include <QMSettings/Recording/RecordFlagFollow.h>
+
+std::int32_t RecordFlagFollowLatchReason::precedence() const {
+    switch (value()) {
+    case appStop:
+        return 5;
+    case terminalError:
+        return 4;
+    case triggerChange:
+        return 3;
+    case signalLoss:
+        return 2;
+    case followEnabled:
+        break;
+    }
+    return 1;
+}
 
 RecordFlagFollowSuspension RecordFlagFollowSuspension::merging(RecordFlagFollowLatchReason newReason,
                                                                bool live) const {
