@@ -1,6 +1,6 @@
 // Decodes the bytes as a recording preset file. A decoded document must be valid, must encode
 // (unless the indented form outgrows the size limit) and must decode from its encoding unchanged.
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetCodec.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include <QMSettings/RecordingPreset/PresetAudioTrack.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>

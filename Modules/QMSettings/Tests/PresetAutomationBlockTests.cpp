@@ -2,7 +2,6 @@
 
 #include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/RecordingPreset/PresetAutomationBlock.h>
-#include <QMSettings/RecordingPreset/PresetAutomationBlockLandings.h>
 #include <gtest/gtest.h>
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "RecordingConfigurationPresetTestSupport.h"
 
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetCodec.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
 #include <gtest/gtest.h>
 #include <string>
 

@@ -1,5 +1,4 @@
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetChange.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetIssue.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetPreview.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

@@ -1,7 +1,7 @@
 #include "LookPresetTestSupport.h"
 #include "RecordingPreset/StoreFileSystem.h"
 
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetCodec.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetStore.h>
 #include <QMSettings/Shared/QMExclusiveRename.h>
 #include <algorithm>

@@ -5,11 +5,9 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/Destination/Destination.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetChange.h>
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetIssue.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetPlannerBindings.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetSourceIdentity.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetPreview.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
 #include <QMSettings/Source/Source.h>
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <QMSettings/Audio/AudioChannelMap.h>
 #include <QMSettings/Audio/RecordingAudioPolicy.h>
-#include <QMSettings/RecordingPreset/PresetAudioTrack.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
 #include <cmath>
 
 namespace {

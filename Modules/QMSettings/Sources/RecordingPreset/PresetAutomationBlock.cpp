@@ -3,7 +3,6 @@
 #include <QMSettings/Recording/PreRecordSecondsPolicy.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/RecordingPreset/PresetAutomationBlock.h>
-#include <QMSettings/RecordingPreset/PresetAutomationBlockLandings.h>
 #include <QMSettings/Source/SourceVisualScalarPolicy.h>
 
 namespace {
@@ -149,4 +148,21 @@ RecordingConfigurationPresetAutomation::fromJSON(const QMJSON& value, const std:
         return QMUnexpected(*reader.error());
     }
     return block;
+}
+
+HUDRecDisplayStyleLanding
+HUDRecDisplayStyleLanding::landingForStoredValue(std::optional<std::string_view> storedValue) {
+    const bool known = !storedValue || HUDRecDisplayStyle::fromRawValue(*storedValue).has_value();
+    return {HUDRecDisplayStyle::text, !known};
+}
+
+HUDRecROIModeLanding
+HUDRecROIModeLanding::landingForStoredValue(std::optional<std::string_view> storedValue) {
+    if (!storedValue) {
+        return {HUDRecROIMode::learned, false};
+    }
+    if (const auto mode = HUDRecROIMode::fromRawValue(*storedValue)) {
+        return {*mode, false};
+    }
+    return {HUDRecROIMode::learned, true};
 }

@@ -101,3 +101,71 @@ std::string canonicalUUIDText(const QMUUID& id) {
 }
 
 } // namespace recording_preset_text
+
+RecordingConfigurationPresetFailure::RecordingConfigurationPresetFailure(
+    RecordingConfigurationPresetError error)
+    : value_(std::move(error)) {}
+RecordingConfigurationPresetFailure::RecordingConfigurationPresetFailure(SavedRecordDecodingError error)
+    : value_(std::move(error)) {}
+RecordingConfigurationPresetFailure::RecordingConfigurationPresetFailure(
+    const RecordingConfigurationPresetFailure&) = default;
+RecordingConfigurationPresetFailure::RecordingConfigurationPresetFailure(
+    RecordingConfigurationPresetFailure&&) noexcept = default;
+RecordingConfigurationPresetFailure&
+RecordingConfigurationPresetFailure::operator=(const RecordingConfigurationPresetFailure&) = default;
+RecordingConfigurationPresetFailure&
+RecordingConfigurationPresetFailure::operator=(RecordingConfigurationPresetFailure&&) noexcept = default;
+RecordingConfigurationPresetFailure::~RecordingConfigurationPresetFailure() = default;
+
+std::string RecordingConfigurationPresetFailure::errorDescription() const {
+    if (const auto* error = presetError()) {
+        return error->errorDescription().value_or("");
+    }
+    return std::get<SavedRecordDecodingError>(value_).description();
+}
+
+std::string RecordingConfigurationPresetStoreError::errorDescription() const {
+    if (const auto* preset = presetError()) {
+        return preset->errorDescription().value_or(std::string());
+    }
+    if (const auto* decoding = decodingError()) {
+        return decoding->description();
+    }
+    if (const auto* fileSystem = fileSystemError()) {
+        return fileSystem->message();
+    }
+    return {};
+}
+
+namespace {
+
+using Value = std::variant<RecordingConfigurationPresetError, SavedRecordDecodingError, std::error_code>;
+
+Value fromFailure(const RecordingConfigurationPresetFailure& failure) {
+    if (const auto* decoding = failure.decodingError()) {
+        return *decoding;
+    }
+    return *failure.presetError();
+}
+
+} // namespace
+
+RecordingConfigurationPresetStoreError::RecordingConfigurationPresetStoreError(
+    RecordingConfigurationPresetError error)
+    : value_(std::move(error)) {}
+RecordingConfigurationPresetStoreError::RecordingConfigurationPresetStoreError(
+    const RecordingConfigurationPresetFailure& failure)
+    : value_(fromFailure(failure)) {}
+RecordingConfigurationPresetStoreError::RecordingConfigurationPresetStoreError(SavedRecordDecodingError error)
+    : value_(std::move(error)) {}
+RecordingConfigurationPresetStoreError::RecordingConfigurationPresetStoreError(std::error_code error)
+    : value_(error) {}
+RecordingConfigurationPresetStoreError::RecordingConfigurationPresetStoreError(
+    const RecordingConfigurationPresetStoreError& other) = default;
+RecordingConfigurationPresetStoreError::RecordingConfigurationPresetStoreError(
+    RecordingConfigurationPresetStoreError&& other) noexcept = default;
+RecordingConfigurationPresetStoreError& RecordingConfigurationPresetStoreError::operator=(
+    const RecordingConfigurationPresetStoreError& other) = default;
+RecordingConfigurationPresetStoreError& RecordingConfigurationPresetStoreError::operator=(
+    RecordingConfigurationPresetStoreError&& other) noexcept = default;
+RecordingConfigurationPresetStoreError::~RecordingConfigurationPresetStoreError() = default;

@@ -1,4 +1,4 @@
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetCodec.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
 #include <QMSettings/Shared/SettingsJSON.h>
 #include <string_view>
 

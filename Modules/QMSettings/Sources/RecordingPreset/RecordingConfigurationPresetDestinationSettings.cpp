@@ -16,7 +16,7 @@
 #include <QMSettings/Recording/ClassicRecordingBoundaryPolicy.h>
 #include <QMSettings/Recording/ClassicRecordingCapability.h>
 #include <QMSettings/Recording/RecordResolution.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestinationSettings.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
 #include <algorithm>
 #include <array>
 #include <set>

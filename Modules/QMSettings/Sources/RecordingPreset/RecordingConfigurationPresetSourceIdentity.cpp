@@ -3,7 +3,7 @@
 #include <QMDeviceKit/StableHardwareIdentity.h>
 #include <QMFoundationKit/QMHexDigit.h>
 #include <QMSettings/Naming/NamingRulesUnicode.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetSourceIdentity.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
 #include <cstdio>
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "RecordingConfigurationPresetJSON.h"
 
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetSourceSettings.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
 #include <algorithm>
 #include <set>
 

@@ -6,7 +6,6 @@
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/RecordingPreset/PresetError.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetStoreError.h>
 #include <cstdint>
 #include <filesystem>
 #include <span>

@@ -1,6 +1,6 @@
 #include "RecordingPreset/StoreFileSystem.h"
 
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetCodec.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetStore.h>
 #include <QMSettings/Shared/QMExclusiveRename.h>
 #include <cerrno>

@@ -1,11 +1,11 @@
 #pragma once
-
-// The recording automation a recording preset carries for one source. A plain value owned by its
-// preset source entry; every operation is synchronous and may run on any thread. Enumerations are
-// kept as their stored text and land on the live source's supported values when applied.
+// The recording automation a recording preset carries for one source, and where its stored HUD
+// REC texts land on a live source. Plain values and pure functions; any thread.
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/Recording/AutoRecordTriggerModeLanding.h>
+#include <QMSettings/Recording/HUDRecDisplayStyle.h>
+#include <QMSettings/Recording/HUDRecROIMode.h>
 #include <QMSettings/RecordingPreset/PresetError.h>
 #include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
@@ -15,6 +15,32 @@
 #include <string>
 #include <string_view>
 
+// Where stored HUD REC display styles and region modes land on a live source. These belong with
+// the HUD REC types; they live here until that module grows its own landings. Pure functions,
+// callable on any thread.
+struct HUDRecDisplayStyleLanding {
+    HUDRecDisplayStyle style;
+    bool demoted;
+
+    // Every style draws as text today: known values land there quietly, unknown ones are demoted.
+    static HUDRecDisplayStyleLanding landingForStoredValue(std::optional<std::string_view> storedValue);
+
+    friend constexpr bool operator==(const HUDRecDisplayStyleLanding&,
+                                     const HUDRecDisplayStyleLanding&) = default;
+};
+
+struct HUDRecROIModeLanding {
+    HUDRecROIMode mode;
+    bool demoted;
+
+    static HUDRecROIModeLanding landingForStoredValue(std::optional<std::string_view> storedValue);
+
+    friend constexpr bool operator==(const HUDRecROIModeLanding&, const HUDRecROIModeLanding&) = default;
+};
+
+// The recording automation a recording preset carries for one source. A plain value owned by its
+// preset source entry; every operation is synchronous and may run on any thread. Enumerations are
+// kept as their stored text and land on the live source's supported values when applied.
 struct RecordingConfigurationPresetAutomation {
     static constexpr std::string_view rangeFailure = "source automation value is out of range or unsupported";
     static constexpr std::string_view enumFailure = "source automation enum is unsupported";

@@ -7,7 +7,7 @@
 
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/Destination/Destination.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetApplication.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
 #include <QMSettings/Source/Source.h>
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,25 @@
 #pragma once
+// A recording configuration preset document and its file codec. Values and pure functions; any
+// thread.
+
+#include <QMBase/QMExpected.h>
+#include <QMFoundationKit/QMDate.h>
+#include <QMFoundationKit/QMUUID.h>
+#include <QMSettings/Audio/AudioTrackConfig.h>
+#include <QMSettings/Destination/Destination.h>
+#include <QMSettings/RecordingPreset/PresetError.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
+#include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
+#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Source/Source.h>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // A recording configuration preset: a named snapshot of how the live inputs are set up for
 // recording and how the recording destinations are set up, saved as one JSON file.
@@ -10,26 +31,6 @@
 //
 // A value type: copies are independent. Every operation is synchronous and free of shared state,
 // so any thread may call it (capture reads the process-wide custom-mask axis).
-
-#include <QMBase/QMExpected.h>
-#include <QMFoundationKit/QMDate.h>
-#include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Audio/AudioTrackConfig.h>
-#include <QMSettings/Destination/Destination.h>
-#include <QMSettings/RecordingPreset/PresetError.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetFailure.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
-#include <QMSettings/Shared/SettingsJSON.h>
-#include <QMSettings/Source/Source.h>
-#include <cstddef>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 class RecordingConfigurationPresetDocument {
 public:
     using Error = RecordingConfigurationPresetError;
@@ -125,3 +126,19 @@ private:
     std::vector<RecordingConfigurationPresetSource> sources_{};
     std::vector<RecordingConfigurationPresetDestination> destinations_{};
 };
+
+// Turns a recording preset document into the bytes of its file and back, under the size limit of
+// RecordingConfigurationPresetDocument::maximumEncodedBytes both ways. No state: any thread.
+namespace RecordingConfigurationPresetCodec {
+
+// Validates, then writes UTF-8 JSON, indented, with sorted keys; refuses a result over the limit
+// with documentTooLarge (exactly the limit is accepted).
+QMExpected<std::vector<std::uint8_t>, RecordingConfigurationPresetFailure>
+encode(const RecordingConfigurationPresetDocument& document);
+
+// Refuses more bytes than the limit with documentTooLarge before parsing; malformed JSON fails with
+// the JSON layer's dataCorrupted error; then reads the document.
+QMExpected<RecordingConfigurationPresetDocument, RecordingConfigurationPresetFailure>
+decode(std::span<const std::uint8_t> bytes, const AudioTrackConfig::LocalizationLookup& localize = {});
+
+} // namespace RecordingConfigurationPresetCodec

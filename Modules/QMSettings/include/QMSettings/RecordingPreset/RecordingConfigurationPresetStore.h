@@ -18,8 +18,8 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMUUID.h>
+#include <QMSettings/RecordingPreset/PresetError.h>
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
-#include <QMSettings/RecordingPreset/RecordingConfigurationPresetStoreError.h>
 #include <cstdint>
 #include <filesystem>
 #include <string>
