@@ -10,7 +10,7 @@
 #include <QMSettings/Destination/VideoBitrateMode.h>
 #include <QMSettings/Destination/VideoRotation.h>
 #include <QMSettings/Look/CameraInputColorSpace.h>
-#include <QMSettings/Recording/ClassicDurationBoundaryAction.h>
+#include <QMSettings/Recording/ClassicRecording.h>
 #include <QMSettings/Recording/RecordResolution.h>
 #include <QMSettings/Shared/SettingsJSON.h>
 #include <cmath>

@@ -2,9 +2,7 @@
 #include <QMSettings/Destination/AutoSplitInterval.h>
 #include <QMSettings/Destination/EditWhileIngest.h>
 #include <QMSettings/Destination/GrowingFileAutomationPolicy.h>
-#include <QMSettings/Recording/ClassicDurationPolicy.h>
-#include <QMSettings/Recording/ClassicRecordingBoundaryPolicy.h>
-#include <QMSettings/Recording/ClassicRecordingCapability.h>
+#include <QMSettings/Recording/ClassicRecording.h>
 #include <array>
 #include <gtest/gtest.h>
 #include <limits>

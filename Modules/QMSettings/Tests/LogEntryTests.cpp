@@ -1,5 +1,4 @@
 #include <QMSettings/Application/LogEntry.h>
-#include <QMSettings/Application/LogEntryList.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unordered_set>

@@ -2,9 +2,7 @@
 #include <QMFoundation/QMUserDefaultsLocation.h>
 #include <QMSettings/Application/QMSettingsRuntime.h>
 #include <QMSettings/Capture/AJARegisterColorOutputDeclarationPolicy.h>
-#include <QMSettings/Capture/AJARegisterColorOutputDeclarationRuntime.h>
 #include <QMSettings/Capture/UVCSourceExposurePolicy.h>
-#include <QMSettings/Capture/UVCSourceExposureRuntime.h>
 #include <QMSettings/Source/SourceBackendPersistence.h>
 #include <gtest/gtest.h>
 #include <memory>

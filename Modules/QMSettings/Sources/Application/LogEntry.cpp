@@ -26,3 +26,11 @@ std::size_t std::hash<LogEntry>::operator()(const LogEntry& entry) const noexcep
     settings_field_hashing::combine(seed, entry.message());
     return seed;
 }
+
+void LogEntryList::prepend(std::vector<LogEntry>& newestFirst, LogEntry entry) {
+    newestFirst.insert(newestFirst.begin(), std::move(entry));
+    if (newestFirst.size() >= trimThreshold) {
+        newestFirst.erase(newestFirst.begin() + static_cast<std::ptrdiff_t>(retainedCount),
+                          newestFirst.end());
+    }
+}

@@ -1,5 +1,5 @@
 #include <QMSettings/Destination/EditWhileIngest.h>
-#include <QMSettings/Recording/ClassicRecordingCapability.h>
+#include <QMSettings/Recording/ClassicRecording.h>
 
 std::optional<EditWhileIngest> EditWhileIngest::fromRawValue(std::string_view rawValue) {
     for (EditWhileIngest mode : allCases()) {

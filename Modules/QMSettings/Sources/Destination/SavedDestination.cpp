@@ -6,7 +6,7 @@
 #include <QMSettings/Destination/AutoSplitCustomDurationPolicy.h>
 #include <QMSettings/Destination/SavedDestination.h>
 #include <QMSettings/Destination/VideoBitratePolicy.h>
-#include <QMSettings/Recording/ClassicDurationPolicy.h>
+#include <QMSettings/Recording/ClassicRecording.h>
 #include <QMSettings/Recording/RecordResolution.h>
 #include <algorithm>
 #include <string_view>

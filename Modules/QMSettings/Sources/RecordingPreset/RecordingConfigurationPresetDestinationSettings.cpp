@@ -13,8 +13,7 @@
 #include <QMSettings/Destination/H264Profile.h>
 #include <QMSettings/Destination/VideoBitrateMode.h>
 #include <QMSettings/Destination/VideoRotation.h>
-#include <QMSettings/Recording/ClassicRecordingBoundaryPolicy.h>
-#include <QMSettings/Recording/ClassicRecordingCapability.h>
+#include <QMSettings/Recording/ClassicRecording.h>
 #include <QMSettings/Recording/RecordResolution.h>
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
 #include <algorithm>

@@ -7,6 +7,7 @@
 // which is safe for concurrent use. Any thread.
 
 #include <QMFoundation/QMUserDefaults.h>
+#include <QMSettings/Application/SettingsSwitchRuntime.h>
 #include <string_view>
 
 namespace AJARegisterColorOutputDeclarationPolicy {
@@ -21,3 +22,8 @@ void setEnabled(bool enabled);
 void setEnabled(bool enabled, QMUserDefaults& defaults);
 
 } // namespace AJARegisterColorOutputDeclarationPolicy
+
+// The switch's runtime state; initially on, the switch's default.
+struct AJARegisterColorOutputDeclarationRuntimeTag;
+using AJARegisterColorOutputDeclarationRuntime =
+    SettingsSwitchRuntime<AJARegisterColorOutputDeclarationRuntimeTag, true>;

@@ -7,6 +7,7 @@
 // which is safe for concurrent use. The rules are pure; any thread.
 
 #include <QMFoundation/QMUserDefaults.h>
+#include <QMSettings/Application/SettingsSwitchRuntime.h>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,3 +40,7 @@ TransitionOutcome transition(bool current, bool requested, bool recordingHardwar
 SavedSourceLanding landing(const std::vector<std::string>& savedBackendTokens, bool enabled);
 
 } // namespace UVCSourceExposurePolicy
+
+// The switch's runtime state; initially off, the switch's default.
+struct UVCSourceExposureRuntimeTag;
+using UVCSourceExposureRuntime = SettingsSwitchRuntime<UVCSourceExposureRuntimeTag, false>;

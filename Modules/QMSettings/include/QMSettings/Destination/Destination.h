@@ -23,7 +23,7 @@
 #include <QMSettings/Destination/GrowingPostProcessConflict.h>
 #include <QMSettings/Naming/FilenameRenderPolicy.h>
 #include <QMSettings/Naming/NamingContext.h>
-#include <QMSettings/Recording/ClassicRecordingBoundaryPolicy.h>
+#include <QMSettings/Recording/ClassicRecording.h>
 #include <cstddef>
 #include <functional>
 #include <optional>

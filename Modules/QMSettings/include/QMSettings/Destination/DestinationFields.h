@@ -27,7 +27,7 @@
 #include <QMSettings/Destination/VideoBitratePolicy.h>
 #include <QMSettings/Destination/VideoRotation.h>
 #include <QMSettings/Naming/NamingToken.h>
-#include <QMSettings/Recording/ClassicDurationPolicy.h>
+#include <QMSettings/Recording/ClassicRecording.h>
 #include <QMSettings/Recording/RecordResolution.h>
 #include <QMSettings/Slate/SlateMode.h>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include <QMSettings/Destination/EditWhileIngest.h>
 #include <QMSettings/Destination/GrowingAutomationConflict.h>
 #include <QMSettings/Destination/GrowingPostProcessConflict.h>
-#include <QMSettings/Recording/ClassicRecordingBoundaryPolicy.h>
+#include <QMSettings/Recording/ClassicRecording.h>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -9,7 +9,7 @@
 #include <QMSettings/Destination/AutoSplitCustomDurationPolicy.h>
 #include <QMSettings/Destination/Destination.h>
 #include <QMSettings/Destination/VideoBitratePolicy.h>
-#include <QMSettings/Recording/ClassicDurationPolicy.h>
+#include <QMSettings/Recording/ClassicRecording.h>
 #include <QMSettings/RecordingPreset/PresetError.h>
 #include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>

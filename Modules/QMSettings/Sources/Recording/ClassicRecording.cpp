@@ -1,33 +1,10 @@
 #include "Shared/SettingsFieldHashing.h"
 
-#include <QMSettings/Recording/ClassicDurationPolicy.h>
-#include <QMSettings/Recording/ClassicRecordingBoundaryPolicy.h>
+#include <QMSettings/Recording/ClassicRecording.h>
 #include <algorithm>
 
 std::int64_t ClassicDurationPolicy::clamped(std::int64_t seconds) {
     return std::clamp(seconds, minimumSeconds, maximumSeconds);
-}
-
-std::optional<ClassicDurationBoundaryAction>
-ClassicDurationBoundaryAction::fromRawValue(std::string_view rawValue) {
-    for (ClassicDurationBoundaryAction action : allCases()) {
-        if (action.rawValue() == rawValue) {
-            return action;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view ClassicDurationBoundaryAction::rawValue() const {
-    switch (value_) {
-    case continueCurrentFile:
-        return "continueCurrentFile";
-    case createNextFile:
-        return "createNextFile";
-    case wrapCurrentFileToBeginning:
-        return "wrapCurrentFileToBeginning";
-    }
-    return "continueCurrentFile";
 }
 
 QMExpected<ClassicDurationBoundaryAction, ClassicDurationBoundaryAction::DecodeError>
