@@ -1,5 +1,4 @@
 #include <QMBase/QMRawValueEnum.h>
-
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <unordered_set>

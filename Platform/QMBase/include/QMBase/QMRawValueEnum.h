@@ -62,7 +62,8 @@ public:
     static constexpr auto allCases() {
         return []<std::size_t... index>(std::index_sequence<index...>) {
             return std::array<Derived, sizeof...(index)>{Derived(Derived::rawValues[index].value)...};
-        }(std::make_index_sequence<std::size(Derived::rawValues)>());
+        }
+        (std::make_index_sequence<std::size(Derived::rawValues)>());
     }
 
     // No case and no raw value appears twice in the table.
@@ -85,8 +86,10 @@ private:
 };
 
 template <class T>
-concept QMRawValueEnumType = requires { typename T::QMRawValueEnumBase; } &&
-                             std::derived_from<T, typename T::QMRawValueEnumBase>;
+concept QMRawValueEnumType = requires {
+    typename T::QMRawValueEnumBase;
+}
+&&std::derived_from<T, typename T::QMRawValueEnumBase>;
 
 template <QMRawValueEnumType T> struct std::hash<T> {
     std::size_t operator()(T value) const noexcept {
