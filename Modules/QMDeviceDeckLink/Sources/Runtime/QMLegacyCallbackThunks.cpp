@@ -78,8 +78,8 @@ HRESULT QMLegacyInputCallbackThunk::VideoInputFrameArrived(IDeckLinkVideoInputFr
 // Output.
 
 QMLegacyVideoOutputCallbackThunk::QMLegacyVideoOutputCallbackThunk(
-    com_ptr<IDeckLinkVideoOutputCallback> application)
-    : application_(std::move(application)), pending_(emptyReceipts()) {}
+    com_ptr<IDeckLinkVideoOutputCallback> application, std::uint64_t lastToken)
+    : application_(std::move(application)), pending_(emptyReceipts()), lastToken_(lastToken) {}
 
 QMLegacyVideoOutputCallbackThunk::~QMLegacyVideoOutputCallbackThunk() {
     AbandonPendingReceipts();

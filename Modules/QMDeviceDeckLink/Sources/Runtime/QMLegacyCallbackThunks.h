@@ -54,7 +54,9 @@ private:
 
 class QMLegacyVideoOutputCallbackThunk final : public QMDeckLinkObject<IDeckLinkVideoOutputCallback_v14_2_1> {
 public:
-    explicit QMLegacyVideoOutputCallbackThunk(com_ptr<IDeckLinkVideoOutputCallback> application);
+    // lastToken: the token issued before this thunk's first (0 for every thunk the adapters make).
+    explicit QMLegacyVideoOutputCallbackThunk(com_ptr<IDeckLinkVideoOutputCallback> application,
+                                              std::uint64_t lastToken = 0);
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     // Reports the oldest pending schedule of that legacy frame, with the application's own frame;
