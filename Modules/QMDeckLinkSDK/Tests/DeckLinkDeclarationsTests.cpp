@@ -58,6 +58,8 @@ std::vector<CFUUIDBytes> everyInterfaceID() {
             IID_IDeckLinkInput_v11_4,
             IID_IDeckLinkInput_v10_11,
             IID_IDeckLinkConfiguration_v10_11,
+            IID_IDeckLinkMacOutput,
+            IID_IDeckLinkMacVideoBuffer,
             IID_QMLegacyVideoFrameBridge};
 }
 

@@ -1,4 +1,5 @@
 #include <QMMedia/QMPixelBuffer.h>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -23,10 +24,16 @@ void QMPixelBuffer::AlignedDelete::operator()(std::byte* bytes) const {
 
 QMPixelBuffer::QMPixelBuffer(CreationKey, std::int32_t width, std::int32_t height,
                              const QMPixelFormatDescription& description,
-                             const std::array<PlaneStorage, 2>& planes, Storage storage,
-                             std::size_t storageSize)
-    : width_(width), height_(height), description_(description), planes_(planes), storageSize_(storageSize),
-      storage_(std::move(storage)) {}
+                             const std::array<PlaneStorage, 2>& planes, std::byte* data,
+                             std::size_t storageSize, Storage storage, std::function<void()> release)
+    : width_(width), height_(height), description_(description), planes_(planes), data_(data),
+      storageSize_(storageSize), storage_(std::move(storage)), release_(std::move(release)) {}
+
+QMPixelBuffer::~QMPixelBuffer() {
+    if (release_) {
+        release_();
+    }
+}
 
 QMPixelBufferRef QMPixelBuffer::create(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat) {
     const std::optional<QMPixelFormatDescription> description = QMPixelFormatDescribe(pixelFormat);
@@ -52,8 +59,35 @@ QMPixelBufferRef QMPixelBuffer::create(std::int32_t width, std::int32_t height, 
         return nullptr;
     }
     std::memset(storage.get(), 0, offset);
-    return std::make_shared<QMPixelBuffer>(CreationKey{}, width, height, *description, planes,
-                                           std::move(storage), offset);
+    std::byte* const data = storage.get();
+    return std::make_shared<QMPixelBuffer>(CreationKey{}, width, height, *description, planes, data, offset,
+                                           std::move(storage), nullptr);
+}
+
+QMPixelBufferRef QMPixelBuffer::createWrapping(std::int32_t width, std::int32_t height,
+                                               std::uint32_t pixelFormat, std::size_t bytesPerRow,
+                                               std::byte* bytes, std::function<void()> release) {
+    const std::optional<QMPixelFormatDescription> description = QMPixelFormatDescribe(pixelFormat);
+    if (bytes == nullptr || !description || description->planar || width <= 0 || height <= 0 ||
+        width > maximumDimension || height > maximumDimension) {
+        return nullptr;
+    }
+    const QMPixelFormatPlaneLayout& layout = description->planes[0];
+    const auto rowSize = static_cast<std::size_t>(ceilDiv(width, layout.pixelsPerBlock)) *
+                         static_cast<std::size_t>(layout.bytesPerBlock);
+    const auto rows = static_cast<std::size_t>(height);
+    if (bytesPerRow < rowSize || bytesPerRow > SIZE_MAX / rows) {
+        return nullptr;
+    }
+    std::array<PlaneStorage, 2> planes{};
+    planes[0] = PlaneStorage{width, height, bytesPerRow, 0};
+    try {
+        return std::make_shared<QMPixelBuffer>(CreationKey{}, width, height, *description, planes, bytes,
+                                               bytesPerRow * rows, Storage{}, std::move(release));
+    } catch (const std::bad_alloc&) {
+        // The owner keeps its memory: the release is not called for a buffer that was never made.
+        return nullptr;
+    }
 }
 
 const QMPixelBuffer::PlaneStorage* QMPixelBuffer::planeStorage(std::size_t plane) const {

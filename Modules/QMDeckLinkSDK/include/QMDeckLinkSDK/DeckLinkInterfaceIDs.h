@@ -99,6 +99,12 @@ inline constexpr CFUUIDBytes IID_IDeckLinkInput_v10_11 =
 inline constexpr CFUUIDBytes IID_IDeckLinkConfiguration_v10_11 =
     qmDeckLinkIID("8E79A44B-3918-4CC4-850B-E4AB21E4034C");
 
+// Pixel-buffer faces of an output and of a frame (DeckLinkInterfaces.h). The runtime on this platform
+// has no such interfaces, so these IDs are assigned by the system, like the one below.
+inline constexpr CFUUIDBytes IID_IDeckLinkMacOutput = qmDeckLinkIID("E63EDA39-FDB4-4971-8F40-2EEC5097997F");
+inline constexpr CFUUIDBytes IID_IDeckLinkMacVideoBuffer =
+    qmDeckLinkIID("82BEB88A-B3DF-4FE7-8FC2-5218EFBD2889");
+
 // The system's own: how a legacy frame adapter hands back the frame it wraps.
 inline constexpr CFUUIDBytes IID_QMLegacyVideoFrameBridge =
     qmDeckLinkIID("72010694-D273-4AEC-B8E3-A6F68C55C777");

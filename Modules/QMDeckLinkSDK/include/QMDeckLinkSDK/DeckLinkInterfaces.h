@@ -14,6 +14,7 @@
 #include <QMDeckLinkSDK/DeckLinkInterfaceIDs.h>
 #include <QMDeckLinkSDK/DeckLinkItemIDs.h>
 #include <QMDeckLinkSDK/DeckLinkTypes.h>
+#include <memory>
 
 class IDeckLink;
 class IDeckLinkDisplayMode;
@@ -21,6 +22,8 @@ class IDeckLinkProfile;
 class IDeckLinkVideoFrame;
 class IDeckLinkScreenPreviewCallback;
 class IDeckLinkVideoBufferAllocatorProvider;
+// The platform's pixel buffer (Platform/QMMedia); only the pixel-buffer faces below name it.
+class QMPixelBuffer;
 
 class IUnknown {
 public:
@@ -381,6 +384,24 @@ public:
                                               BMDTimeValue* timeInFrame, BMDTimeValue* ticksPerFrame) = 0;
     virtual HRESULT GetFrameCompletionReferenceTimestamp(IDeckLinkVideoFrame* frame, BMDTimeScale timeScale,
                                                          BMDTimeValue* frameCompletionTimestamp) = 0;
+};
+
+// Pixel-buffer faces, reached through QueryInterface on an output or on a frame. Objects of the
+// system's own implement them (the runtime on this platform does not).
+
+class IDeckLinkMacOutput : public IUnknown {
+public:
+    // A frame holding the borrowed pixel buffer's picture (packed formats whose codes are also
+    // DeckLink pixel formats); one reference to the frame is handed out.
+    virtual HRESULT CreateVideoFrameFromCVPixelBufferRef(QMPixelBuffer* pixelBuffer,
+                                                         IDeckLinkVideoFrame** frame) = 0;
+};
+
+class IDeckLinkMacVideoBuffer : public IUnknown {
+public:
+    // A pixel buffer over the frame's own memory (no copy) that keeps the frame alive until the last
+    // holder lets go; the caller owns the buffer handed out.
+    virtual HRESULT CreateCVPixelBufferRef(std::shared_ptr<QMPixelBuffer>* pixelBuffer) = 0;
 };
 
 // Factories the runtime library exports (extern "C"); each answers a new object with one reference,

@@ -15,6 +15,7 @@
 #include <QMMedia/QMPixelFormat.h>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,17 @@ public:
     // on 64-byte boundaries.
     static QMPixelBufferRef create(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat);
 
+    // A buffer over memory someone else owns (a capture card's frame, say), without a copy. The
+    // buffer reads and writes those bytes in place; `release` runs exactly once, on whichever thread
+    // drops the last reference, and the memory is not touched afterwards. Packed formats only; rows
+    // follow the memory's own stride, which must hold a whole row of the format (it need not be a
+    // multiple of 64). Null, with `release` not called (the caller still owns the memory), for null
+    // bytes, a planar format, or a size, format or stride the buffer cannot describe.
+    static QMPixelBufferRef createWrapping(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat,
+                                           std::size_t bytesPerRow, std::byte* bytes,
+                                           std::function<void()> release);
+    ~QMPixelBuffer();
+
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
     std::uint32_t pixelFormat() const { return description_.pixelFormat; }
@@ -50,10 +62,10 @@ public:
 
     // Packed: the row bytes of the image. Planar: those of plane 0.
     std::size_t bytesPerRow() const { return planes_[0].bytesPerRow; }
-    // All pixel memory: the packed image, or the planes back to back, plane 0 first. The memory
-    // starts on a 64-byte boundary.
-    std::span<std::byte> bytes() { return {storage_.get(), storageSize_}; }
-    std::span<const std::byte> bytes() const { return {storage_.get(), storageSize_}; }
+    // All pixel memory: the packed image, or the planes back to back, plane 0 first. The memory of a
+    // buffer made by create() starts on a 64-byte boundary.
+    std::span<std::byte> bytes() { return {data_, storageSize_}; }
+    std::span<const std::byte> bytes() const { return {data_, storageSize_}; }
 
     std::int32_t widthOfPlane(std::size_t plane) const;
     std::int32_t heightOfPlane(std::size_t plane) const;
@@ -87,7 +99,7 @@ public:
     using Storage = std::unique_ptr<std::byte[], AlignedDelete>;
     QMPixelBuffer(CreationKey, std::int32_t width, std::int32_t height,
                   const QMPixelFormatDescription& description, const std::array<PlaneStorage, 2>& planes,
-                  Storage storage, std::size_t storageSize);
+                  std::byte* data, std::size_t storageSize, Storage storage, std::function<void()> release);
     QMPixelBuffer(const QMPixelBuffer&) = delete;
     QMPixelBuffer& operator=(const QMPixelBuffer&) = delete;
 
@@ -98,8 +110,11 @@ private:
     const std::int32_t height_;
     const QMPixelFormatDescription description_;
     const std::array<PlaneStorage, 2> planes_;
+    std::byte* const data_;
     const std::size_t storageSize_;
+    // Memory the buffer allocated itself (create()), or the owner's release (createWrapping()).
     const Storage storage_;
+    std::function<void()> release_;
 
     mutable std::mutex attachmentLock_;
     std::map<std::string, QMAttachment, std::less<>> attachments_;

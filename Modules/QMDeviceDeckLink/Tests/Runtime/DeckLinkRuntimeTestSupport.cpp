@@ -1,0 +1,104 @@
+#include "DeckLinkRuntimeTestSupport.h"
+
+#include <cstdlib>
+
+namespace decklink_test {
+
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name); old != nullptr) {
+        previous_ = old;
+    }
+    if (value != nullptr) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
+    if (previous_) {
+        setenv(name_.c_str(), previous_->c_str(), 1);
+    } else {
+        unsetenv(name_.c_str());
+    }
+}
+
+void SimulatedRuntimeTest::SetUp() {
+    auto loaded = QMDeckLinkRuntime::load(simulatorSearch());
+    ASSERT_TRUE(loaded) << loaded.error();
+    runtime.emplace(std::move(loaded).value());
+    const auto find = [&](auto& slot, const char* name) {
+        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(runtime->symbol(name));
+        ASSERT_NE(slot, nullptr) << name;
+    };
+    find(loadScenario_, "qm_decklink_sim_load_scenario");
+    find(lastError_, "qm_decklink_sim_last_error");
+    find(advanceFrames_, "qm_decklink_sim_advance_frames");
+    find(advanceNanoseconds_, "qm_decklink_sim_advance_nanoseconds");
+}
+
+void SimulatedRuntimeTest::loadScenario(const std::string& json) {
+    ASSERT_EQ(loadScenario_(json.c_str()), 0) << lastError_();
+}
+
+com_ptr<IDeckLink> SimulatedRuntimeTest::device(int index) {
+    auto iterator = runtime->createIterator();
+    if (!iterator) {
+        return nullptr;
+    }
+    com_ptr<IDeckLink> found;
+    for (int i = 0; i <= index; ++i) {
+        if (iterator->Next(found.put()) != S_OK) {
+            return nullptr;
+        }
+    }
+    return found;
+}
+
+void SimulatedRuntimeTest::advanceFrames(int card, std::uint32_t frames) {
+    ASSERT_EQ(advanceFrames_(card, frames), 0);
+}
+
+void SimulatedRuntimeTest::settle() {
+    ASSERT_EQ(advanceNanoseconds_(0), 0);
+}
+
+HRESULT QueryScript::query(REFIID iid, IUnknown* self, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    asked_.push_back(iid);
+    for (const auto& [id, answer] : answers_) {
+        if (id == iid) {
+            if (answer.withObject) {
+                self->AddRef();
+                *object = self;
+            }
+            return answer.result;
+        }
+    }
+    return E_NOINTERFACE;
+}
+
+HRESULT ScriptedDevice::GetModelName(BMDString* name) {
+    *name = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT ScriptedDevice::GetDisplayName(BMDString* name) {
+    *name = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT ScriptedFrame::GetTimecode(BMDTimecodeFormat, IDeckLinkTimecode** timecode) {
+    *timecode = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT ScriptedFrame::GetAncillaryData(IDeckLinkVideoFrameAncillary** ancillary) {
+    *ancillary = nullptr;
+    return E_NOTIMPL;
+}
+
+} // namespace decklink_test
