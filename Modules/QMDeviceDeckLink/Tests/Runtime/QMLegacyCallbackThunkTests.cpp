@@ -227,3 +227,59 @@ TEST_F(QMLegacyOutputThunk, AnswersOnlyItsLegacyCallbackInterface) {
     EXPECT_EQ(legacy.query(IID_IDeckLinkVideoOutputCallback, current), E_NOINTERFACE);
     EXPECT_EQ(thunk->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
 }
+
+namespace {
+
+class InputEvents final : public TestObject<IDeckLinkInputCallback> {
+public:
+    HRESULT QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
+                                    BMDDetectedVideoInputFormatFlags flags) override {
+        formatChanges.push_back({events, mode, flags});
+        return E_ACCESSDENIED; // the application's answer goes back to the runtime
+    }
+    HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* frame,
+                                   IDeckLinkAudioInputPacket* audio) override {
+        frames.emplace_back(frame, audio);
+        return S_OK;
+    }
+    struct FormatChange {
+        BMDVideoInputFormatChangedEvents events;
+        IDeckLinkDisplayMode* mode;
+        BMDDetectedVideoInputFormatFlags flags;
+    };
+    std::vector<FormatChange> formatChanges;
+    std::vector<std::pair<IDeckLinkVideoInputFrame*, IDeckLinkAudioInputPacket*>> frames;
+};
+
+} // namespace
+
+TEST(QMLegacyInputThunk, ForwardsUntilRetiredOrLeftWithoutACallback) {
+    auto events = make_com_ptr<InputEvents>();
+    auto thunk =
+        make_com_ptr<QMLegacyInputCallbackThunk>(com_ptr<IDeckLinkInputCallback>::retain(events.get()));
+    EXPECT_EQ(
+        thunk->VideoInputFormatChanged(bmdVideoInputDisplayModeChanged, nullptr, bmdDetectedVideoInputRGB444),
+        E_ACCESSDENIED);
+    EXPECT_EQ(thunk->VideoInputFrameArrived(nullptr, nullptr), S_OK) << "a null frame is forwarded as null";
+    ASSERT_EQ(events->formatChanges.size(), 1u);
+    EXPECT_EQ(events->formatChanges[0].events, bmdVideoInputDisplayModeChanged);
+    EXPECT_EQ(events->formatChanges[0].flags, bmdDetectedVideoInputRGB444);
+    ASSERT_EQ(events->frames.size(), 1u);
+    EXPECT_EQ(events->frames[0].first, nullptr);
+
+    thunk->gate().retire();
+    EXPECT_EQ(thunk->VideoInputFormatChanged(bmdVideoInputDisplayModeChanged, nullptr, 0), S_OK);
+    EXPECT_EQ(events->formatChanges.size(), 1u) << "retired: the application is not called";
+
+    auto other = make_com_ptr<InputEvents>();
+    auto cleared =
+        make_com_ptr<QMLegacyInputCallbackThunk>(com_ptr<IDeckLinkInputCallback>::retain(other.get()));
+    cleared->SetAppCallback();
+    EXPECT_EQ(other->references(), 1u);
+    EXPECT_EQ(cleared->VideoInputFrameArrived(nullptr, nullptr), S_OK);
+    EXPECT_TRUE(other->frames.empty());
+}
