@@ -43,17 +43,9 @@ QMLegacyOutputAdapter::~QMLegacyOutputAdapter() {
 }
 
 HRESULT QMLegacyOutputAdapter::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkOutput) {
-        return answer(static_cast<IDeckLinkOutput*>(this), object);
-    }
-    if (iid == IID_IDeckLinkMacOutput) {
-        return answer(static_cast<IDeckLinkMacOutput*>(this), object);
-    }
-    return E_NOINTERFACE;
+    return answerQuery(iid, object,
+                       {{IID_IDeckLinkOutput, static_cast<IDeckLinkOutput*>(this)},
+                        {IID_IDeckLinkMacOutput, static_cast<IDeckLinkMacOutput*>(this)}});
 }
 
 HRESULT QMLegacyOutputAdapter::DoesSupportVideoMode(BMDVideoConnection connection,

@@ -40,24 +40,8 @@ using namespace decklink_test;
 
 namespace {
 
-class Completions final : public TestObject<IDeckLinkVideoOutputCallback> {
+class Frames final : public TestCallback<IDeckLinkInputCallback> {
 public:
-    HRESULT QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult) override {
-        return S_OK;
-    }
-    HRESULT ScheduledPlaybackHasStopped() override { return S_OK; }
-};
-
-class Frames final : public TestObject<IDeckLinkInputCallback> {
-public:
-    HRESULT QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents, IDeckLinkDisplayMode*,
                                     BMDDetectedVideoInputFormatFlags) override {
         return S_OK;
@@ -66,11 +50,6 @@ public:
         return S_OK;
     }
 };
-
-ULONG referencesOf(IUnknown* object) {
-    object->AddRef();
-    return object->Release();
-}
 
 class QMDeckLinkOutOfMemory : public SimulatedRuntimeTest {
 protected:
@@ -105,7 +84,7 @@ TEST_F(QMDeckLinkOutOfMemory, AcquisitionReleasesTheLegacyObjectItCouldNotWrap) 
 TEST_F(QMDeckLinkOutOfMemory, ACallbackThatCannotBeInstalledLeavesNothingInstalled) {
     com_ptr<IDeckLinkOutput> output;
     ASSERT_EQ(QMDeckLinkAcquireOutput(deckLink.get(), 0x0E020100, output, nullptr), S_OK);
-    auto completions = make_com_ptr<Completions>();
+    auto completions = make_com_ptr<CompletionRecorder>();
     {
         const FailingNothrowAllocations failing(1);
         EXPECT_EQ(output->SetScheduledFrameCompletionCallback(completions.get()), E_OUTOFMEMORY);

@@ -11,47 +11,6 @@ using namespace decklink_test;
 
 namespace {
 
-// The application's completion callback: records what it was told; an optional hook runs inside.
-class CompletionRecorder final : public TestObject<IDeckLinkVideoOutputCallback> {
-public:
-    HRESULT QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame* frame,
-                                    BMDOutputFrameCompletionResult result) override {
-        if (onCompletion) {
-            onCompletion();
-        }
-        std::lock_guard lock(mutex_);
-        completed_.emplace_back(frame, result);
-        return S_OK;
-    }
-    HRESULT ScheduledPlaybackHasStopped() override {
-        if (onCompletion) {
-            onCompletion();
-        }
-        std::lock_guard lock(mutex_);
-        ++stopped_;
-        return S_OK;
-    }
-    std::vector<std::pair<IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult>> completed() const {
-        std::lock_guard lock(mutex_);
-        return completed_;
-    }
-    int stopped() const {
-        std::lock_guard lock(mutex_);
-        return stopped_;
-    }
-
-    std::function<void()> onCompletion;
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult>> completed_;
-    int stopped_ = 0;
-};
-
 // Legacy frames of the simulated 14.2.1 runtime, as the runtime would pass them to the thunk.
 class QMLegacyOutputThunk : public SimulatedRuntimeTest {
 protected:
@@ -230,12 +189,8 @@ TEST_F(QMLegacyOutputThunk, AnswersOnlyItsLegacyCallbackInterface) {
 
 namespace {
 
-class InputEvents final : public TestObject<IDeckLinkInputCallback> {
+class InputEvents final : public TestCallback<IDeckLinkInputCallback> {
 public:
-    HRESULT QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
                                     BMDDetectedVideoInputFormatFlags flags) override {
         formatChanges.push_back({events, mode, flags});

@@ -11,47 +11,6 @@ using namespace decklink_test;
 
 namespace {
 
-class Completions final : public TestObject<IDeckLinkVideoOutputCallback> {
-public:
-    HRESULT QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame* frame,
-                                    BMDOutputFrameCompletionResult result) override {
-        if (onCompletion) {
-            onCompletion();
-        }
-        std::lock_guard lock(mutex_);
-        completed_.emplace_back(frame, result);
-        return S_OK;
-    }
-    HRESULT ScheduledPlaybackHasStopped() override {
-        std::lock_guard lock(mutex_);
-        stopped_ = true;
-        return S_OK;
-    }
-    std::vector<std::pair<IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult>> completed() const {
-        std::lock_guard lock(mutex_);
-        return completed_;
-    }
-    bool stopped() const {
-        std::lock_guard lock(mutex_);
-        return stopped_;
-    }
-    std::function<void()> onCompletion;
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult>> completed_;
-    bool stopped_ = false;
-};
-
-ULONG referencesOf(IUnknown* object) {
-    object->AddRef();
-    return object->Release();
-}
-
 // An output of the simulated 14.2.1 runtime, acquired the way the engine acquires it.
 class QMLegacyOutputAdapterTest : public SimulatedRuntimeTest {
 protected:
@@ -80,7 +39,7 @@ protected:
 } // namespace
 
 TEST_F(QMLegacyOutputAdapterTest, CompletionsReportTheApplicationsOwnFrames) {
-    auto completions = make_com_ptr<Completions>();
+    auto completions = make_com_ptr<CompletionRecorder>();
     ASSERT_EQ(output->SetScheduledFrameCompletionCallback(completions.get()), S_OK);
     std::vector<com_ptr<IDeckLinkMutableVideoFrame>> frames;
     for (int i = 0; i < 4; ++i) {
@@ -109,8 +68,8 @@ TEST_F(QMLegacyOutputAdapterTest, CompletionsReportTheApplicationsOwnFrames) {
 }
 
 TEST_F(QMLegacyOutputAdapterTest, ReplacingTheCallbackKeepsTheRuntimesThunk) {
-    auto first = make_com_ptr<Completions>();
-    auto second = make_com_ptr<Completions>();
+    auto first = make_com_ptr<CompletionRecorder>();
+    auto second = make_com_ptr<CompletionRecorder>();
     ASSERT_EQ(output->SetScheduledFrameCompletionCallback(first.get()), S_OK);
     ASSERT_EQ(output->SetScheduledFrameCompletionCallback(second.get()), S_OK);
     EXPECT_EQ(first->references(), 1u);
@@ -128,7 +87,7 @@ TEST_F(QMLegacyOutputAdapterTest, ReplacingTheCallbackKeepsTheRuntimesThunk) {
 }
 
 TEST_F(QMLegacyOutputAdapterTest, FramesNoLegacyAdapterMadeAreRefused) {
-    auto completions = make_com_ptr<Completions>();
+    auto completions = make_com_ptr<CompletionRecorder>();
     ASSERT_EQ(output->SetScheduledFrameCompletionCallback(completions.get()), S_OK);
     auto foreign = make_com_ptr<ScriptedFrame>();
     EXPECT_EQ(output->ScheduleVideoFrame(foreign.get(), 0, 1001, 60000), E_NOINTERFACE);
@@ -143,7 +102,7 @@ TEST_F(QMLegacyOutputAdapterTest, FramesNoLegacyAdapterMadeAreRefused) {
 }
 
 TEST_F(QMLegacyOutputAdapterTest, ARefusedScheduleLeavesNoReceiptBehind) {
-    auto completions = make_com_ptr<Completions>();
+    auto completions = make_com_ptr<CompletionRecorder>();
     ASSERT_EQ(output->SetScheduledFrameCompletionCallback(completions.get()), S_OK);
     const auto scheduled = frame();
     EXPECT_EQ(output->ScheduleVideoFrame(scheduled.get(), 0, 0, 60000), E_INVALIDARG)
@@ -155,7 +114,7 @@ TEST_F(QMLegacyOutputAdapterTest, ARefusedScheduleLeavesNoReceiptBehind) {
 }
 
 TEST_F(QMLegacyOutputAdapterTest, RemovingTheCallbackWaitsForCompletionsInFlight) {
-    auto completions = make_com_ptr<Completions>();
+    auto completions = make_com_ptr<CompletionRecorder>();
     std::latch inside(1);
     std::latch release(1);
     std::atomic<bool> finished{false};
