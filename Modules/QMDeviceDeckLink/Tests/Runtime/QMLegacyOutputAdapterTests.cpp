@@ -158,8 +158,10 @@ TEST_F(QMLegacyOutputAdapterTest, PixelBufferRowsAreCopiedIntoANewFrame) {
     const auto source = QMPixelBuffer::create(20, 3, kQMPixelFormatBGRA);
     ASSERT_EQ(source->bytesPerRow(), 128u);
     for (std::size_t row = 0; row < 3; ++row) {
-        for (std::size_t i = 0; i < 80; ++i) {
-            source->bytes()[row * 128 + i] = static_cast<std::byte>(row * 80 + i + 1);
+        for (std::size_t i = 0; i < 128; ++i) {
+            // The buffer's row padding holds leftovers that must not reach the frame.
+            source->bytes()[row * 128 + i] =
+                i < 80 ? static_cast<std::byte>(row * 80 + i + 1) : std::byte{0xEE};
         }
     }
     com_ptr<IDeckLinkVideoFrame> made;
