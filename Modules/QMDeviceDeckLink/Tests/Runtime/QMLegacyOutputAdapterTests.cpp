@@ -151,6 +151,47 @@ TEST_F(QMLegacyOutputAdapterTest, RemovingTheCallbackWaitsForCompletionsInFlight
     EXPECT_EQ(referencesOf(scheduled.get()), 1u) << "the pending receipt was abandoned";
 }
 
+TEST_F(QMLegacyOutputAdapterTest, CallsDuringARemovalAnswerAbortRatherThanWait) {
+    auto completions = make_com_ptr<CompletionRecorder>();
+    auto other = make_com_ptr<CompletionRecorder>();
+    const auto scheduled = frame();
+    const auto probe = frame();
+    std::latch inside(1);
+    std::atomic<bool> first{true};
+    HRESULT scheduleDuringRemoval = S_OK;
+    HRESULT installDuringRemoval = S_OK;
+    HRESULT removeDuringRemoval = S_OK;
+    // Inside the first completion (the runtime's thread) while the owner is removing the callback:
+    // the runtime's removal waits for this delivery, so the adapter stays in its removing state.
+    completions->onCompletion = [&] {
+        if (!first.exchange(false)) {
+            return;
+        }
+        inside.count_down();
+        // A schedule the runtime refuses (zero duration) leaves nothing behind until the removal starts.
+        while ((scheduleDuringRemoval = output->ScheduleVideoFrame(probe.get(), 0, 0, 60000)) != E_ABORT) {
+            std::this_thread::yield();
+        }
+        installDuringRemoval = output->SetScheduledFrameCompletionCallback(other.get());
+        removeDuringRemoval = output->SetScheduledFrameCompletionCallback(nullptr);
+    };
+    ASSERT_EQ(output->SetScheduledFrameCompletionCallback(completions.get()), S_OK);
+    ASSERT_EQ(output->ScheduleVideoFrame(scheduled.get(), 0, 1001, 60000), S_OK);
+    ASSERT_EQ(output->StartScheduledPlayback(0, 60000, 1.0), S_OK);
+    std::thread clock([&] { advanceFrames(0, 1); });
+    inside.wait();
+    EXPECT_EQ(output->SetScheduledFrameCompletionCallback(nullptr), S_OK);
+    clock.join();
+    EXPECT_EQ(scheduleDuringRemoval, E_ABORT);
+    EXPECT_EQ(installDuringRemoval, E_ABORT);
+    EXPECT_EQ(removeDuringRemoval, E_ABORT);
+    EXPECT_EQ(other->references(), 1u);
+    EXPECT_EQ(referencesOf(probe.get()), 1u);
+    EXPECT_EQ(completions->completed().size(), 1u);
+    output->StopScheduledPlayback(0, nullptr, 60000);
+    settle();
+}
+
 TEST_F(QMLegacyOutputAdapterTest, PixelBufferRowsAreCopiedIntoANewFrame) {
     com_ptr<IDeckLinkMacOutput> macOutput;
     ASSERT_EQ(output.query(IID_IDeckLinkMacOutput, macOutput), S_OK);
