@@ -6,6 +6,8 @@
 #include <QMDeckLinkSDK/DeckLinkInterfaces.h>
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 template <typename... Interfaces> class QMDeckLinkObject : public Interfaces... {
 public:
@@ -27,6 +29,26 @@ protected:
         AddRef();
         *object = face;
         return S_OK;
+    }
+
+    // QueryInterface over the object's faces, each an interface ID with the face's pointer: a null
+    // out-pointer answers E_POINTER; IUnknown answers the first face; an ID of no face clears the
+    // out-pointer and answers E_NOINTERFACE.
+    HRESULT answerQuery(REFIID iid, void** object,
+                        std::initializer_list<std::pair<CFUUIDBytes, void*>> faces) {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = nullptr;
+        if (iid == IID_IUnknown && faces.size() > 0) {
+            return answer(faces.begin()->second, object);
+        }
+        for (const auto& [faceIID, face] : faces) {
+            if (iid == faceIID) {
+                return answer(face, object);
+            }
+        }
+        return E_NOINTERFACE;
     }
 
 private:
@@ -61,12 +83,9 @@ HRESULT qmDeckLinkHandOutWrapped(Current** out, Call&& call, Wrap&& wrap) {
     }
     *out = nullptr;
     Legacy* made = nullptr;
-    const HRESULT result = call(&made);
-    if (FAILED(result)) {
-        return result;
-    }
+    const HRESULT result = qmDeckLinkHandOut(&made, call);
     if (made == nullptr) {
-        return result == S_OK ? E_FAIL : result;
+        return result;
     }
     auto adapter = wrap(com_ptr<Legacy>::adopt(made));
     if (!adapter) {

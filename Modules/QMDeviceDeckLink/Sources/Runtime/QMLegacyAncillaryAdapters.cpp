@@ -12,14 +12,8 @@ HRESULT handOutPacket(IDeckLinkAncillaryPacket** packet, auto&& call) {
 } // namespace
 
 HRESULT QMLegacyAncillaryPacketAdapter::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkAncillaryPacket) {
-        return answer(static_cast<IDeckLinkAncillaryPacket*>(this), object);
-    }
-    return E_NOINTERFACE;
+    return answerQuery(iid, object,
+                       {{IID_IDeckLinkAncillaryPacket, static_cast<IDeckLinkAncillaryPacket*>(this)}});
 }
 
 HRESULT QMLegacyAncillaryPacketAdapter::GetBytes(BMDAncillaryPacketFormat format, const void** data,
@@ -28,14 +22,9 @@ HRESULT QMLegacyAncillaryPacketAdapter::GetBytes(BMDAncillaryPacketFormat format
 }
 
 HRESULT QMLegacyAncillaryPacketIteratorAdapter::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkAncillaryPacketIterator) {
-        return answer(static_cast<IDeckLinkAncillaryPacketIterator*>(this), object);
-    }
-    return E_NOINTERFACE;
+    return answerQuery(
+        iid, object,
+        {{IID_IDeckLinkAncillaryPacketIterator, static_cast<IDeckLinkAncillaryPacketIterator*>(this)}});
 }
 
 HRESULT QMLegacyAncillaryPacketIteratorAdapter::Next(IDeckLinkAncillaryPacket** packet) {
@@ -44,14 +33,9 @@ HRESULT QMLegacyAncillaryPacketIteratorAdapter::Next(IDeckLinkAncillaryPacket** 
 }
 
 HRESULT QMLegacyAncillaryPacketsAdapter::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkVideoFrameAncillaryPackets) {
-        return answer(static_cast<IDeckLinkVideoFrameAncillaryPackets*>(this), object);
-    }
-    return E_NOINTERFACE;
+    return answerQuery(
+        iid, object,
+        {{IID_IDeckLinkVideoFrameAncillaryPackets, static_cast<IDeckLinkVideoFrameAncillaryPackets*>(this)}});
 }
 
 HRESULT QMLegacyAncillaryPacketsAdapter::GetPacketIterator(IDeckLinkAncillaryPacketIterator** iterator) {

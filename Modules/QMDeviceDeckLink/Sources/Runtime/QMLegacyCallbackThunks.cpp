@@ -5,6 +5,22 @@
 #include <new>
 #include <utility>
 
+// How every call of the runtime reaches the application: the thunk outlives the call; a retired gate
+// or a missing application callback answers S_OK without calling anyone; the application is called
+// with no lock held and its answer goes back to the runtime.
+template <typename Thunk, typename Call> HRESULT qmInvokeApplication(Thunk& thunk, Call&& call) {
+    const auto self = com_ptr<Thunk>::retain(&thunk);
+    const QMDeckLinkCallbackRetirementGate::Invocation invocation(thunk.gate_);
+    if (!invocation.entered()) {
+        return S_OK;
+    }
+    const auto application = thunk.applicationCallback();
+    if (!application) {
+        return S_OK;
+    }
+    return call(*application);
+}
+
 // Input.
 
 QMLegacyInputCallbackThunk::QMLegacyInputCallbackThunk(com_ptr<IDeckLinkInputCallback> application)
@@ -13,14 +29,9 @@ QMLegacyInputCallbackThunk::QMLegacyInputCallbackThunk(com_ptr<IDeckLinkInputCal
 QMLegacyInputCallbackThunk::~QMLegacyInputCallbackThunk() = default;
 
 HRESULT QMLegacyInputCallbackThunk::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkInputCallback_v14_2_1) {
-        return answer(static_cast<IDeckLinkInputCallback_v14_2_1*>(this), object);
-    }
-    return E_NOINTERFACE;
+    return answerQuery(
+        iid, object,
+        {{IID_IDeckLinkInputCallback_v14_2_1, static_cast<IDeckLinkInputCallback_v14_2_1*>(this)}});
 }
 
 com_ptr<IDeckLinkInputCallback> QMLegacyInputCallbackThunk::applicationCallback() {
@@ -40,39 +51,25 @@ HRESULT
 QMLegacyInputCallbackThunk::VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events,
                                                     IDeckLinkDisplayMode* mode,
                                                     BMDDetectedVideoInputFormatFlags detectedSignalFlags) {
-    const auto self = com_ptr<QMLegacyInputCallbackThunk>::retain(this);
-    const QMDeckLinkCallbackRetirementGate::Invocation invocation(gate_);
-    if (!invocation.entered()) {
-        return S_OK;
-    }
-    const auto application = applicationCallback();
-    if (!application) {
-        return S_OK;
-    }
-    return application->VideoInputFormatChanged(events, mode, detectedSignalFlags);
+    return qmInvokeApplication(*this, [&](IDeckLinkInputCallback& application) {
+        return application.VideoInputFormatChanged(events, mode, detectedSignalFlags);
+    });
 }
 
 HRESULT QMLegacyInputCallbackThunk::VideoInputFrameArrived(IDeckLinkVideoInputFrame_v14_2_1* frame,
                                                            IDeckLinkAudioInputPacket* audio) {
-    const auto self = com_ptr<QMLegacyInputCallbackThunk>::retain(this);
-    const QMDeckLinkCallbackRetirementGate::Invocation invocation(gate_);
-    if (!invocation.entered()) {
-        return S_OK;
-    }
-    const auto application = applicationCallback();
-    if (!application) {
-        return S_OK;
-    }
-    if (frame == nullptr) {
-        return application->VideoInputFrameArrived(nullptr, audio);
-    }
-    // The adapter lives on after the call only if the application kept it.
-    const auto adapter =
-        make_com_ptr<QMLegacyInputFrameAdapter>(com_ptr<IDeckLinkVideoInputFrame_v14_2_1>::retain(frame));
-    if (!adapter) {
-        return E_OUTOFMEMORY;
-    }
-    return application->VideoInputFrameArrived(adapter.get(), audio);
+    return qmInvokeApplication(*this, [&](IDeckLinkInputCallback& application) {
+        if (frame == nullptr) {
+            return application.VideoInputFrameArrived(nullptr, audio);
+        }
+        // The adapter lives on after the call only if the application kept it.
+        const auto adapter =
+            make_com_ptr<QMLegacyInputFrameAdapter>(com_ptr<IDeckLinkVideoInputFrame_v14_2_1>::retain(frame));
+        if (!adapter) {
+            return E_OUTOFMEMORY;
+        }
+        return application.VideoInputFrameArrived(adapter.get(), audio);
+    });
 }
 
 // Output.
@@ -93,14 +90,9 @@ QMLegacyVideoOutputCallbackThunk::ReceiptMap QMLegacyVideoOutputCallbackThunk::e
 }
 
 HRESULT QMLegacyVideoOutputCallbackThunk::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkVideoOutputCallback_v14_2_1) {
-        return answer(static_cast<IDeckLinkVideoOutputCallback_v14_2_1*>(this), object);
-    }
-    return E_NOINTERFACE;
+    return answerQuery(iid, object,
+                       {{IID_IDeckLinkVideoOutputCallback_v14_2_1,
+                         static_cast<IDeckLinkVideoOutputCallback_v14_2_1*>(this)}});
 }
 
 com_ptr<IDeckLinkVideoOutputCallback> QMLegacyVideoOutputCallbackThunk::applicationCallback() {
@@ -183,40 +175,26 @@ void QMLegacyVideoOutputCallbackThunk::AbandonPendingReceipts() {
 
 HRESULT QMLegacyVideoOutputCallbackThunk::ScheduledFrameCompleted(IDeckLinkVideoFrame_v14_2_1* frame,
                                                                   BMDOutputFrameCompletionResult result) {
-    const auto self = com_ptr<QMLegacyVideoOutputCallbackThunk>::retain(this);
-    const QMDeckLinkCallbackRetirementGate::Invocation invocation(gate_);
-    if (!invocation.entered()) {
-        return S_OK;
-    }
-    const auto application = applicationCallback();
-    if (!application) {
-        return S_OK;
-    }
-    com_ptr<IDeckLinkVideoFrame> applicationFrame;
-    {
-        std::lock_guard lock(receiptsMutex_);
-        const auto found = pending_.find(frame);
-        if (found == pending_.end()) {
-            return E_FAIL;
+    return qmInvokeApplication(*this, [&](IDeckLinkVideoOutputCallback& application) {
+        com_ptr<IDeckLinkVideoFrame> applicationFrame;
+        {
+            std::lock_guard lock(receiptsMutex_);
+            const auto found = pending_.find(frame);
+            if (found == pending_.end()) {
+                return E_FAIL;
+            }
+            applicationFrame = std::move(found->second.front().applicationFrame);
+            found->second.pop_front();
+            if (found->second.empty()) {
+                pending_.erase(found);
+            }
         }
-        applicationFrame = std::move(found->second.front().applicationFrame);
-        found->second.pop_front();
-        if (found->second.empty()) {
-            pending_.erase(found);
-        }
-    }
-    return application->ScheduledFrameCompleted(applicationFrame.get(), result);
+        return application.ScheduledFrameCompleted(applicationFrame.get(), result);
+    });
 }
 
 HRESULT QMLegacyVideoOutputCallbackThunk::ScheduledPlaybackHasStopped() {
-    const auto self = com_ptr<QMLegacyVideoOutputCallbackThunk>::retain(this);
-    const QMDeckLinkCallbackRetirementGate::Invocation invocation(gate_);
-    if (!invocation.entered()) {
-        return S_OK;
-    }
-    const auto application = applicationCallback();
-    if (!application) {
-        return S_OK;
-    }
-    return application->ScheduledPlaybackHasStopped();
+    return qmInvokeApplication(*this, [](IDeckLinkVideoOutputCallback& application) {
+        return application.ScheduledPlaybackHasStopped();
+    });
 }

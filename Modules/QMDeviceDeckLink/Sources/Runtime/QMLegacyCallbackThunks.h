@@ -44,6 +44,7 @@ public:
     QMDeckLinkCallbackRetirementGate& gate() { return gate_; }
 
 private:
+    template <typename Thunk, typename Call> friend HRESULT qmInvokeApplication(Thunk& thunk, Call&& call);
     ~QMLegacyInputCallbackThunk() override;
     com_ptr<IDeckLinkInputCallback> applicationCallback();
 
@@ -84,6 +85,7 @@ private:
     };
     using ReceiptMap = std::unordered_map<IDeckLinkVideoFrame_v14_2_1*, std::deque<PendingReceipt>>;
 
+    template <typename Thunk, typename Call> friend HRESULT qmInvokeApplication(Thunk& thunk, Call&& call);
     ~QMLegacyVideoOutputCallbackThunk() override;
     com_ptr<IDeckLinkVideoOutputCallback> applicationCallback();
     static ReceiptMap emptyReceipts();

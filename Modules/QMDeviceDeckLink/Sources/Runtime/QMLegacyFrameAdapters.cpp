@@ -8,19 +8,16 @@
 
 template <typename Current, typename Legacy>
 HRESULT QMLegacyVideoFrameAdapterBase<Current, Legacy>::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkVideoFrame) {
-        return this->answer(static_cast<IDeckLinkVideoFrame*>(static_cast<Current*>(this)), object);
-    }
-    if ((std::is_same_v<Current, IDeckLinkVideoInputFrame> && iid == IID_IDeckLinkVideoInputFrame) ||
-        (std::is_same_v<Current, IDeckLinkMutableVideoFrame> && iid == IID_IDeckLinkMutableVideoFrame)) {
-        return this->answer(static_cast<Current*>(this), object);
-    }
-    if (iid == IID_QMLegacyVideoFrameBridge) {
-        return this->answer(static_cast<QMLegacyVideoFrameBridge*>(this), object);
+    constexpr const CFUUIDBytes& currentIID = std::is_same_v<Current, IDeckLinkVideoInputFrame>
+                                                  ? IID_IDeckLinkVideoInputFrame
+                                                  : IID_IDeckLinkMutableVideoFrame;
+    if (const HRESULT result = this->answerQuery(
+            iid, object,
+            {{IID_IDeckLinkVideoFrame, static_cast<IDeckLinkVideoFrame*>(static_cast<Current*>(this))},
+             {currentIID, static_cast<Current*>(this)},
+             {IID_QMLegacyVideoFrameBridge, static_cast<QMLegacyVideoFrameBridge*>(this)}});
+        result != E_NOINTERFACE) {
+        return result;
     }
     const auto legacyFrame = com_ptr<IDeckLinkVideoFrame_v14_2_1>::retain(this->legacyFrame());
     if (iid == IID_IDeckLinkVideoBuffer) {
@@ -148,14 +145,7 @@ HRESULT qmUnwrapLegacyVideoFrame(IDeckLinkVideoFrame* frame, com_ptr<IDeckLinkVi
 // Buffer shims.
 
 HRESULT QMLegacyVideoBufferShim::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkVideoBuffer) {
-        return answer(static_cast<IDeckLinkVideoBuffer*>(this), object);
-    }
-    return E_NOINTERFACE;
+    return answerQuery(iid, object, {{IID_IDeckLinkVideoBuffer, static_cast<IDeckLinkVideoBuffer*>(this)}});
 }
 
 HRESULT QMLegacyVideoBufferShim::GetBytes(void** buffer) {
@@ -163,14 +153,8 @@ HRESULT QMLegacyVideoBufferShim::GetBytes(void** buffer) {
 }
 
 HRESULT QMLegacyMacVideoBufferShim::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkMacVideoBuffer) {
-        return answer(static_cast<IDeckLinkMacVideoBuffer*>(this), object);
-    }
-    return E_NOINTERFACE;
+    return answerQuery(iid, object,
+                       {{IID_IDeckLinkMacVideoBuffer, static_cast<IDeckLinkMacVideoBuffer*>(this)}});
 }
 
 HRESULT QMLegacyMacVideoBufferShim::CreateCVPixelBufferRef(std::shared_ptr<QMPixelBuffer>* pixelBuffer) {

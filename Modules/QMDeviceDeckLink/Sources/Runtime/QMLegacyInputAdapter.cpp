@@ -26,14 +26,7 @@ QMLegacyInputAdapter::~QMLegacyInputAdapter() {
 }
 
 HRESULT QMLegacyInputAdapter::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkInput) {
-        return answer(static_cast<IDeckLinkInput*>(this), object);
-    }
-    return E_NOINTERFACE;
+    return answerQuery(iid, object, {{IID_IDeckLinkInput, static_cast<IDeckLinkInput*>(this)}});
 }
 
 HRESULT QMLegacyInputAdapter::DoesSupportVideoMode(BMDVideoConnection connection,

@@ -3,6 +3,7 @@
 #include "QMLegacyFrameAdapters.h"
 
 #include <QMMedia/QMPixelBuffer.h>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -43,17 +44,9 @@ QMLegacyOutputAdapter::~QMLegacyOutputAdapter() {
 }
 
 HRESULT QMLegacyOutputAdapter::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDeckLinkOutput) {
-        return answer(static_cast<IDeckLinkOutput*>(this), object);
-    }
-    if (iid == IID_IDeckLinkMacOutput) {
-        return answer(static_cast<IDeckLinkMacOutput*>(this), object);
-    }
-    return E_NOINTERFACE;
+    return answerQuery(iid, object,
+                       {{IID_IDeckLinkOutput, static_cast<IDeckLinkOutput*>(this)},
+                        {IID_IDeckLinkMacOutput, static_cast<IDeckLinkMacOutput*>(this)}});
 }
 
 HRESULT QMLegacyOutputAdapter::DoesSupportVideoMode(BMDVideoConnection connection,
@@ -265,12 +258,18 @@ HRESULT QMLegacyOutputAdapter::CreateVideoFrameFromCVPixelBufferRef(QMPixelBuffe
         static_cast<std::uint64_t>(frameRowBytes) > UINT64_MAX / static_cast<std::uint64_t>(height)) {
         return E_FAIL;
     }
-    // Whatever the frame's rows hold beyond the buffer's is zero.
+    // Only the picture of each row is copied: the buffer's row padding may hold anything, and the
+    // frame's padding is zero.
+    const QMPixelFormatPlaneLayout& layout = pixelBuffer->formatDescription().planes[0];
+    const std::size_t pictureRowBytes =
+        std::min(sourceRowBytes,
+                 static_cast<std::size_t>((width + layout.pixelsPerBlock - 1) / layout.pixelsPerBlock) *
+                     static_cast<std::size_t>(layout.bytesPerBlock));
     auto* destination = static_cast<std::byte*>(bytes);
     std::memset(destination, 0, static_cast<std::size_t>(frameRowBytes) * static_cast<std::size_t>(height));
     for (std::int32_t row = 0; row < height; ++row) {
         std::memcpy(destination + static_cast<std::size_t>(row) * static_cast<std::size_t>(frameRowBytes),
-                    source.data() + static_cast<std::size_t>(row) * sourceRowBytes, sourceRowBytes);
+                    source.data() + static_cast<std::size_t>(row) * sourceRowBytes, pictureRowBytes);
     }
     auto adapter = wrapOutputFrame(std::move(legacyFrame));
     if (!adapter) {

@@ -63,6 +63,35 @@ void SimulatedRuntimeTest::settle() {
     ASSERT_EQ(advanceNanoseconds_(0), 0);
 }
 
+HRESULT CompletionRecorder::ScheduledFrameCompleted(IDeckLinkVideoFrame* frame,
+                                                    BMDOutputFrameCompletionResult result) {
+    if (onCompletion) {
+        onCompletion();
+    }
+    std::lock_guard lock(mutex_);
+    completed_.emplace_back(frame, result);
+    return S_OK;
+}
+
+HRESULT CompletionRecorder::ScheduledPlaybackHasStopped() {
+    if (onCompletion) {
+        onCompletion();
+    }
+    std::lock_guard lock(mutex_);
+    ++stopped_;
+    return S_OK;
+}
+
+std::vector<CompletionRecorder::Completion> CompletionRecorder::completed() const {
+    std::lock_guard lock(mutex_);
+    return completed_;
+}
+
+int CompletionRecorder::stopped() const {
+    std::lock_guard lock(mutex_);
+    return stopped_;
+}
+
 HRESULT QueryScript::query(REFIID iid, IUnknown* self, void** object) {
     if (object == nullptr) {
         return E_POINTER;

@@ -7,8 +7,10 @@
 #include <QMDeckLinkSDK/DeckLinkLegacyInterfaces.h>
 #include <QMDeckLinkSDK/DeckLinkRuntime.h>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +76,40 @@ private:
     std::atomic<ULONG> references_{1};
 };
 
+// A test's own callback object: answers no QueryInterface (the runtime never asks a callback).
+template <typename Interface> class TestCallback : public TestObject<Interface> {
+public:
+    HRESULT QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+};
+
+// The reference count of any object of the interface model.
+inline ULONG referencesOf(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+}
+
+// The application's completion callback: records what it was told; onCompletion, when set, runs
+// first inside each call (on the runtime's thread).
+class CompletionRecorder final : public TestCallback<IDeckLinkVideoOutputCallback> {
+public:
+    using Completion = std::pair<IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult>;
+    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame* frame,
+                                    BMDOutputFrameCompletionResult result) override;
+    HRESULT ScheduledPlaybackHasStopped() override;
+    std::vector<Completion> completed() const;
+    int stopped() const;
+
+    std::function<void()> onCompletion;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Completion> completed_;
+    int stopped_ = 0;
+};
+
 // Answers QueryInterface as a test tells it: per interface ID a result and whether an object (the
 // scripted object itself) comes with it; every other ID is refused with E_NOINTERFACE. Records the
 // IDs asked for. For answers no runtime gives; never used as the interface it claims to be.
@@ -83,7 +119,11 @@ public:
         HRESULT result = S_OK;
         bool withObject = true;
     };
+    using Answers = std::vector<std::pair<CFUUIDBytes, Answer>>;
     void answer(const CFUUIDBytes& iid, Answer answer) { answers_.emplace_back(iid, answer); }
+    void answerAll(const Answers& answers) {
+        answers_.insert(answers_.end(), answers.begin(), answers.end());
+    }
     const std::vector<CFUUIDBytes>& asked() const { return asked_; }
 
 protected:
@@ -91,7 +131,7 @@ protected:
     HRESULT query(REFIID iid, IUnknown* self, void** object);
 
 private:
-    std::vector<std::pair<CFUUIDBytes, Answer>> answers_;
+    Answers answers_;
     std::vector<CFUUIDBytes> asked_;
 };
 

@@ -23,14 +23,10 @@ const CFUUIDBytes kLegacyProbeOrder[] = {
 };
 
 // Runs a callback on every captured frame, on the runtime's capture thread.
-class FrameProbe final : public TestObject<IDeckLinkInputCallback> {
+class FrameProbe final : public TestCallback<IDeckLinkInputCallback> {
 public:
     explicit FrameProbe(std::function<void(IDeckLinkVideoInputFrame*)> onFrame)
         : onFrame_(std::move(onFrame)) {}
-    HRESULT QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents, IDeckLinkDisplayMode*,
                                     BMDDetectedVideoInputFormatFlags) override {
         return S_OK;
@@ -166,7 +162,7 @@ TEST(QMDeckLinkAcquisitionFailures, AnswersOfTheDeviceThatNoRuntimeGives) {
     struct Case {
         const char* name;
         std::int64_t version;
-        std::vector<std::pair<CFUUIDBytes, QueryScript::Answer>> answers;
+        QueryScript::Answers answers;
         HRESULT result;
         bool legacyAsked;
     };
@@ -193,9 +189,7 @@ TEST(QMDeckLinkAcquisitionFailures, AnswersOfTheDeviceThatNoRuntimeGives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto deckLink = make_com_ptr<ScriptedDevice>();
-        for (const auto& [iid, answer] : c.answers) {
-            deckLink->answer(iid, answer);
-        }
+        deckLink->answerAll(c.answers);
         com_ptr<IDeckLinkInput> input;
         InputGeneration generation = InputGeneration::current;
         EXPECT_EQ(QMDeckLinkAcquireInput(deckLink.get(), c.version, input, &generation), c.result);
@@ -218,7 +212,7 @@ TEST(QMDeckLinkAcquisitionFailures, AnswersOfTheDeviceThatNoRuntimeGives) {
 TEST(QMDeckLinkAcquisitionFailures, AncillaryPacketsOfAFrameThatAnswersOddly) {
     struct Case {
         const char* name;
-        std::vector<std::pair<CFUUIDBytes, QueryScript::Answer>> answers;
+        QueryScript::Answers answers;
         HRESULT result;
     };
     const Case cases[] = {
@@ -239,9 +233,7 @@ TEST(QMDeckLinkAcquisitionFailures, AncillaryPacketsOfAFrameThatAnswersOddly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto frame = make_com_ptr<ScriptedFrame>();
-        for (const auto& [iid, answer] : c.answers) {
-            frame->answer(iid, answer);
-        }
+        frame->answerAll(c.answers);
         com_ptr<IDeckLinkVideoFrameAncillaryPackets> packets;
         bool legacy = false;
         EXPECT_EQ(QMDeckLinkAcquireAncillaryPackets(frame.get(), packets, &legacy), c.result);
@@ -257,7 +249,7 @@ TEST(QMDeckLinkAcquisitionFailures, AncillaryPacketsOfAFrameThatAnswersOddly) {
 TEST(QMDeckLinkQueryCurrentFirst, ProbesTheOlderRevisionsInOrderOnlyWhenTheCurrentOneIsMissing) {
     struct Case {
         const char* name;
-        std::vector<std::pair<CFUUIDBytes, QueryScript::Answer>> answers;
+        QueryScript::Answers answers;
         HRESULT result;
         HRESULT currentResult;
         bool currentAvailable;
@@ -267,94 +259,32 @@ TEST(QMDeckLinkQueryCurrentFirst, ProbesTheOlderRevisionsInOrderOnlyWhenTheCurre
         const char* legacyABI;
         std::size_t asked; // how many IDs were asked for
     };
+    // clang-format off
     const Case cases[] = {
-        {"current answers",
-         {{IID_IDeckLinkInput, {S_OK, true}}},
-         S_OK,
-         S_OK,
-         true,
-         false,
-         E_NOINTERFACE,
-         nullptr,
-         nullptr,
-         1},
-        {"current S_OK without an object",
-         {{IID_IDeckLinkInput, {S_OK, false}}},
-         E_FAIL,
-         E_FAIL,
-         false,
-         false,
-         E_NOINTERFACE,
-         nullptr,
-         nullptr,
-         1},
-        {"current refused otherwise",
-         {{IID_IDeckLinkInput, {E_ACCESSDENIED, false}}},
-         E_ACCESSDENIED,
-         E_ACCESSDENIED,
-         false,
-         false,
-         E_NOINTERFACE,
-         nullptr,
-         nullptr,
-         1},
-        {"none of the eight answers",
-         {},
-         E_NOINTERFACE,
-         E_NOINTERFACE,
-         false,
-         true,
-         E_NOINTERFACE,
-         nullptr,
-         nullptr,
-         9},
-        {"the 11.5.1 input answers",
-         {{IID_IDeckLinkInput_v11_5_1, {S_OK, true}}, {IID_IDeckLinkInput_v10_11, {S_OK, true}}},
-         E_NOINTERFACE,
-         E_NOINTERFACE,
-         false,
-         true,
-         S_OK,
-         "IDeckLinkInput_v11_5_1",
-         "Desktop Video <= 11.5.1 (input ABI)",
-         5},
-        {"the 15.2 packets answer first",
-         {{IID_IDeckLinkVideoFrameAncillaryPackets_v15_2, {S_OK, true}}},
-         E_NOINTERFACE,
-         E_NOINTERFACE,
-         false,
-         true,
-         S_OK,
-         "IDeckLinkVideoFrameAncillaryPackets_v15_2",
-         "Desktop Video 15.2 (pre-15.3 ancillary-packet ABI)",
-         2},
-        {"a legacy error decides without a name",
-         {{IID_IDeckLinkOutput_v14_2_1, {E_FAIL, false}}},
-         E_NOINTERFACE,
-         E_NOINTERFACE,
-         false,
-         true,
-         E_FAIL,
-         nullptr,
-         nullptr,
-         4},
-        {"a legacy S_OK without an object",
-         {{IID_IDeckLinkConfiguration_v10_11, {S_OK, false}}},
-         E_NOINTERFACE,
-         E_NOINTERFACE,
-         false,
-         true,
-         E_FAIL,
-         nullptr,
-         nullptr,
-         9},
+        // name, answers, result, currentResult, currentAvailable, legacyProbed, legacyResult, legacyInterface, legacyABI, IDs asked
+        {"current answers", {{IID_IDeckLinkInput, {S_OK, true}}},
+         S_OK, S_OK, true, false, E_NOINTERFACE, nullptr, nullptr, 1},
+        {"current S_OK without an object", {{IID_IDeckLinkInput, {S_OK, false}}},
+         E_FAIL, E_FAIL, false, false, E_NOINTERFACE, nullptr, nullptr, 1},
+        {"current refused otherwise", {{IID_IDeckLinkInput, {E_ACCESSDENIED, false}}},
+         E_ACCESSDENIED, E_ACCESSDENIED, false, false, E_NOINTERFACE, nullptr, nullptr, 1},
+        {"none of the eight answers", {},
+         E_NOINTERFACE, E_NOINTERFACE, false, true, E_NOINTERFACE, nullptr, nullptr, 9},
+        {"the 11.5.1 input answers", {{IID_IDeckLinkInput_v11_5_1, {S_OK, true}}, {IID_IDeckLinkInput_v10_11, {S_OK, true}}},
+         E_NOINTERFACE, E_NOINTERFACE, false, true, S_OK, "IDeckLinkInput_v11_5_1", "Desktop Video <= 11.5.1 (input ABI)", 5},
+        {"the 15.2 packets answer first", {{IID_IDeckLinkVideoFrameAncillaryPackets_v15_2, {S_OK, true}}},
+         E_NOINTERFACE, E_NOINTERFACE, false, true, S_OK, "IDeckLinkVideoFrameAncillaryPackets_v15_2",
+         "Desktop Video 15.2 (pre-15.3 ancillary-packet ABI)", 2},
+        {"a legacy error decides without a name", {{IID_IDeckLinkOutput_v14_2_1, {E_FAIL, false}}},
+         E_NOINTERFACE, E_NOINTERFACE, false, true, E_FAIL, nullptr, nullptr, 4},
+        {"a legacy S_OK without an object", {{IID_IDeckLinkConfiguration_v10_11, {S_OK, false}}},
+         E_NOINTERFACE, E_NOINTERFACE, false, true, E_FAIL, nullptr, nullptr, 9},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto deckLink = make_com_ptr<ScriptedDevice>();
-        for (const auto& [iid, answer] : c.answers) {
-            deckLink->answer(iid, answer);
-        }
+        deckLink->answerAll(c.answers);
         void* out = reinterpret_cast<void*>(0x1);
         QMDeckLinkCompatProbeResult result;
         EXPECT_EQ(QMDeckLinkCompatQueryCurrentFirst(deckLink.get(), IID_IDeckLinkInput, &out, &result),

@@ -11,47 +11,6 @@ using namespace decklink_test;
 
 namespace {
 
-// The application's completion callback: records what it was told; an optional hook runs inside.
-class CompletionRecorder final : public TestObject<IDeckLinkVideoOutputCallback> {
-public:
-    HRESULT QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame* frame,
-                                    BMDOutputFrameCompletionResult result) override {
-        if (onCompletion) {
-            onCompletion();
-        }
-        std::lock_guard lock(mutex_);
-        completed_.emplace_back(frame, result);
-        return S_OK;
-    }
-    HRESULT ScheduledPlaybackHasStopped() override {
-        if (onCompletion) {
-            onCompletion();
-        }
-        std::lock_guard lock(mutex_);
-        ++stopped_;
-        return S_OK;
-    }
-    std::vector<std::pair<IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult>> completed() const {
-        std::lock_guard lock(mutex_);
-        return completed_;
-    }
-    int stopped() const {
-        std::lock_guard lock(mutex_);
-        return stopped_;
-    }
-
-    std::function<void()> onCompletion;
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult>> completed_;
-    int stopped_ = 0;
-};
-
 // Legacy frames of the simulated 14.2.1 runtime, as the runtime would pass them to the thunk.
 class QMLegacyOutputThunk : public SimulatedRuntimeTest {
 protected:
@@ -226,4 +185,56 @@ TEST_F(QMLegacyOutputThunk, AnswersOnlyItsLegacyCallbackInterface) {
     com_ptr<IDeckLinkVideoOutputCallback> current;
     EXPECT_EQ(legacy.query(IID_IDeckLinkVideoOutputCallback, current), E_NOINTERFACE);
     EXPECT_EQ(thunk->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+}
+
+namespace {
+
+class InputEvents final : public TestCallback<IDeckLinkInputCallback> {
+public:
+    HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
+                                    BMDDetectedVideoInputFormatFlags flags) override {
+        formatChanges.push_back({events, mode, flags});
+        return E_ACCESSDENIED; // the application's answer goes back to the runtime
+    }
+    HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* frame,
+                                   IDeckLinkAudioInputPacket* audio) override {
+        frames.emplace_back(frame, audio);
+        return S_OK;
+    }
+    struct FormatChange {
+        BMDVideoInputFormatChangedEvents events;
+        IDeckLinkDisplayMode* mode;
+        BMDDetectedVideoInputFormatFlags flags;
+    };
+    std::vector<FormatChange> formatChanges;
+    std::vector<std::pair<IDeckLinkVideoInputFrame*, IDeckLinkAudioInputPacket*>> frames;
+};
+
+} // namespace
+
+TEST(QMLegacyInputThunk, ForwardsUntilRetiredOrLeftWithoutACallback) {
+    auto events = make_com_ptr<InputEvents>();
+    auto thunk =
+        make_com_ptr<QMLegacyInputCallbackThunk>(com_ptr<IDeckLinkInputCallback>::retain(events.get()));
+    EXPECT_EQ(
+        thunk->VideoInputFormatChanged(bmdVideoInputDisplayModeChanged, nullptr, bmdDetectedVideoInputRGB444),
+        E_ACCESSDENIED);
+    EXPECT_EQ(thunk->VideoInputFrameArrived(nullptr, nullptr), S_OK) << "a null frame is forwarded as null";
+    ASSERT_EQ(events->formatChanges.size(), 1u);
+    EXPECT_EQ(events->formatChanges[0].events, bmdVideoInputDisplayModeChanged);
+    EXPECT_EQ(events->formatChanges[0].flags, bmdDetectedVideoInputRGB444);
+    ASSERT_EQ(events->frames.size(), 1u);
+    EXPECT_EQ(events->frames[0].first, nullptr);
+
+    thunk->gate().retire();
+    EXPECT_EQ(thunk->VideoInputFormatChanged(bmdVideoInputDisplayModeChanged, nullptr, 0), S_OK);
+    EXPECT_EQ(events->formatChanges.size(), 1u) << "retired: the application is not called";
+
+    auto other = make_com_ptr<InputEvents>();
+    auto cleared =
+        make_com_ptr<QMLegacyInputCallbackThunk>(com_ptr<IDeckLinkInputCallback>::retain(other.get()));
+    cleared->SetAppCallback();
+    EXPECT_EQ(other->references(), 1u);
+    EXPECT_EQ(cleared->VideoInputFrameArrived(nullptr, nullptr), S_OK);
+    EXPECT_TRUE(other->frames.empty());
 }

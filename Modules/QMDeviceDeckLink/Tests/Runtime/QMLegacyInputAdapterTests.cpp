@@ -10,12 +10,8 @@ namespace {
 
 // What the application sees of each frame, read inside the callback; frames and their pixel
 // buffers are also kept beyond it.
-class FrameKeeper final : public TestObject<IDeckLinkInputCallback> {
+class FrameKeeper final : public TestCallback<IDeckLinkInputCallback> {
 public:
-    HRESULT QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents, IDeckLinkDisplayMode*,
                                     BMDDetectedVideoInputFormatFlags) override {
         return S_OK;

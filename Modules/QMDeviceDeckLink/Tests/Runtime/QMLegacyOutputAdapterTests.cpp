@@ -11,47 +11,6 @@ using namespace decklink_test;
 
 namespace {
 
-class Completions final : public TestObject<IDeckLinkVideoOutputCallback> {
-public:
-    HRESULT QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame* frame,
-                                    BMDOutputFrameCompletionResult result) override {
-        if (onCompletion) {
-            onCompletion();
-        }
-        std::lock_guard lock(mutex_);
-        completed_.emplace_back(frame, result);
-        return S_OK;
-    }
-    HRESULT ScheduledPlaybackHasStopped() override {
-        std::lock_guard lock(mutex_);
-        stopped_ = true;
-        return S_OK;
-    }
-    std::vector<std::pair<IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult>> completed() const {
-        std::lock_guard lock(mutex_);
-        return completed_;
-    }
-    bool stopped() const {
-        std::lock_guard lock(mutex_);
-        return stopped_;
-    }
-    std::function<void()> onCompletion;
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult>> completed_;
-    bool stopped_ = false;
-};
-
-ULONG referencesOf(IUnknown* object) {
-    object->AddRef();
-    return object->Release();
-}
-
 // An output of the simulated 14.2.1 runtime, acquired the way the engine acquires it.
 class QMLegacyOutputAdapterTest : public SimulatedRuntimeTest {
 protected:
@@ -80,7 +39,7 @@ protected:
 } // namespace
 
 TEST_F(QMLegacyOutputAdapterTest, CompletionsReportTheApplicationsOwnFrames) {
-    auto completions = make_com_ptr<Completions>();
+    auto completions = make_com_ptr<CompletionRecorder>();
     ASSERT_EQ(output->SetScheduledFrameCompletionCallback(completions.get()), S_OK);
     std::vector<com_ptr<IDeckLinkMutableVideoFrame>> frames;
     for (int i = 0; i < 4; ++i) {
@@ -109,8 +68,8 @@ TEST_F(QMLegacyOutputAdapterTest, CompletionsReportTheApplicationsOwnFrames) {
 }
 
 TEST_F(QMLegacyOutputAdapterTest, ReplacingTheCallbackKeepsTheRuntimesThunk) {
-    auto first = make_com_ptr<Completions>();
-    auto second = make_com_ptr<Completions>();
+    auto first = make_com_ptr<CompletionRecorder>();
+    auto second = make_com_ptr<CompletionRecorder>();
     ASSERT_EQ(output->SetScheduledFrameCompletionCallback(first.get()), S_OK);
     ASSERT_EQ(output->SetScheduledFrameCompletionCallback(second.get()), S_OK);
     EXPECT_EQ(first->references(), 1u);
@@ -128,7 +87,7 @@ TEST_F(QMLegacyOutputAdapterTest, ReplacingTheCallbackKeepsTheRuntimesThunk) {
 }
 
 TEST_F(QMLegacyOutputAdapterTest, FramesNoLegacyAdapterMadeAreRefused) {
-    auto completions = make_com_ptr<Completions>();
+    auto completions = make_com_ptr<CompletionRecorder>();
     ASSERT_EQ(output->SetScheduledFrameCompletionCallback(completions.get()), S_OK);
     auto foreign = make_com_ptr<ScriptedFrame>();
     EXPECT_EQ(output->ScheduleVideoFrame(foreign.get(), 0, 1001, 60000), E_NOINTERFACE);
@@ -143,7 +102,7 @@ TEST_F(QMLegacyOutputAdapterTest, FramesNoLegacyAdapterMadeAreRefused) {
 }
 
 TEST_F(QMLegacyOutputAdapterTest, ARefusedScheduleLeavesNoReceiptBehind) {
-    auto completions = make_com_ptr<Completions>();
+    auto completions = make_com_ptr<CompletionRecorder>();
     ASSERT_EQ(output->SetScheduledFrameCompletionCallback(completions.get()), S_OK);
     const auto scheduled = frame();
     EXPECT_EQ(output->ScheduleVideoFrame(scheduled.get(), 0, 0, 60000), E_INVALIDARG)
@@ -155,7 +114,7 @@ TEST_F(QMLegacyOutputAdapterTest, ARefusedScheduleLeavesNoReceiptBehind) {
 }
 
 TEST_F(QMLegacyOutputAdapterTest, RemovingTheCallbackWaitsForCompletionsInFlight) {
-    auto completions = make_com_ptr<Completions>();
+    auto completions = make_com_ptr<CompletionRecorder>();
     std::latch inside(1);
     std::latch release(1);
     std::atomic<bool> finished{false};
@@ -192,6 +151,47 @@ TEST_F(QMLegacyOutputAdapterTest, RemovingTheCallbackWaitsForCompletionsInFlight
     EXPECT_EQ(referencesOf(scheduled.get()), 1u) << "the pending receipt was abandoned";
 }
 
+TEST_F(QMLegacyOutputAdapterTest, CallsDuringARemovalAnswerAbortRatherThanWait) {
+    auto completions = make_com_ptr<CompletionRecorder>();
+    auto other = make_com_ptr<CompletionRecorder>();
+    const auto scheduled = frame();
+    const auto probe = frame();
+    std::latch inside(1);
+    std::atomic<bool> first{true};
+    HRESULT scheduleDuringRemoval = S_OK;
+    HRESULT installDuringRemoval = S_OK;
+    HRESULT removeDuringRemoval = S_OK;
+    // Inside the first completion (the runtime's thread) while the owner is removing the callback:
+    // the runtime's removal waits for this delivery, so the adapter stays in its removing state.
+    completions->onCompletion = [&] {
+        if (!first.exchange(false)) {
+            return;
+        }
+        inside.count_down();
+        // A schedule the runtime refuses (zero duration) leaves nothing behind until the removal starts.
+        while ((scheduleDuringRemoval = output->ScheduleVideoFrame(probe.get(), 0, 0, 60000)) != E_ABORT) {
+            std::this_thread::yield();
+        }
+        installDuringRemoval = output->SetScheduledFrameCompletionCallback(other.get());
+        removeDuringRemoval = output->SetScheduledFrameCompletionCallback(nullptr);
+    };
+    ASSERT_EQ(output->SetScheduledFrameCompletionCallback(completions.get()), S_OK);
+    ASSERT_EQ(output->ScheduleVideoFrame(scheduled.get(), 0, 1001, 60000), S_OK);
+    ASSERT_EQ(output->StartScheduledPlayback(0, 60000, 1.0), S_OK);
+    std::thread clock([&] { advanceFrames(0, 1); });
+    inside.wait();
+    EXPECT_EQ(output->SetScheduledFrameCompletionCallback(nullptr), S_OK);
+    clock.join();
+    EXPECT_EQ(scheduleDuringRemoval, E_ABORT);
+    EXPECT_EQ(installDuringRemoval, E_ABORT);
+    EXPECT_EQ(removeDuringRemoval, E_ABORT);
+    EXPECT_EQ(other->references(), 1u);
+    EXPECT_EQ(referencesOf(probe.get()), 1u);
+    EXPECT_EQ(completions->completed().size(), 1u);
+    output->StopScheduledPlayback(0, nullptr, 60000);
+    settle();
+}
+
 TEST_F(QMLegacyOutputAdapterTest, PixelBufferRowsAreCopiedIntoANewFrame) {
     com_ptr<IDeckLinkMacOutput> macOutput;
     ASSERT_EQ(output.query(IID_IDeckLinkMacOutput, macOutput), S_OK);
@@ -199,8 +199,10 @@ TEST_F(QMLegacyOutputAdapterTest, PixelBufferRowsAreCopiedIntoANewFrame) {
     const auto source = QMPixelBuffer::create(20, 3, kQMPixelFormatBGRA);
     ASSERT_EQ(source->bytesPerRow(), 128u);
     for (std::size_t row = 0; row < 3; ++row) {
-        for (std::size_t i = 0; i < 80; ++i) {
-            source->bytes()[row * 128 + i] = static_cast<std::byte>(row * 80 + i + 1);
+        for (std::size_t i = 0; i < 128; ++i) {
+            // The buffer's row padding holds leftovers that must not reach the frame.
+            source->bytes()[row * 128 + i] =
+                i < 80 ? static_cast<std::byte>(row * 80 + i + 1) : std::byte{0xEE};
         }
     }
     com_ptr<IDeckLinkVideoFrame> made;
