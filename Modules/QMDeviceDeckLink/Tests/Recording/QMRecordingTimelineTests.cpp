@@ -2,8 +2,10 @@
 #include "RecordingTestMedia.h"
 
 #include <gtest/gtest.h>
+#include <latch>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 using qm_recording_test::VirtualUptime;
@@ -271,4 +273,28 @@ TEST(QMDeckLinkRecordingTimeline, RescaleNonNegativeTable) {
     EXPECT_EQ(rescaleNonNegative(std::numeric_limits<std::int64_t>::max(), 1, 2), std::nullopt);
     EXPECT_EQ(rescaleNonNegative(std::numeric_limits<std::int64_t>::max(), 2, 2),
               std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(QMRecordingTimelinePause, ConcurrentPauseRequestsAdvanceTheWordOnce) {
+    for (int round = 0; round < 100; ++round) {
+        VirtualUptime uptime;
+        QMRecordingTimeline timeline(uptime.clock());
+        std::mutex recordingBoundaryMutex;
+        std::atomic<int> edges{0};
+        const QMRecordingPauseEdgeHooks hooks{[&](bool, std::uint64_t) { ++edges; }, {}, {}};
+        constexpr int kThreads = 4;
+        std::latch start(kThreads);
+        std::vector<std::thread> threads;
+        for (int index = 0; index < kThreads; ++index) {
+            threads.emplace_back([&] {
+                start.arrive_and_wait();
+                timeline.setRecordingPaused(true, recordingBoundaryMutex, false, hooks);
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        ASSERT_EQ(timeline.pauseState.load(), 1U);
+        ASSERT_EQ(edges.load(), 1);
+    }
 }
