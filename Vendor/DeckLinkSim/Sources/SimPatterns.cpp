@@ -194,11 +194,12 @@ SimTimecodeValue simTimecodeAt(std::uint64_t startFrames, std::uint64_t pictureI
 std::vector<std::uint8_t> simVPIDBytes(const SimModeInfo& mode, const std::string& colorimetry,
                                        const std::string& transfer) {
     const std::uint8_t transferBits = transfer == "hlg" ? 1 : transfer == "pq" ? 2 : 0;
-    const std::uint8_t colorimetryBits = colorimetry == "rec2020" ? 2 : 0;
+    const bool rec2020 = colorimetry == "rec2020";
     const bool progressive = mode.dominance == bmdProgressiveFrame;
-    // Byte 0 payload type (1080-line 1.5 Gb/s), byte 1 version 1 with the scan bits, byte 2 transfer,
-    // byte 3 colorimetry and 10-bit depth.
-    return {0x85, static_cast<std::uint8_t>(0x80 | (progressive ? 0x40 : 0x00) | 0x0A),
-            static_cast<std::uint8_t>(transferBits << 4),
-            static_cast<std::uint8_t>((colorimetryBits << 4) | 0x01)};
+    // SMPTE ST 352 for a 1080-line 1.5 Gb/s payload: byte 1 the payload identifier (version 1);
+    // byte 2 the scan bits, the transfer characteristic (bits 4-5) and the picture rate; byte 3 the
+    // colorimetry, which this payload carries in bit 4 (low) and bit 7 (high), over 4:2:2 sampling;
+    // byte 4 the 10-bit depth.
+    return {0x85, static_cast<std::uint8_t>((progressive ? 0xC0 : 0x00) | (transferBits << 4) | 0x0A),
+            static_cast<std::uint8_t>(rec2020 ? 0x80 : 0x00), 0x01};
 }

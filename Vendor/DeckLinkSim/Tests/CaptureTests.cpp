@@ -100,8 +100,8 @@ TEST_F(DeckLinkSimCapture, CarriesHDRColourTheCameraRecordFlagAndDropFrameTimeco
         EXPECT_EQ(frame.colorspace, bmdColorspaceRec2020);
         EXPECT_EQ(frame.eotf, 2);
         ASSERT_EQ(frame.vpid.size(), 1u);
-        EXPECT_EQ(frame.vpid[0][2] >> 4, 2) << "PQ transfer";
-        EXPECT_EQ((frame.vpid[0][3] >> 4) & 3, 2) << "BT.2020 colorimetry";
+        EXPECT_EQ((frame.vpid[0][1] >> 4) & 3, 2) << "PQ transfer";
+        EXPECT_EQ(frame.vpid[0][2] & 0x90, 0x80) << "BT.2020 colorimetry";
         EXPECT_FALSE(frame.hasAudio);
     }
 }

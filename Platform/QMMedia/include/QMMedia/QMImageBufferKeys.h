@@ -21,6 +21,8 @@ inline constexpr std::string_view kQMImageBufferMasteringDisplayColorVolumeKey =
 inline constexpr std::string_view kQMImageBufferContentLightLevelInfoKey = "ContentLightLevelInfo";
 inline constexpr std::string_view kQMImageBufferLogTransferFunctionKey = "LogTransferFunction";
 inline constexpr std::string_view kQMImageBufferAmbientViewingEnvironmentKey = "AmbientViewingEnvironment";
+// The component range a pixel buffer's producer declares: text values (see below).
+inline constexpr std::string_view kQMPixelFormatComponentRangeKey = "ComponentRange";
 // Chroma siting of each field: text values.
 inline constexpr std::string_view kQMImageBufferChromaLocationTopFieldKey = "ChromaLocationTopField";
 inline constexpr std::string_view kQMImageBufferChromaLocationBottomFieldKey = "ChromaLocationBottomField";
@@ -48,3 +50,8 @@ inline constexpr std::string_view kQMImageBufferYCbCrMatrix_ITU_R_2020 = "ITU_R_
 
 // Chroma locations.
 inline constexpr std::string_view kQMImageBufferChromaLocation_Left = "Left";
+
+// Component ranges.
+inline constexpr std::string_view kQMPixelFormatComponentRange_VideoRange = "VideoRange";
+inline constexpr std::string_view kQMPixelFormatComponentRange_FullRange = "FullRange";
+inline constexpr std::string_view kQMPixelFormatComponentRange_WideRange = "WideRange";
