@@ -247,6 +247,30 @@ bool QMCaptureDevice::canCapture() const {
                                               profileStore_.snapshot(), profileReady);
 }
 
+std::int64_t QMCaptureDevice::getDeviceID() const {
+    return deviceID_.load(std::memory_order_acquire);
+}
+
+void QMCaptureDevice::setDeviceID(std::int64_t deviceID) {
+    deviceID_.store(deviceID, std::memory_order_release);
+}
+
+QMDeviceIOState QMCaptureDevice::getDeviceIOState() const {
+    return ioState_.load(std::memory_order_acquire);
+}
+
+std::uint64_t QMCaptureDevice::lifecycleGeneration() const {
+    return lifecycleGeneration_.load(std::memory_order_acquire);
+}
+
+bool QMCaptureDevice::isPhysicallyLost() const {
+    return physicallyLost_.load(std::memory_order_acquire);
+}
+
+bool QMCaptureDevice::hardwareCleanupFinalized() const {
+    return hardwareCleanupFinalized_.load(std::memory_order_acquire);
+}
+
 std::string QMCaptureDevice::getDeviceUID() const {
     std::lock_guard lock(identityMutex_);
     return deviceUID_;

@@ -77,23 +77,23 @@ public:
     // profile callback).
     bool canCapture() const;
 
-    std::int64_t getDeviceID() const { return deviceID_.load(std::memory_order_acquire); }
+    std::int64_t getDeviceID() const;
     // The device manager's de-duplication gives a device a new ID before it is registered.
-    void setDeviceID(std::int64_t deviceID) { deviceID_.store(deviceID, std::memory_order_release); }
+    void setDeviceID(std::int64_t deviceID);
     const std::string& displayName() const { return displayName_; }
     // The stable hardware identifier built by init (empty before).
     std::string getDeviceUID() const;
-    QMDeviceIOState getDeviceIOState() const { return ioState_.load(std::memory_order_acquire); }
+    QMDeviceIOState getDeviceIOState() const;
     // The card the device was built on (borrowed pointer; identity only).
     IDeckLink* backingDeckLink() const { return backingDeckLink_; }
     QMDeckLinkProfileSnapshot profileSnapshot() const { return profileStore_.snapshot(); }
-    std::uint64_t lifecycleGeneration() const { return lifecycleGeneration_.load(std::memory_order_acquire); }
+    std::uint64_t lifecycleGeneration() const;
 
     // The card is gone. Never blocks and never calls the runtime: advances the lifecycle generation,
     // sets the physical-loss flag and bit 63 of the SDK admission word. From then on the device makes
     // no runtime call; its cleanup treats the hardware as released by the removal.
     void markPhysicalDeviceLost();
-    bool isPhysicallyLost() const { return physicallyLost_.load(std::memory_order_acquire); }
+    bool isPhysicallyLost() const;
 
     // Permanently revokes the device as a program-out target and requests a full disable.
     void publishProgramOutTargetRuntimePermanentRevocation();
@@ -117,9 +117,7 @@ public:
     // The retired-device owner's finish: proves the cleanup, releases the DeckLink interfaces and
     // marks the cleanup finalised; false while hardware is still held.
     bool finalizeRetiredCaptureCleanup();
-    bool hardwareCleanupFinalized() const {
-        return hardwareCleanupFinalized_.load(std::memory_order_acquire);
-    }
+    bool hardwareCleanupFinalized() const;
 
     // One admitted configuration SDK operation: while any is in flight a full disable cannot prove
     // the capture cleanup, so the device cannot be deleted under it. Refused (empty) once a full
