@@ -1,0 +1,227 @@
+#pragma once
+// The engine's object for one DeckLink device (one capture sub-device of a card): the receiver of the
+// runtime's input, notification and profile callbacks and the owner of the card's input, output,
+// configuration, notification and profile interfaces and of the device's serial queues.
+//
+// Identity: a reference-counted object of the runtime's interface model. Its three callback faces
+// share one atomic count, which starts at 1 and is adopted by make_com_ptr<QMCaptureDevice>.
+// Hardware whose release cannot be proven is never freed: the last Release first requests a full
+// disable and retries the hardware cleanup; when that fails the count goes back to 1, the object
+// stays alive with its hardware, and its retired-device owner finishes it later through
+// finalizeRetiredCaptureCleanup, after which a last Release deletes it.
+//
+// Threads: callbacks arrive on the runtime's threads; markPhysicalDeviceLost on the runtime's
+// notification thread (it never blocks); everything else on the engine's threads. Every public member
+// may be called from any thread. Lock order: sdkOperationAdmissionMutex before the profile store's
+// lock and before sdkOperationDrainMutex; captureLifecycleMutex before the profile store's lock.
+
+#include <QMDeckLinkSDK/DeckLinkComPtr.h>
+#include <QMDeckLinkSDK/DeckLinkInterfaces.h>
+#include <QMDeviceDeckLink/Device/QMDeckLinkProfileStateStore.h>
+#include <QMDeviceDeckLink/Runtime/QMDeckLinkSDKCompatibility.h>
+#include <QMDispatch/QMDispatchQueue.h>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// The device's I/O state.
+enum QMDeviceIOState : std::int32_t {
+    QMDeviceIOStateIdle = 0,
+    QMDeviceIOStateRunning = 1,
+    QMDeviceIOStateError = 2,
+    QMDeviceIOStateStopping = 3,
+    QMDeviceIOStateRecording = 4,
+};
+
+// The queue-specific key every device's writer queue carries (with the key's own address as value),
+// so code can tell that it runs on a writer queue.
+extern const char kQMFileWriterQueueSpecificKey;
+
+class QMCaptureDevice final : public IDeckLinkInputCallback,
+                              public IDeckLinkNotificationCallback,
+                              public IDeckLinkProfileCallback {
+public:
+    // Builds the device on the card (which may be null): binds its profile store to the card, makes
+    // its queues and reads its display name and device ID. A card without profile attributes gives a
+    // device with no name, device ID 0 and only its recording-plate queue.
+    explicit QMCaptureDevice(com_ptr<IDeckLink>& deckLink);
+    QMCaptureDevice(const QMCaptureDevice&) = delete;
+    QMCaptureDevice& operator=(const QMCaptureDevice&) = delete;
+
+    // IUnknown, shared by the three faces.
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    // Returns the new count; 1 (or more) when pending hardware cleanup keeps the device alive.
+    ULONG Release() override;
+
+    // IDeckLinkInputCallback. The device does not capture yet: both answer S_OK and do nothing else.
+    HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
+                                    BMDDetectedVideoInputFormatFlags detectedSignalFlags) override;
+    HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoFrame,
+                                   IDeckLinkAudioInputPacket* audioPacket) override;
+    // IDeckLinkNotificationCallback: answers S_OK.
+    HRESULT Notify(BMDNotifications topic, std::uint64_t param1, std::uint64_t param2) override;
+    // IDeckLinkProfileCallback: answer S_OK.
+    HRESULT ProfileChanging(IDeckLinkProfile* profileToBeActivated, bool streamsWillBeForcedToStop) override;
+    HRESULT ProfileActivated(IDeckLinkProfile* activatedProfile) override;
+
+    // Acquires the card's input and output (through the adapters the runtime's band needs), its
+    // configuration, notification and profile interfaces, publishes the first profile snapshot and
+    // installs the profile callback. True when the device is usable (it got an input or an output).
+    bool init(std::int64_t runtimeAPIVersion);
+    // Whether the device can capture now (an input, a published profile that allows capture, a ready
+    // profile callback).
+    bool canCapture() const;
+
+    std::int64_t getDeviceID() const;
+    // The device manager's de-duplication gives a device a new ID before it is registered.
+    void setDeviceID(std::int64_t deviceID);
+    const std::string& displayName() const { return displayName_; }
+    // The stable hardware identifier built by init (empty before).
+    std::string getDeviceUID() const;
+    QMDeviceIOState getDeviceIOState() const;
+    // The card the device was built on (borrowed pointer; identity only).
+    IDeckLink* backingDeckLink() const { return backingDeckLink_; }
+    QMDeckLinkProfileSnapshot profileSnapshot() const { return profileStore_.snapshot(); }
+    std::uint64_t lifecycleGeneration() const;
+
+    // The card is gone. Never blocks and never calls the runtime: advances the lifecycle generation,
+    // sets the physical-loss flag and bit 63 of the SDK admission word. From then on the device makes
+    // no runtime call; its cleanup treats the hardware as released by the removal.
+    void markPhysicalDeviceLost();
+    bool isPhysicallyLost() const;
+
+    // Permanently revokes the device as a program-out target and requests a full disable.
+    void publishProgramOutTargetRuntimePermanentRevocation();
+    // Marks the program-out target runtime gate as no longer allowed (the device has none yet).
+    void closeProgramOutTargetRuntimeGate();
+    // One lifecycle change: the device is disabled, input callbacks are no longer accepted, its
+    // capture inputs are turned off (I/O state error when that fails).
+    void disable();
+    // Ends the device's publication on the monitor mixer (none is made yet).
+    void retireCaptureAudioPublication();
+
+    // Requests a full disable once: stale start-up recoveries, profile store unavailable, every waiter
+    // for SDK operations and input connection requests woken.
+    void publishFullDisableRequest();
+    bool fullDisableRequested() const;
+    // Capture side then program-out side; true only when both hold no hardware any more.
+    bool retryHardwareCleanup();
+    bool retryCaptureCleanup();
+    bool retryProgramOutCleanup();
+    bool isHardwareCleanupPending() const;
+    // The retired-device owner's finish: proves the cleanup, releases the DeckLink interfaces and
+    // marks the cleanup finalised; false while hardware is still held.
+    bool finalizeRetiredCaptureCleanup();
+    bool hardwareCleanupFinalized() const;
+
+    // One admitted configuration SDK operation: while any is in flight a full disable cannot prove
+    // the capture cleanup, so the device cannot be deleted under it. Refused (empty) once a full
+    // disable is requested. Ended by destruction or by moving another admission in.
+    class SDKOperationAdmission {
+    public:
+        SDKOperationAdmission() = default;
+        SDKOperationAdmission(SDKOperationAdmission&& other) noexcept;
+        SDKOperationAdmission& operator=(SDKOperationAdmission&& other) noexcept;
+        ~SDKOperationAdmission();
+        explicit operator bool() const { return device_ != nullptr; }
+
+    private:
+        friend class QMCaptureDevice;
+        explicit SDKOperationAdmission(QMCaptureDevice* device) : device_(device) {}
+        void release();
+        QMCaptureDevice* device_ = nullptr; // kept alive by the admission itself (see above)
+    };
+    SDKOperationAdmission admitConfigurationSDKOperation();
+
+    // Creates the writer queue if there is none yet.
+    void ensureRecordingWriterQueue();
+    std::optional<QMDispatchQueue> writerQueue() const;
+    const QMDispatchQueue& recordingPlateQueue() const { return recordingPlateQueue_; }
+    // The program-out and reference-status queues (absent for a card without attributes).
+    const std::optional<QMDispatchQueue>& programOutProcessedQueue() const {
+        return programOutProcessedQueue_;
+    }
+    const std::optional<QMDispatchQueue>& programOutReopenQueue() const { return programOutReopenQueue_; }
+    const std::optional<QMDispatchQueue>& programOutGradeQueue() const { return programOutGradeQueue_; }
+    const std::optional<QMDispatchQueue>& referenceStatusQueue() const { return referenceStatusQueue_; }
+
+private:
+    ~QMCaptureDevice() override;
+
+    // Brackets one capture lifecycle change (generation odd while it is in flight).
+    void beginLifecycleChange();
+    void endLifecycleChange();
+    bool captureCleanupPendingLocked() const;
+    void disableInputsLocked();
+    void unregisterDeviceCallbacksLocked();
+    void endSDKOperation();
+
+    // Reference count and identity.
+    std::atomic<std::uint32_t> references_{1};
+    com_ptr<IDeckLink> deckLink_;      // under captureLifecycleMutex_; released by the finalised cleanup
+    IDeckLink* const backingDeckLink_; // identity of the card, kept after the release
+    std::atomic<std::int64_t> deviceID_{0};
+    std::string displayName_;
+    mutable std::mutex identityMutex_;
+    std::string deviceUID_;
+
+    // State.
+    std::mutex stateMutex_; // changes of ioState_ and of the lifecycle generation
+    std::atomic<QMDeviceIOState> ioState_{QMDeviceIOStateIdle};
+    std::atomic<std::uint64_t> lifecycleGeneration_{0};
+    std::atomic<std::uint32_t> lifecycleChangesInFlight_{0};
+
+    // Capture lifecycle: the DeckLink interfaces and what the capture side holds.
+    mutable std::recursive_mutex captureLifecycleMutex_;
+    com_ptr<IDeckLinkInput> input_;
+    QMDeckLinkSDKCompatibility::InputInterfaceGeneration inputGeneration_ =
+        QMDeckLinkSDKCompatibility::InputInterfaceGeneration::none;
+    com_ptr<IDeckLinkOutput> output_;
+    QMDeckLinkSDKCompatibility::OutputInterfaceGeneration outputGeneration_ =
+        QMDeckLinkSDKCompatibility::OutputInterfaceGeneration::none;
+    com_ptr<IDeckLinkConfiguration> configuration_;
+    com_ptr<IDeckLinkNotification> notification_;
+    com_ptr<IDeckLinkProfileManager> profileManager_;
+    bool hasInput_ = false;
+    bool profileCallbackInstalled_ = false;
+    bool disabled_ = false; // also: capture cleanup pending
+    bool videoInputEnabled_ = false;
+    bool audioInputEnabled_ = false;
+
+    // Callback gates.
+    std::atomic<bool> acceptInputCallbacks_{false};
+    std::atomic<bool> fullDisableRequested_{false};
+    std::atomic<bool> physicallyLost_{false};
+    std::atomic<bool> programOutTargetRevoked_{false};
+    std::atomic<std::uint64_t> sdkAdmissionWord_{0};
+
+    // SDK operation admission.
+    std::mutex sdkOperationAdmissionMutex_;
+    std::atomic<std::uint32_t> configurationSDKOperationsInFlight_{0};
+    std::mutex sdkOperationDrainMutex_;
+    std::condition_variable sdkOperationDrained_;
+    std::mutex inputConnectionRequestMutex_;
+    std::condition_variable inputConnectionRequestChanged_;
+    // Shared with scheduled start-up recoveries, which stay current only while it is unchanged.
+    std::shared_ptr<std::atomic<std::uint64_t>> hdmiStartupRecoveryGeneration_ =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
+
+    std::atomic<bool> captureAudioPublished_{false};
+    std::atomic<bool> hardwareCleanupFinalized_{false};
+
+    QMDeckLinkProfileStateStore profileStore_;
+
+    // Queues.
+    mutable std::mutex writerMutex_;
+    std::optional<QMDispatchQueue> writerQueue_; // under writerMutex_
+    QMDispatchQueue recordingPlateQueue_;
+    std::optional<QMDispatchQueue> programOutProcessedQueue_;
+    std::optional<QMDispatchQueue> programOutReopenQueue_;
+    std::optional<QMDispatchQueue> programOutGradeQueue_;
+    std::optional<QMDispatchQueue> referenceStatusQueue_;
+};
