@@ -9,7 +9,7 @@
 
 #include "Recording/QMAudioPacketSnapshot.h"
 #include "Recording/QMD1PCMFill.h"
-#include "Recording/QMFrameSignalReceipt.h"
+#include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
 #include "Recording/QMRecordingStreamClockReceipt.h"
 
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>

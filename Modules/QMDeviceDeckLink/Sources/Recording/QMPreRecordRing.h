@@ -11,7 +11,7 @@
 // taken or the stream clock is asked; the seconds and the epoch are atomics read without it.
 
 #include "Recording/QMAudioPacketSnapshot.h"
-#include "Recording/QMFrameSignalReceipt.h"
+#include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
 #include "Recording/QMPreRecordEntry.h"
 
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>

@@ -1,4 +1,4 @@
-#include "QMFrameSignalReceipt.h"
+#include "QMMatteSignalReceipt.h"
 
 #include <QMMedia/QMColorSpace.h>
 #include <QMMedia/QMImageBufferKeys.h>
@@ -28,7 +28,7 @@ constexpr std::array<ReceiptText, 6> acceptedReceipts{{
 }};
 
 // The receipt stated by an accepted attachment text, or none for any other text.
-std::optional<QMFrameSignalReceipt> receiptFromAttachment(std::string_view text, bool bgra) {
+std::optional<QMMatteSignalReceipt> receiptFromAttachment(std::string_view text, bool bgra) {
     for (const auto& accepted : acceptedReceipts) {
         if (accepted.text != text || (accepted.bgraOnly && !bgra)) {
             continue;
@@ -38,7 +38,7 @@ std::optional<QMFrameSignalReceipt> receiptFromAttachment(std::string_view text,
         const bool processed = text[9] == '2';
         QMCoreSignalDescription description = qm_core_signal_rec709_sdr_description();
         description.range = range;
-        QMFrameSignalReceipt receipt =
+        QMMatteSignalReceipt receipt =
             QMPreservedSignalReceipt(description, QM_CORE_SIGNAL_PROVENANCE_BUFFER_TAGS, true);
         if (processed) {
             receipt.core.pixelDisposition = QM_CORE_SIGNAL_DISPOSITION_PROCESSED_REC709;
@@ -73,8 +73,8 @@ bool QMProgramOutPixelBufferPermitsRec709Processing(const QMPixelBuffer* buffer)
         return false;
     }
 
-    QMFrameSignalReceipt receipt;
-    const auto receiptAttachment = buffer->attachment(QMFrameSignalReceiptAttachmentKey());
+    QMMatteSignalReceipt receipt;
+    const auto receiptAttachment = buffer->attachment(QMMatteSignalReceiptAttachmentKey());
     const bool receiptFromBuffer = receiptAttachment.has_value();
     if (receiptFromBuffer) {
         const auto* text = QMAttachmentString(receiptAttachment->value);

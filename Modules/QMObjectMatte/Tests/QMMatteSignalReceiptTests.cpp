@@ -1,4 +1,4 @@
-#include "ObjectMatte/QMFrameSignalReceipt.h"
+#include "ObjectMatte/QMMatteSignalReceipt.h"
 #include "QMObjectMatteTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +8,14 @@ using namespace qm_object_matte_test;
 namespace {
 
 std::optional<std::string> receiptText(const QMPixelBuffer& buffer) {
-    const auto attachment = buffer.attachment(QMFrameSignalReceiptAttachmentKey());
+    const auto attachment = buffer.attachment(QMMatteSignalReceiptAttachmentKey());
     if (!attachment) {
         return std::nullopt;
     }
     return std::get<std::string>(attachment->value);
 }
 
-TEST(QMFrameSignalReceipt, PreservedRec709ReceiptIsDeclaredAndValid) {
+TEST(QMMatteSignalReceipt, PreservedRec709ReceiptIsDeclaredAndValid) {
     QMCoreSignalDescription description = qm_core_signal_rec709_sdr_description();
     description.range = QM_CORE_SIGNAL_RANGE_NARROW;
     const auto receipt = QMPreservedSignalReceipt(description, QM_CORE_SIGNAL_PROVENANCE_BUFFER_TAGS, true);
@@ -27,7 +27,7 @@ TEST(QMFrameSignalReceipt, PreservedRec709ReceiptIsDeclaredAndValid) {
     EXPECT_EQ(receipt.valid, 1);
 }
 
-TEST(QMFrameSignalReceipt, AugmentReadsTagsAndRefusesInterpretiveAuthorities) {
+TEST(QMMatteSignalReceipt, AugmentReadsTagsAndRefusesInterpretiveAuthorities) {
     auto buffer = solidFrame(4, 4, kDark);
     const auto fromTags = QMAugmentSignalReceiptFromCoreVideoBuffer({}, *buffer);
     EXPECT_EQ(fromTags.valid, 1);
@@ -45,7 +45,7 @@ TEST(QMFrameSignalReceipt, AugmentReadsTagsAndRefusesInterpretiveAuthorities) {
     EXPECT_EQ(QMAugmentSignalReceiptFromCoreVideoBuffer(fromTags, *untagged).valid, 1);
 }
 
-TEST(QMFrameSignalReceipt, ProcessedPixelsAreWrittenAsAReceiptAndTags) {
+TEST(QMMatteSignalReceipt, ProcessedPixelsAreWrittenAsAReceiptAndTags) {
     auto receipt = QMSignalReceiptForProcessedRec709Pixels(QMPreservedSignalReceipt(
         qm_core_signal_rec709_sdr_description(), QM_CORE_SIGNAL_PROVENANCE_PROCESSED_REC709, true));
     EXPECT_EQ(receipt.fourthCode, QM_CORE_SIGNAL_DISPOSITION_PROCESSED_REC709);
@@ -60,17 +60,17 @@ TEST(QMFrameSignalReceipt, ProcessedPixelsAreWrittenAsAReceiptAndTags) {
                                          kQMImageBufferYCbCrMatrix_ITU_R_709_2));
 }
 
-TEST(QMFrameSignalReceipt, InvalidReceiptsAreWrittenWithTheirReason) {
+TEST(QMMatteSignalReceipt, InvalidReceiptsAreWrittenWithTheirReason) {
     auto buffer = solidFrame(4, 4, kDark, false);
     QMApplySignalReceiptToCoreVideoBuffer(
-        *buffer, QMFrameSignalReceipt::fromCore(qm_core_signal_observed_invalid_receipt(
+        *buffer, QMMatteSignalReceipt::fromCore(qm_core_signal_observed_invalid_receipt(
                      QM_CORE_SIGNAL_PROVENANCE_BUFFER_TAGS, QM_CORE_SIGNAL_INVALID_CONFLICT)));
     EXPECT_EQ(receiptText(*buffer), "invalid-v1:2");
-    QMApplySignalReceiptToCoreVideoBuffer(*buffer, QMFrameSignalReceipt{});
+    QMApplySignalReceiptToCoreVideoBuffer(*buffer, QMMatteSignalReceipt{});
     EXPECT_EQ(receiptText(*buffer), "invalid-v1:1");
 }
 
-TEST(QMFrameSignalReceipt, AttachmentEqualsNeedsTextOfThatValue) {
+TEST(QMMatteSignalReceipt, AttachmentEqualsNeedsTextOfThatValue) {
     EXPECT_FALSE(QMSignalAttachmentEquals(std::nullopt, "x"));
     EXPECT_FALSE(
         QMSignalAttachmentEquals(QMAttachment{std::int64_t{1}, QMAttachmentMode::shouldPropagate}, "1"));

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-struct QMFrameSignalReceipt {
+struct QMMatteSignalReceipt {
     std::int32_t observedColorimetry = 0;
     std::int32_t observedTransfer = 0;
     std::int32_t observedRange = 0;
@@ -25,14 +25,14 @@ struct QMFrameSignalReceipt {
     std::uint8_t valid = 0;
     QMCoreSignalReceipt core{};
 
-    static QMFrameSignalReceipt fromCore(const QMCoreSignalReceipt& core);
+    static QMMatteSignalReceipt fromCore(const QMCoreSignalReceipt& core);
 };
 
 // The key of the receipt attachment: the application identifier + ".frame-signal-receipt.v1".
-std::string_view QMFrameSignalReceiptAttachmentKey();
+std::string_view QMMatteSignalReceiptAttachmentKey();
 
 // The rules core's preserved receipt of a description (its transfer, colorimetry and range).
-QMFrameSignalReceipt QMPreservedSignalReceipt(const QMCoreSignalDescription& description,
+QMMatteSignalReceipt QMPreservedSignalReceipt(const QMCoreSignalDescription& description,
                                               std::uint32_t provenance, bool frameExact);
 
 // The receipt completed with the buffer's colour evidence. Interpretive colour authorities (ICC
@@ -40,7 +40,7 @@ QMFrameSignalReceipt QMPreservedSignalReceipt(const QMCoreSignalDescription& des
 // invalid; a receipt that is already valid stays as it is unless a colour tag contradicts it; an
 // invalid or empty one is made from the tags (primaries, else colour space, and transfer function)
 // when they name both colorimetry and transfer.
-QMFrameSignalReceipt QMAugmentSignalReceiptFromCoreVideoBuffer(const QMFrameSignalReceipt& receipt,
+QMMatteSignalReceipt QMAugmentSignalReceiptFromCoreVideoBuffer(const QMMatteSignalReceipt& receipt,
                                                                const QMPixelBuffer& buffer);
 
 // Whether the buffer carries an interpretive colour authority: an ICC profile, gamma level,
@@ -48,11 +48,11 @@ QMFrameSignalReceipt QMAugmentSignalReceiptFromCoreVideoBuffer(const QMFrameSign
 bool QMHasInterpretiveColorAuthority(const QMPixelBuffer& buffer);
 
 // The rules core's receipt for pixels processed into Rec.709 from a source with that receipt.
-QMFrameSignalReceipt QMSignalReceiptForProcessedRec709Pixels(const QMFrameSignalReceipt& receipt);
+QMMatteSignalReceipt QMSignalReceiptForProcessedRec709Pixels(const QMMatteSignalReceipt& receipt);
 
 // Writes the receipt attachment ("v1:colorimetry:transfer:range:disposition", or "invalid-v1:N"
 // for an invalid receipt) and the colour tags that match its codes. Policy 0 is the only policy.
-void QMApplySignalReceiptToCoreVideoBuffer(QMPixelBuffer& buffer, const QMFrameSignalReceipt& receipt,
+void QMApplySignalReceiptToCoreVideoBuffer(QMPixelBuffer& buffer, const QMMatteSignalReceipt& receipt,
                                            std::uint32_t policy = 0);
 
 // True when the value is text equal to the expected text.

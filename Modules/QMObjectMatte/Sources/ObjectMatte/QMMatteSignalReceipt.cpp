@@ -1,4 +1,4 @@
-#include "QMFrameSignalReceipt.h"
+#include "QMMatteSignalReceipt.h"
 
 #include <QMMedia/QMColorSpace.h>
 #include <QMMedia/QMImageBufferKeys.h>
@@ -94,7 +94,7 @@ std::int32_t transferFromTags(const QMPixelBuffer& buffer) {
     return codeFromTags(buffer, kQMImageBufferTransferFunctionKey, transfers, colorSpaces);
 }
 
-QMFrameSignalReceipt withoutAuthority(QMFrameSignalReceipt receipt) {
+QMMatteSignalReceipt withoutAuthority(QMMatteSignalReceipt receipt) {
     receipt.declared = 0;
     receipt.valid = 0;
     receipt.core.valid = 0;
@@ -103,8 +103,8 @@ QMFrameSignalReceipt withoutAuthority(QMFrameSignalReceipt receipt) {
 
 } // namespace
 
-QMFrameSignalReceipt QMFrameSignalReceipt::fromCore(const QMCoreSignalReceipt& core) {
-    QMFrameSignalReceipt receipt;
+QMMatteSignalReceipt QMMatteSignalReceipt::fromCore(const QMCoreSignalReceipt& core) {
+    QMMatteSignalReceipt receipt;
     receipt.core = core;
     receipt.observedColorimetry = static_cast<std::int32_t>(core.sourceColorimetry);
     receipt.observedTransfer = static_cast<std::int32_t>(core.sourceTransfer);
@@ -115,18 +115,18 @@ QMFrameSignalReceipt QMFrameSignalReceipt::fromCore(const QMCoreSignalReceipt& c
     return receipt;
 }
 
-std::string_view QMFrameSignalReceiptAttachmentKey() {
+std::string_view QMMatteSignalReceiptAttachmentKey() {
     return QMCoreVideoFrameSignalContract::exactReceiptAttachmentKey();
 }
 
-QMFrameSignalReceipt QMPreservedSignalReceipt(const QMCoreSignalDescription& description,
+QMMatteSignalReceipt QMPreservedSignalReceipt(const QMCoreSignalDescription& description,
                                               std::uint32_t provenance, bool frameExact) {
-    return QMFrameSignalReceipt::fromCore(
+    return QMMatteSignalReceipt::fromCore(
         qm_core_signal_preserved_receipt(packedDescription(description.transfer, description.colorimetry),
                                          description.range, provenance, frameExact ? 1 : 0));
 }
 
-QMFrameSignalReceipt QMAugmentSignalReceiptFromCoreVideoBuffer(const QMFrameSignalReceipt& receipt,
+QMMatteSignalReceipt QMAugmentSignalReceiptFromCoreVideoBuffer(const QMMatteSignalReceipt& receipt,
                                                                const QMPixelBuffer& buffer) {
     if (QMHasInterpretiveColorAuthority(buffer)) {
         return withoutAuthority(receipt);
@@ -147,20 +147,20 @@ QMFrameSignalReceipt QMAugmentSignalReceiptFromCoreVideoBuffer(const QMFrameSign
                                     QM_CORE_SIGNAL_PROVENANCE_BUFFER_TAGS, true);
 }
 
-QMFrameSignalReceipt QMSignalReceiptForProcessedRec709Pixels(const QMFrameSignalReceipt& receipt) {
-    return QMFrameSignalReceipt::fromCore(qm_core_signal_receipt_for_processed_rec709_pixels(&receipt.core));
+QMMatteSignalReceipt QMSignalReceiptForProcessedRec709Pixels(const QMMatteSignalReceipt& receipt) {
+    return QMMatteSignalReceipt::fromCore(qm_core_signal_receipt_for_processed_rec709_pixels(&receipt.core));
 }
 
-void QMApplySignalReceiptToCoreVideoBuffer(QMPixelBuffer& buffer, const QMFrameSignalReceipt& receipt,
+void QMApplySignalReceiptToCoreVideoBuffer(QMPixelBuffer& buffer, const QMMatteSignalReceipt& receipt,
                                            std::uint32_t /*policy*/) {
     constexpr QMAttachmentMode propagate = QMAttachmentMode::shouldPropagate;
     if (receipt.valid == 0) {
         const std::uint32_t reason = receipt.core.observedInvalid == QM_CORE_SIGNAL_INVALID_CONFLICT ? 2 : 1;
-        buffer.setAttachment(QMFrameSignalReceiptAttachmentKey(), "invalid-v1:" + std::to_string(reason),
+        buffer.setAttachment(QMMatteSignalReceiptAttachmentKey(), "invalid-v1:" + std::to_string(reason),
                              propagate);
         return;
     }
-    buffer.setAttachment(QMFrameSignalReceiptAttachmentKey(),
+    buffer.setAttachment(QMMatteSignalReceiptAttachmentKey(),
                          "v1:" + std::to_string(receipt.observedColorimetry) + ":" +
                              std::to_string(receipt.observedTransfer) + ":" +
                              std::to_string(receipt.observedRange) + ":" +
