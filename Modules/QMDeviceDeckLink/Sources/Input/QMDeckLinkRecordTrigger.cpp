@@ -38,8 +38,10 @@ void QMDeckLinkRecordTrigger::commitRecordFlagObservation(
         event.originWord = receipt.originWord;
         event.generation = receipt.generation;
         event.recording = detector_.isRecording() ? 1 : 0;
-        event.evidenceWord =
-            QMRecordFlagEvidenceWord(evidence.kind, evidence.flag, evidence.latch, 0) & 0x1FFu;
+        // Only the kind, flag and latch states travel with the event.
+        event.evidenceWord = static_cast<std::uint64_t>(
+                                 QMRecordFlagEvidenceWord(evidence.kind, evidence.flag, evidence.latch, 0)) &
+                             0x1FFu;
         if (lastPublishedTriggerEvent.originWord == event.originWord &&
             lastPublishedTriggerEvent.generation == event.generation &&
             lastPublishedTriggerEvent.recording == event.recording) {

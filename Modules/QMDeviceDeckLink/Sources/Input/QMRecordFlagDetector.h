@@ -6,6 +6,7 @@
 // the device's recordingBoundaryMutex, its flags are atomics.
 
 #include <QMDeviceDeckLink/Input/QMTimecode.h>
+#include <QMSettings/Recording/RecordFlagEvidence.h>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,18 +31,6 @@ struct QMCameraStatusPacketObservation {
     friend bool operator==(const QMCameraStatusPacketObservation&,
                            const QMCameraStatusPacketObservation&) = default;
 };
-
-// The states of the camera-status packet dropout latch (4 bits) and how often it latched.
-struct QMCameraStatusPacketDropoutLatch {
-    std::uint8_t states = 0;
-    std::uint32_t count = 0;
-};
-
-// Bits 0-3 the evidence kind, bit 4 the evidence flag, bits 5-8 the latch's states, bits 16-31 the
-// latch count and bits 32-47 the sample count when not negative (both saturating).
-std::uint64_t QMRecordFlagEvidenceWord(std::uint8_t kind, bool flag,
-                                       const QMCameraStatusPacketDropoutLatch& latch,
-                                       std::int64_t sampleCount);
 
 class QMRecordFlagDetector {
 public:
@@ -106,11 +95,12 @@ public:
         std::array<SlotLabel, 4> slotLabels{};
     };
 
-    // The detector's last evidence.
+    // The detector's last evidence: the kind (the rail that decided), its flag and the
+    // camera-status packet dropout latch; packed by QMRecordFlagEvidenceWord.
     struct Evidence {
-        std::uint8_t kind = 0;
+        std::int32_t kind = 0;
         bool flag = false;
-        QMCameraStatusPacketDropoutLatch latch;
+        QMRecordFlagPacketDropoutLatch latch;
     };
 
     static bool recordFlagModeConsultsCameraStatusPacket(std::int32_t mode) {

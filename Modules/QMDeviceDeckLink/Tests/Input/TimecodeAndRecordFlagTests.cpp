@@ -355,6 +355,8 @@ public:
         known_ = observation.frameSeen != 0;
         recording_ = observation.cameraStatus.frameStatusRecording != 0;
         evidence_.kind = observation.cameraStatus.frameStatusByte10;
+        evidence_.latch.latched = true;
+        evidence_.latch.dropoutEpisodes = 5; // above the event's nine bits
     }
     void requestObservationReset() override { ++resets; }
     bool lastObservationKnown() const override { return known_; }
@@ -398,7 +400,8 @@ TEST_F(RecordTrigger, PublishesOneEventPerChangeOfRecording) {
     trigger.commitRecordFlagObservation(observed(true, 3), receipt); // evidence alone
     trigger.commitRecordFlagObservation(observed(false), receipt);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0], (QMDeckLinkRecordTriggerEventReceipt{4, 1, 1, 1}));
+    // Kind 1 with the latch's latched state; the episode count is not carried.
+    EXPECT_EQ(events[0], (QMDeckLinkRecordTriggerEventReceipt{4, 1, 1, 0x21}));
     EXPECT_EQ(events[1].recording, 0);
     EXPECT_EQ(gate.notifications, 2);
     EXPECT_EQ(detector.processed, 4);
@@ -466,14 +469,6 @@ TEST_F(RecordTrigger, AThrowingListenerStillNotifies) {
     EXPECT_EQ(gate.notifications, 2);
     EXPECT_NE(log.find("DeckLink.recordTrigger failed: boom"), std::string::npos);
     EXPECT_NE(log.find("DeckLink.recordTrigger failed: unknown"), std::string::npos);
-}
-
-TEST(RecordFlagEvidence, WordLayout) {
-    EXPECT_EQ(QMRecordFlagEvidenceWord(5, true, {0xA, 3}, 7),
-              (7ull << 32) | (3u << 16) | (0xAu << 5) | 0x10u | 0x5u);
-    // Kind and latch states keep four bits; the latch count saturates; a negative sample count is left out.
-    EXPECT_EQ(QMRecordFlagEvidenceWord(0x1F, false, {0x1F, 0x12345}, -1), 0xFFFF0000u | (0xFu << 5) | 0xFu);
-    EXPECT_EQ(QMRecordFlagEvidenceWord(0, false, {}, 0x20000), 0xFFFFull << 32);
 }
 
 namespace {
