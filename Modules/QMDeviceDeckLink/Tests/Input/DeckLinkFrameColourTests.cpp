@@ -266,17 +266,21 @@ TEST_F(DeckLinkFrameColourFromSimulator, ReceiptsMatchTheSignalsColour) {
         const char* signal;
         QMSignalDescription observed;
         QMWriterSourceColorSpace space;
+        std::string receiptText;
     };
     const Case cases[] = {
         {R"({"colorimetry": "rec709", "transfer": "sdr"})",
          {T::bt709, C::rec709, R::unspecified},
-         QMWriterSourceColorSpace::rec709},
+         QMWriterSourceColorSpace::rec709,
+         "v1:1:1:0:1"},
         {R"({"colorimetry": "rec2020", "transfer": "pq"})",
          {T::pq, C::rec2020, R::unspecified},
-         QMWriterSourceColorSpace::rec2020PQ},
+         QMWriterSourceColorSpace::rec2020PQ,
+         "v1:3:2:0:1"},
         {R"({"colorimetry": "rec2020", "transfer": "hlg"})",
          {T::hlg, C::rec2020, R::unspecified},
-         QMWriterSourceColorSpace::rec2020HLG},
+         QMWriterSourceColorSpace::rec2020HLG,
+         "v1:2:2:0:1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signal);
@@ -300,6 +304,14 @@ TEST_F(DeckLinkFrameColourFromSimulator, ReceiptsMatchTheSignalsColour) {
             bool detected = false;
             EXPECT_EQ(Metadata::detectedColorSpace(receipt, detected), c.space);
             EXPECT_TRUE(detected);
+            // The capture path writes it onto the frame's buffer without overruling the driver.
+            auto buffer = QMPixelBuffer::create(16, 16, kQMPixelFormatV210);
+            QMApplySignalReceiptToCoreVideoBuffer(buffer.get(), receipt,
+                                                  QMSignalCoreVideoApplicationPolicy::captureFill);
+            EXPECT_EQ(QMSignalReceiptAttachmentText(receipt), c.receiptText);
+            const auto read = QMReadExactSignalReceiptAttachment(buffer.get());
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->presented, c.observed);
         }
     }
 }
