@@ -1,6 +1,6 @@
 #include "Input/QMAncPacket.h"
 
-#include "Input/QMAncillaryPacketsAcquisition.h"
+#include <QMDeviceDeckLink/Runtime/QMDeckLinkInterfaceAcquisition.h>
 
 #include <RulesCore/qm_core_output_rules.h>
 #include <cstdio>
@@ -9,7 +9,7 @@ std::vector<QMAncPacket> QMReadAncillaryPackets(IDeckLinkVideoInputFrame* frame)
     std::vector<QMAncPacket> packets;
     com_ptr<IDeckLinkVideoFrameAncillaryPackets> set;
     bool legacy = true;
-    if (QMDeckLinkAcquireCurrentAncillaryPackets(frame, set, &legacy) != S_OK || !set) {
+    if (QMDeckLinkAcquireAncillaryPackets(frame, set, &legacy) != S_OK || !set) {
         return packets;
     }
     com_ptr<IDeckLinkAncillaryPacketIterator> iterator;
