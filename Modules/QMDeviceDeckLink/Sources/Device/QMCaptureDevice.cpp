@@ -229,7 +229,6 @@ bool QMCaptureDevice::init(std::int64_t runtimeAPIVersion) {
         if (profileManager_) {
             profileCallbackInstalled_ = profileManager_->SetCallback(this) == S_OK;
         }
-        acceptInputCallbacks_.store(true, std::memory_order_release);
         return input_ || output_;
     } catch (const std::exception& exception) {
         QMSDKLogException("DeckLink.init", exception.what());

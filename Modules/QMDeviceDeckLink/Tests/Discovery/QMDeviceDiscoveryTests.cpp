@@ -131,6 +131,7 @@ TEST_F(QMDeviceDiscoveryTest, StartWithEpochZeroDoesNothing) {
     auto record = std::make_shared<DiscoveryRecord>();
     QMDeviceDiscovery discovery(*runtime);
     recordInto(discovery, record);
+    drainAdmissionQueue(); // earlier discoveries of this process finish their retirement first
     clearCallLog();
     discovery.start(0);
     drainAdmissionQueue();
@@ -197,6 +198,7 @@ TEST_F(QMDeviceDiscoveryTest, SuppressedFactoriesGiveAnUnavailableDiscoveryThatN
     ScopedEnvironmentVariable disable("QM_DISABLE_DECKLINK", "Yes");
     ASSERT_TRUE(QMShouldSuppressDeckLinkFactories());
     const std::uint64_t factoriesBefore = QMDeviceDiscovery::factoryCreationCountForDiagnostics();
+    drainAdmissionQueue();
     clearCallLog();
     auto record = std::make_shared<DiscoveryRecord>();
     {
