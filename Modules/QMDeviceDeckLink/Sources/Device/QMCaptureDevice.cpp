@@ -316,7 +316,7 @@ void QMCaptureDevice::disable() {
     }
     if (failed) {
         std::lock_guard lock(stateMutex_);
-        if (ioState_.exchange(QMDeviceIOStateError, std::memory_order_acq_rel) != QMDeviceIOStateError) {
+        if (ioState_.exchange(QMDeviceIOState::error, std::memory_order_acq_rel) != QMDeviceIOState::error) {
             lifecycleGeneration_.fetch_add(2, std::memory_order_acq_rel);
         }
     }

@@ -9,13 +9,11 @@
 // Threads: every function may be called from any thread. Functions taking a StopSchedulingState say
 // whether they take its lock; the caller must not hold it when the function takes it.
 
+#include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-
-// The I/O state of a capture device, with the codes the bridge receives.
-enum class QMDeviceIOState : std::uint32_t { idle = 0, running = 1, error = 2, stopping = 3, recording = 4 };
 
 namespace QMRecordingIntegrity {
 

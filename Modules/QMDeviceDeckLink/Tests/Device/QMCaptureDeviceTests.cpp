@@ -103,7 +103,7 @@ TEST_F(QMCaptureDeviceTest, ConstructionNamesTheDeviceAndMakesItsQueues) {
     auto captureDevice = make_com_ptr<QMCaptureDevice>(deckLink);
     EXPECT_EQ(captureDevice->displayName(), "A camera");
     EXPECT_EQ(captureDevice->backingDeckLink(), deckLink.get());
-    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOStateIdle);
+    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::idle);
 
     const auto writer = captureDevice->writerQueue();
     ASSERT_TRUE(writer);

@@ -18,6 +18,7 @@
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>
 #include <QMDeckLinkSDK/DeckLinkInterfaces.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkProfileStateStore.h>
+#include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
 #include <QMDeviceDeckLink/Runtime/QMDeckLinkSDKCompatibility.h>
 #include <QMDispatch/QMDispatchQueue.h>
 #include <atomic>
@@ -27,15 +28,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-
-// The device's I/O state.
-enum QMDeviceIOState : std::int32_t {
-    QMDeviceIOStateIdle = 0,
-    QMDeviceIOStateRunning = 1,
-    QMDeviceIOStateError = 2,
-    QMDeviceIOStateStopping = 3,
-    QMDeviceIOStateRecording = 4,
-};
 
 // The queue-specific key every device's writer queue carries (with the key's own address as value),
 // so code can tell that it runs on a writer queue.
@@ -172,7 +164,7 @@ private:
 
     // State.
     std::mutex stateMutex_; // changes of ioState_ and of the lifecycle generation
-    std::atomic<QMDeviceIOState> ioState_{QMDeviceIOStateIdle};
+    std::atomic<QMDeviceIOState> ioState_{QMDeviceIOState::idle};
     std::atomic<std::uint64_t> lifecycleGeneration_{0};
     std::atomic<std::uint32_t> lifecycleChangesInFlight_{0};
 
