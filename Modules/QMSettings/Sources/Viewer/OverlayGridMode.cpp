@@ -1,3 +1,5 @@
+#include "Viewer/ViewerJSON.h"
+
 #include <QMSettings/Viewer/OverlayGridMode.h>
 
 std::string_view OverlayGridMode::rawValue() const {
@@ -37,6 +39,7 @@ std::string_view OverlayGridMode::displayLabel() const {
     return "Off";
 }
 
-QMExpected<OverlayGridMode, OverlayGridMode::DecodeError> OverlayGridMode::fromJSON(const QMJSON& value) {
+QMExpected<OverlayGridMode, OverlayGridMode::DecodeError>
+SettingsJSONCoding<OverlayGridMode>::decode(const QMJSON& value) {
     return qm_settings_json::textRawValue<OverlayGridMode>(value);
 }

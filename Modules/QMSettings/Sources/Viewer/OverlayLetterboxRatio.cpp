@@ -1,3 +1,5 @@
+#include "Viewer/ViewerJSON.h"
+
 #include <QMSettings/Viewer/OverlayLetterboxRatio.h>
 
 std::string_view OverlayLetterboxRatio::rawValue() const {
@@ -64,6 +66,6 @@ std::optional<double> OverlayLetterboxRatio::aspect() const {
 }
 
 QMExpected<OverlayLetterboxRatio, OverlayLetterboxRatio::DecodeError>
-OverlayLetterboxRatio::fromJSON(const QMJSON& value) {
+SettingsJSONCoding<OverlayLetterboxRatio>::decode(const QMJSON& value) {
     return qm_settings_json::textRawValue<OverlayLetterboxRatio>(value);
 }

@@ -3,7 +3,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +35,6 @@ public:
     std::string_view id() const { return rawValue(); }
     // Fixed English: "Off", "Thirds", "Fifths", "Crosshair".
     std::string_view displayLabel() const;
-
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<OverlayGridMode, DecodeError> fromJSON(const QMJSON& value);
 
     friend constexpr bool operator==(OverlayGridMode, OverlayGridMode) = default;
 

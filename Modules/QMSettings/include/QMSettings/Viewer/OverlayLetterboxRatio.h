@@ -3,7 +3,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,9 +41,6 @@ public:
     std::string_view displayLabel() const;
     // Width divided by height of the mask's opening; none for off.
     std::optional<double> aspect() const;
-
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<OverlayLetterboxRatio, DecodeError> fromJSON(const QMJSON& value);
 
     friend constexpr bool operator==(OverlayLetterboxRatio, OverlayLetterboxRatio) = default;
 

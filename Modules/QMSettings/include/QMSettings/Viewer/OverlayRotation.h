@@ -3,7 +3,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,10 +42,6 @@ public:
     constexpr double degrees() const { return static_cast<double>(value_); }
     // The degrees and a degree sign, such as "90°".
     std::string displayLabel() const;
-
-    QMJSON toJSON() const { return rawValue(); }
-    // A whole number (a whole-valued double counts) that is one of the four raw values.
-    static QMExpected<OverlayRotation, DecodeError> fromJSON(const QMJSON& value);
 
     friend constexpr bool operator==(OverlayRotation, OverlayRotation) = default;
 
