@@ -6,9 +6,7 @@
 #include "Viewer/ViewerJSON.h"
 
 #include <QMSettings/Slate/SlateMode.h>
-#include <QMSettings/Viewer/OverlayGridMode.h>
-#include <QMSettings/Viewer/OverlayLetterboxRatio.h>
-#include <QMSettings/Viewer/OverlayRotation.h>
+#include <QMSettings/Viewer/OverlayFraming.h>
 #include <QMSettings/Viewer/ViewerLayoutMode.h>
 #include <QMSettings/Viewer/ViewerVerticalMode.h>
 #include <cstddef>

@@ -1,8 +1,6 @@
 #include "Viewer/ViewerJSON.h"
 
-#include <QMSettings/Viewer/OverlayGridMode.h>
-#include <QMSettings/Viewer/OverlayLetterboxRatio.h>
-#include <QMSettings/Viewer/OverlayRotation.h>
+#include <QMSettings/Viewer/OverlayFraming.h>
 #include <QMSettings/Viewer/ViewerVerticalMode.h>
 #include <gtest/gtest.h>
 #include <string>

@@ -6,9 +6,7 @@
 
 #include <QMSettings/Viewer/CompPreset.h>
 #include <QMSettings/Viewer/NormalizedRect.h>
-#include <QMSettings/Viewer/OverlayGridMode.h>
-#include <QMSettings/Viewer/OverlayLetterboxRatio.h>
-#include <QMSettings/Viewer/OverlayRotation.h>
+#include <QMSettings/Viewer/OverlayFraming.h>
 #include <QMSettings/Viewer/SavedOverlayPrefs.h>
 #include <QMSettings/Viewer/ViewerVerticalMode.h>
 

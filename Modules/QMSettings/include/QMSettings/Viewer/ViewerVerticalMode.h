@@ -5,7 +5,7 @@
 // given lookup on the caller's thread).
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Viewer/OverlayRotation.h>
+#include <QMSettings/Viewer/OverlayFraming.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -1,36 +1,28 @@
 #include "Viewer/ViewerJSON.h"
 
-#include <QMSettings/Viewer/OverlayLetterboxRatio.h>
+#include <QMSettings/Viewer/OverlayFraming.h>
 
-std::string_view OverlayLetterboxRatio::rawValue() const {
-    switch (value_) {
+std::string_view OverlayGridMode::displayLabel() const {
+    switch (value()) {
     case off:
-        return "off";
-    case w16x9:
-        return "16:9";
-    case w185:
-        return "1.85";
-    case w235:
-        return "2.35";
-    case w239:
-        return "2.39";
-    case w43:
-        return "4:3";
+        return "Off";
+    case thirds:
+        return "Thirds";
+    case fifths:
+        return "Fifths";
+    case crosshair:
+        return "Crosshair";
     }
-    return "off";
+    return "Off";
 }
 
-std::optional<OverlayLetterboxRatio> OverlayLetterboxRatio::fromRawValue(std::string_view rawValue) {
-    for (OverlayLetterboxRatio value : allCases()) {
-        if (value.rawValue() == rawValue) {
-            return value;
-        }
-    }
-    return std::nullopt;
+QMExpected<OverlayGridMode, OverlayGridMode::DecodeError>
+SettingsJSONCoding<OverlayGridMode>::decode(const QMJSON& value) {
+    return qm_settings_json::textRawValue<OverlayGridMode>(value);
 }
 
 std::string_view OverlayLetterboxRatio::displayLabel() const {
-    switch (value_) {
+    switch (value()) {
     case off:
         return "Off";
     case w16x9:
@@ -48,7 +40,7 @@ std::string_view OverlayLetterboxRatio::displayLabel() const {
 }
 
 std::optional<double> OverlayLetterboxRatio::aspect() const {
-    switch (value_) {
+    switch (value()) {
     case off:
         return std::nullopt;
     case w16x9:
@@ -68,4 +60,13 @@ std::optional<double> OverlayLetterboxRatio::aspect() const {
 QMExpected<OverlayLetterboxRatio, OverlayLetterboxRatio::DecodeError>
 SettingsJSONCoding<OverlayLetterboxRatio>::decode(const QMJSON& value) {
     return qm_settings_json::textRawValue<OverlayLetterboxRatio>(value);
+}
+
+std::string OverlayRotation::displayLabel() const {
+    return std::to_string(rawValue()) + "\u00B0";
+}
+
+QMExpected<OverlayRotation, OverlayRotation::DecodeError>
+SettingsJSONCoding<OverlayRotation>::decode(const QMJSON& value) {
+    return qm_settings_json::integerRawValue<OverlayRotation>(value);
 }
