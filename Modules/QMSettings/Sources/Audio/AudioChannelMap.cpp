@@ -2,7 +2,7 @@
 #include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/Audio/AudioChannelMap.h>
-#include <QMSettings/Shared/FiniteScalarPolicy.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <algorithm>
 #include <cmath>
 

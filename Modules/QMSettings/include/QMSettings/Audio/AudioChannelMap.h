@@ -7,7 +7,7 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/Audio/AudioChannelCountOption.h>
-#include <QMSettings/Shared/ClosedRange.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <QMSettings/Shared/SettingsJSONCoding.h>
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include <QMSettings/Delivery/CloudDeliveryDestinationBinding.h>
 #include <QMSettings/Delivery/CloudDeliveryError.h>
 #include <QMSettings/Delivery/CloudDeliveryRoute.h>
-#include <QMSettings/Shared/ClosedRange.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <cstdint>
