@@ -1,7 +1,9 @@
 // Encode and decode of a large configuration document: 64 sources and 16 destinations, built from
 // the version-9 test fixture by repeating its sources and destinations.
+#include "Configuration/ConfigurationJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Configuration/QMConfiguration.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <sstream>
@@ -35,7 +37,7 @@ void BM_DecodeLargeConfiguration(benchmark::State& state) {
     const std::string text = largeDocumentText();
     for (auto _ : state) {
         auto json = qm_settings_json::parse(text);
-        auto configuration = QMConfiguration::fromJSON(json.value());
+        auto configuration = fromJSON<QMConfiguration>(json.value());
         if (!configuration) {
             state.SkipWithError("the document did not decode");
             return;
@@ -48,13 +50,13 @@ BENCHMARK(BM_DecodeLargeConfiguration)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeLargeConfiguration(benchmark::State& state) {
     const auto configuration =
-        QMConfiguration::fromJSON(qm_settings_json::parse(largeDocumentText()).value());
+        fromJSON<QMConfiguration>(qm_settings_json::parse(largeDocumentText()).value());
     if (!configuration) {
         state.SkipWithError("the document did not decode");
         return;
     }
     for (auto _ : state) {
-        auto json = configuration.value().toJSON();
+        auto json = toJSON(configuration.value());
         benchmark::DoNotOptimize(qm_settings_json::dumpIndented(json.value()));
     }
 }

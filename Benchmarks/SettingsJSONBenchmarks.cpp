@@ -4,9 +4,10 @@
 // resident memory beside the target. Peak memory is process-wide, so run one benchmark per process
 // for that figure, e.g.
 //   SettingsJSONBenchmarks --benchmark_filter=BM_ReadConfigurationOfEmptyObjects16MiB
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Configuration/ConfigurationStoragePolicy.h>
 #include <QMSettings/Configuration/NamedConfigurationStorage.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>

@@ -1,5 +1,7 @@
 // Feeds fuzzer bytes as a Final Draft file: reading never crashes, every refusal has a text, and a
 // list that parses stays within the import limits and writes out and reads back as an equal value.
+#include "SceneList/SceneListJSON.h"
+
 #include <QMScriptImport/FinalDraftSceneListParser.h>
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FinalDraftSceneListParser::maximumUniqueCharacterCount) {
         std::abort();
     }
-    const auto reread = ScreenplaySceneList::fromJSON(list->toJSON());
+    const auto reread = fromJSON<ScreenplaySceneList>(toJSON(*list));
     if (!reread || !(*reread == *list)) {
         std::abort();
     }

@@ -1,7 +1,9 @@
 // Feeds fuzzer bytes as a stored scene list: parses them, decodes the list, and checks that a decoded
 // list writes out and reads back as an equal value.
+#include "SceneList/SceneListJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/SceneList/ScreenplaySceneList.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!json) {
         return 0;
     }
-    const auto list = ScreenplaySceneList::fromJSON(*json);
+    const auto list = fromJSON<ScreenplaySceneList>(*json);
     if (!list) {
         return 0;
     }
-    const auto reread = ScreenplaySceneList::fromJSON(list->toJSON());
+    const auto reread = fromJSON<ScreenplaySceneList>(toJSON(*list));
     if (!reread || !(*reread == *list)) {
         std::abort();
     }

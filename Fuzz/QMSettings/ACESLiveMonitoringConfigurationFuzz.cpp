@@ -1,6 +1,8 @@
 // Decodes the bytes as an ACES live monitoring selection; a decoded selection must round-trip.
+#include "Look/LookJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Look/ACESLiveMonitoringConfiguration.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    const auto configuration = ACESLiveMonitoringConfiguration::fromJSON(json.value());
+    const auto configuration = fromJSON<ACESLiveMonitoringConfiguration>(json.value());
     if (!configuration) {
         return 0;
     }
-    const auto again = ACESLiveMonitoringConfiguration::fromJSON(configuration->toJSON());
+    const auto again = fromJSON<ACESLiveMonitoringConfiguration>(toJSON(*configuration));
     if (!again || !(again.value() == configuration.value())) {
         __builtin_trap();
     }

@@ -1,8 +1,10 @@
 // Feeds fuzzer bytes to the camera input colour space's stored form: a raw value that decodes must
 // write back the same text and give a reference for ACES 2.0 exactly when it is a log encoding;
 // JSON that decodes must write out and read back equal.
+#include "Look/LookJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Look/CameraInputColorSpace.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!json) {
         return 0;
     }
-    const auto decoded = CameraInputColorSpace::fromJSON(*json);
+    const auto decoded = fromJSON<CameraInputColorSpace>(*json);
     if (decoded) {
-        const auto reread = CameraInputColorSpace::fromJSON(decoded->toJSON());
+        const auto reread = fromJSON<CameraInputColorSpace>(toJSON(*decoded));
         if (!reread || !(*reread == *decoded)) {
             std::abort();
         }

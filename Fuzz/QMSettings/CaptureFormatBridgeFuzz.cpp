@@ -1,12 +1,13 @@
 // Turns the bytes (JSON) into an engine bridge dictionary and reads it as a UVC format state, a
 // DeckLink format state, an AJA link state and an audio clock drift receipt. Whatever is read must
 // keep the states' invariants.
+#include "Shared/SettingsJSON.h"
+
 #include <QMFoundationKit/QMPropertyListValue.h>
 #include <QMSettings/Audio/AudioClockDriftReceipt.h>
 #include <QMSettings/Capture/AJACaptureLinkState.h>
 #include <QMSettings/Capture/DeckLinkCaptureFormatState.h>
 #include <QMSettings/Capture/UVCCaptureFormatState.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <limits>

@@ -1,8 +1,10 @@
 // Decodes the bytes as a saved UVC selection and as a saved card input selection; whatever decodes
 // must encode and decode back to an equal value.
+#include "Capture/CaptureJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Capture/CaptureInputFormatSelection.h>
 #include <QMSettings/Capture/UVCCaptureFormatSelection.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,11 +12,11 @@
 namespace {
 
 template <class Selection> void checkRoundTrip(const QMJSON& json) {
-    const auto decoded = Selection::fromJSON(json);
+    const auto decoded = fromJSON<Selection>(json);
     if (!decoded) {
         return;
     }
-    const auto again = Selection::fromJSON(decoded->toJSON());
+    const auto again = fromJSON<Selection>(toJSON(*decoded));
     if (!again || !(again.value() == decoded.value())) {
         __builtin_trap();
     }

@@ -1,6 +1,8 @@
 // Chapter marker JSON from arbitrary bytes: decoding never throws or crashes, and whatever decodes
 // writes back to JSON that decodes to the same marker.
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "Shared/SettingsJSON.h"
+#include "Take/TakeJSON.h"
+
 #include <QMSettings/Take/ChapterMarker.h>
 #include <cstddef>
 #include <cstdint>
@@ -12,17 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    const auto marker = ChapterMarker::fromJSON(*json);
+    const auto marker = fromJSON<ChapterMarker>(*json);
     if (!marker) {
         (void)marker.error().description();
         return 0;
     }
     (void)marker->timecodeString();
-    const auto encoded = marker->toJSON();
+    const auto encoded = toJSON(*marker);
     if (!encoded) {
         std::abort(); // a decoded marker holds only finite numbers
     }
-    const auto again = ChapterMarker::fromJSON(*encoded);
+    const auto again = fromJSON<ChapterMarker>(*encoded);
     if (!again || !(*again == *marker)) {
         std::abort();
     }

@@ -1,7 +1,9 @@
 // Clip metadata from arbitrary bytes: the report evidence, focus distance and colour space decoders
 // it holds never throw or crash and round-trip what they accept; the reel rules take any text,
 // including bytes that are not UTF-8, without crashing.
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "ShotReport/ShotReportJSON.h"
+#include "Take/TakeJSON.h"
+
 #include <QMSettings/Take/ClipMetadata.h>
 #include <cstddef>
 #include <cstdint>
@@ -48,16 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    if (const auto distance = QMLensFocusDistance::fromJSON(*json)) {
+    if (const auto distance = fromJSON<QMLensFocusDistance>(*json)) {
         (void)distance->reportText();
-        if (!(QMLensFocusDistance::fromJSON(distance->toJSON()).value() == *distance)) {
+        if (!(fromJSON<QMLensFocusDistance>(toJSON(*distance)).value() == *distance)) {
             std::abort();
         }
         metadata.stampReportReadings(QMCameraReportReading(*distance, std::nullopt, QMDate{}, std::nullopt,
                                                            std::nullopt, std::nullopt),
                                      QMDate{});
     }
-    if (const auto space = QMSDIOutputColorSpace::fromJSON(*json)) {
+    if (const auto space = fromJSON<QMSDIOutputColorSpace>(*json)) {
         (void)space->reportText();
     }
     (void)std::hash<ClipMetadata>{}(metadata);

@@ -1,8 +1,10 @@
 // Cloud delivery project settings JSON from arbitrary bytes: decoding never throws or crashes;
 // whatever decodes writes back to JSON that decodes to the same settings with the same hash;
 // settings that pass storage validation keep to the limits and bind each role at most once.
+#include "Delivery/DeliveryJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Delivery/CloudDeliveryProjectSettings.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,19 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    if (const auto binding = CloudDeliveryDestinationBinding::fromJSON(*json)) {
-        const auto again = CloudDeliveryDestinationBinding::fromJSON(binding->toJSON());
+    if (const auto binding = fromJSON<CloudDeliveryDestinationBinding>(*json)) {
+        const auto again = fromJSON<CloudDeliveryDestinationBinding>(toJSON(*binding));
         if (!again || !(*again == *binding)) {
             std::abort();
         }
     }
-    const auto settings = CloudDeliveryProjectSettings::fromJSON(*json);
+    const auto settings = fromJSON<CloudDeliveryProjectSettings>(*json);
     if (!settings) {
         (void)settings.error().description();
         return 0;
     }
-    const auto again = CloudDeliveryProjectSettings::fromJSON(
-        qm_settings_json::parse(qm_settings_json::dumpCompact(settings->toJSON()).value()).value());
+    const auto again = fromJSON<CloudDeliveryProjectSettings>(
+        qm_settings_json::parse(qm_settings_json::dumpCompact(toJSON(*settings)).value()).value());
     if (!again || !(*again == *settings) ||
         std::hash<CloudDeliveryProjectSettings>{}(*again) !=
             std::hash<CloudDeliveryProjectSettings>{}(*settings)) {

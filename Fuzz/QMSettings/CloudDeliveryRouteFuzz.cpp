@@ -2,9 +2,11 @@
 // writes back to JSON that decodes to the same route; a route that validates has a folder the
 // provider rules accept, and its identity survives its own JSON form. The same bytes are also read
 // as a route identity.
+#include "Delivery/DeliveryJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Delivery/CloudDeliveryRoute.h>
 #include <QMSettings/Delivery/CloudDeliveryValidation.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,21 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    if (const auto identity = CloudDeliveryRouteIdentity::fromJSON(*json)) {
-        const auto again = CloudDeliveryRouteIdentity::fromJSON(identity->toJSON());
+    if (const auto identity = fromJSON<CloudDeliveryRouteIdentity>(*json)) {
+        const auto again = fromJSON<CloudDeliveryRouteIdentity>(toJSON(*identity));
         if (!again || !(*again == *identity) ||
             std::hash<CloudDeliveryRouteIdentity>{}(*again) !=
                 std::hash<CloudDeliveryRouteIdentity>{}(*identity)) {
             std::abort();
         }
     }
-    const auto route = CloudDeliveryRoute::fromJSON(*json);
+    const auto route = fromJSON<CloudDeliveryRoute>(*json);
     if (!route) {
         (void)route.error().description();
         return 0;
     }
-    const auto again = CloudDeliveryRoute::fromJSON(
-        qm_settings_json::parse(qm_settings_json::dumpCompact(route->toJSON()).value()).value());
+    const auto again = fromJSON<CloudDeliveryRoute>(
+        qm_settings_json::parse(qm_settings_json::dumpCompact(toJSON(*route)).value()).value());
     if (!again || !(*again == *route)) {
         std::abort();
     }
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     const CloudDeliveryRouteIdentity identity = route->identity();
-    const auto identityAgain = CloudDeliveryRouteIdentity::fromJSON(identity.toJSON());
+    const auto identityAgain = fromJSON<CloudDeliveryRouteIdentity>(toJSON(identity));
     if (!identityAgain || !(*identityAgain == identity)) {
         std::abort();
     }

@@ -2,6 +2,11 @@
 // choices: as raw value text (a preset, growing-file mode, auto-split interval or container that
 // decodes must write back the same text; the record resolution reader never fails) and, when they
 // parse as JSON, to the JSON decoders, whose decoded values must write out and read back equal.
+#include "Destination/DestinationJSON.h"
+#include "Look/LookJSON.h"
+#include "Recording/RecordingJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Destination/AVPreset.h>
 #include <QMSettings/Destination/AutoSplitInterval.h>
 #include <QMSettings/Destination/EditWhileIngest.h>
@@ -12,7 +17,6 @@
 #include <QMSettings/Look/CameraInputColorSpace.h>
 #include <QMSettings/Recording/ClassicRecording.h>
 #include <QMSettings/Recording/RecordResolution.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +26,11 @@
 namespace {
 
 template <class T> void checkJSONRoundTrip(const QMJSON& json) {
-    const auto value = T::fromJSON(json);
+    const auto value = fromJSON<T>(json);
     if (!value) {
         return;
     }
-    const auto reread = T::fromJSON(value->toJSON());
+    const auto reread = fromJSON<T>(toJSON(*value));
     if (!reread || !(*reread == *value)) {
         std::abort();
     }

@@ -1,8 +1,10 @@
 // Configuration documents from arbitrary bytes: decoding and migration never throw or crash, a decoded
 // document always encodes, and a current-version document reads back from its own encoding and
 // encodes to the same JSON again.
+#include "Configuration/ConfigurationJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Configuration/QMConfiguration.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    const auto configuration = QMConfiguration::fromJSON(*json);
+    const auto configuration = fromJSON<QMConfiguration>(*json);
     if (!configuration) {
         (void)configuration.error().description();
         return 0;
@@ -21,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (configuration->schemaVersion < QMConfiguration::oldestReadableSchemaVersion) {
         std::abort();
     }
-    const auto encoded = configuration->toJSON();
+    const auto encoded = toJSON(*configuration);
     if (!encoded) {
         // Decoded numbers came from JSON text and are finite.
         std::abort();
@@ -32,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!version || *version < 5 || *version > QMConfiguration::currentSchemaVersion) {
         return 0;
     }
-    const auto again = QMConfiguration::fromJSON(*encoded);
+    const auto again = fromJSON<QMConfiguration>(*encoded);
     if (!again || again->schemaVersion != QMConfiguration::currentSchemaVersion) {
         std::abort();
     }
-    const auto reencoded = again->toJSON();
+    const auto reencoded = toJSON(*again);
     if (!reencoded || !(*reencoded == *encoded)) {
         std::abort();
     }

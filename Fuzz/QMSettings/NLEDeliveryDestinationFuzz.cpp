@@ -1,9 +1,11 @@
 // NLE delivery destination JSON from arbitrary bytes: decoding never throws or crashes; whatever
 // decodes writes back to JSON that decodes to the same destination, validates without crashing and
 // has a 64-digit identity. The same bytes are also read as a final-file timecode.
+#include "Delivery/DeliveryJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Delivery/NLEDeliveryDestination.h>
 #include <QMSettings/Delivery/NLEFinalFileTimecode.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,19 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    if (const auto timecode = NLEFinalFileTimecode::fromJSON(*json)) {
-        const auto again = NLEFinalFileTimecode::fromJSON(timecode->toJSON());
+    if (const auto timecode = fromJSON<NLEFinalFileTimecode>(*json)) {
+        const auto again = fromJSON<NLEFinalFileTimecode>(toJSON(*timecode));
         if (!again || !(*again == *timecode)) {
             std::abort();
         }
     }
-    const auto destination = NLEDeliveryDestination::fromJSON(*json);
+    const auto destination = fromJSON<NLEDeliveryDestination>(*json);
     if (!destination) {
         (void)destination.error().description();
         return 0;
     }
-    const auto again = NLEDeliveryDestination::fromJSON(
-        qm_settings_json::parse(qm_settings_json::dumpCompact(destination->toJSON()).value()).value());
+    const auto again = fromJSON<NLEDeliveryDestination>(
+        qm_settings_json::parse(qm_settings_json::dumpCompact(toJSON(*destination)).value()).value());
     if (!again || !(*again == *destination)) {
         std::abort();
     }

@@ -2,8 +2,10 @@
 // whatever decodes writes back to JSON that decodes to the same settings with the same hash;
 // storage validation gives the same answer for both; removing Resolve delivery leaves no Resolve
 // destination and is idempotent.
+#include "Delivery/DeliveryJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Delivery/NLEDeliveryProjectSettings.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    const auto settings = NLEDeliveryProjectSettings::fromJSON(*json);
+    const auto settings = fromJSON<NLEDeliveryProjectSettings>(*json);
     if (!settings) {
         (void)settings.error().description();
         return 0;
     }
-    const auto again = NLEDeliveryProjectSettings::fromJSON(
-        qm_settings_json::parse(qm_settings_json::dumpCompact(settings->toJSON()).value()).value());
+    const auto again = fromJSON<NLEDeliveryProjectSettings>(
+        qm_settings_json::parse(qm_settings_json::dumpCompact(toJSON(*settings)).value()).value());
     if (!again || !(*again == *settings) ||
         std::hash<NLEDeliveryProjectSettings>{}(*again) !=
             std::hash<NLEDeliveryProjectSettings>{}(*settings)) {

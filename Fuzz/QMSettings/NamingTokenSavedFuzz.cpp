@@ -1,8 +1,9 @@
 // Feeds fuzzer bytes as one stored naming token: parses them, decodes the saved form, and checks that
 // the token it gives saves to a form that gives the same token again, and that the saved form writes
 // out and reads back unchanged.
+#include "Naming/NamingJSON.h"
+
 #include <QMSettings/Naming/NamingToken.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!json) {
         return 0;
     }
-    const auto saved = SavedNamingToken::fromJSON(*json);
+    const auto saved = fromJSON<SavedNamingToken>(*json);
     if (!saved) {
         return 0;
     }
-    const auto reread = SavedNamingToken::fromJSON(saved->toJSON());
+    const auto reread = fromJSON<SavedNamingToken>(toJSON(*saved));
     if (!reread || !(*reread == *saved)) {
         std::abort();
     }

@@ -1,6 +1,8 @@
 // Decodes the bytes as a normalised rectangle; a decoded rectangle must round-trip, and its
 // sanitised form must lie inside the picture and be stable.
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "Shared/SettingsJSON.h"
+#include "Viewer/ViewerJSON.h"
+
 #include <QMSettings/Viewer/NormalizedRect.h>
 #include <cmath>
 #include <cstddef>
@@ -13,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    const auto rect = NormalizedRect::fromJSON(json.value());
+    const auto rect = fromJSON<NormalizedRect>(json.value());
     if (!rect) {
         return 0;
     }
-    const auto again = NormalizedRect::fromJSON(rect->toJSON());
+    const auto again = fromJSON<NormalizedRect>(toJSON(*rect));
     if (!again || !(again.value() == rect.value())) {
         __builtin_trap();
     }

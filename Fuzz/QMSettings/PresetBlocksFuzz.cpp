@@ -1,8 +1,10 @@
 // Preset metadata and automation blocks from arbitrary bytes: reading never throws or crashes,
 // whatever reads writes back to an equal block, and validation and landing accept any block.
+#include "RecordingPreset/RecordingPresetJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/RecordingPreset/PresetAutomationBlock.h>
 #include <QMSettings/RecordingPreset/PresetMetadataBlock.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,17 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parsed) {
         return 0;
     }
-    if (const auto metadata = RecordingConfigurationPresetMetadata::fromJSON(*parsed)) {
+    if (const auto metadata = fromJSON<RecordingConfigurationPresetMetadata>(*parsed)) {
         (void)metadata->validate();
-        const auto again = RecordingConfigurationPresetMetadata::fromJSON(metadata->toJSON());
+        const auto again = fromJSON<RecordingConfigurationPresetMetadata>(toJSON(*metadata));
         if (!again || !(*again == *metadata)) {
             std::abort();
         }
         ClipMetadata live;
         metadata->apply(live);
     }
-    if (const auto automation = RecordingConfigurationPresetAutomation::fromJSON(*parsed)) {
-        const auto again = RecordingConfigurationPresetAutomation::fromJSON(automation->toJSON());
+    if (const auto automation = fromJSON<RecordingConfigurationPresetAutomation>(*parsed)) {
+        const auto again = fromJSON<RecordingConfigurationPresetAutomation>(toJSON(*automation));
         if (!again || !(*again == *automation)) {
             std::abort();
         }

@@ -1,6 +1,8 @@
 // Feeds fuzzer bytes as the stored shot report columns: parses them, decodes the preferences, and
 // checks that decoded preferences write out and read back as an equal value with a sane visible list.
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "Shared/SettingsJSON.h"
+#include "ShotReport/ShotReportJSON.h"
+
 #include <QMSettings/ShotReport/QMShotReportPreferences.h>
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!json) {
         return 0;
     }
-    const auto preferences = QMShotReportPreferences::fromJSON(*json);
+    const auto preferences = fromJSON<QMShotReportPreferences>(*json);
     if (!preferences) {
         return 0;
     }
-    const auto reread = QMShotReportPreferences::fromJSON(preferences->toJSON());
+    const auto reread = fromJSON<QMShotReportPreferences>(toJSON(*preferences));
     if (!reread || !(*reread == *preferences)) {
         std::abort();
     }

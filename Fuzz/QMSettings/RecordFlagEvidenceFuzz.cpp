@@ -4,11 +4,12 @@
 // list of ancillary packets (did, sdid, lineNumber, payloadLength, payloadPrefixHex) whose labels
 // and observations must be computable and a list must never differ from itself, and "vpid" as a
 // payload identifier summary whose diagnostic line must be computable.
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Capture/AncPacketSummary.h>
 #include <QMSettings/Capture/VPIDObservationSummary.h>
 #include <QMSettings/Recording/CameraRecordTransportReceipt.h>
 #include <QMSettings/Recording/RecordFlagEvidence.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

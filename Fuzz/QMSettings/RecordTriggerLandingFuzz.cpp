@@ -4,13 +4,14 @@
 // "autoRecordStopDelaySeconds", "recordFlagPacketDropoutPolicy", "recordFlagOutageResumePolicy",
 // "preRecordSeconds", plus "backend" to land against). Every landing must give a usable value: a
 // trigger mode the backend offers, a mask cleared off the user-bit axis, a delay in range.
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Recording/AutoRecordStopDelayPolicy.h>
 #include <QMSettings/Recording/AutoRecordTriggerMode.h>
 #include <QMSettings/Recording/PreRecordSecondsPolicy.h>
 #include <QMSettings/Recording/RecordFlagOutageResume.h>
 #include <QMSettings/Recording/RecordFlagPacketDropoutPolicy.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,9 @@
 // Recorded clip JSON from arbitrary bytes, as any store reads it back: a single record or a list.
 // Decoding never throws or crashes, and whatever decodes writes back to JSON that decodes to the same
 // record, through the text form the stores keep.
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "Shared/SettingsJSON.h"
+#include "Take/TakeJSON.h"
+
 #include <QMSettings/Take/RecordedClip.h>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,7 @@
 namespace {
 
 void checkRoundTrip(const RecordedClip& clip) {
-    const auto encoded = clip.toJSON();
+    const auto encoded = toJSON(clip);
     if (!encoded) {
         std::abort(); // a decoded record holds only finite numbers
     }
@@ -23,7 +25,7 @@ void checkRoundTrip(const RecordedClip& clip) {
     if (!reparsed) {
         std::abort();
     }
-    const auto again = RecordedClip::fromJSON(*reparsed);
+    const auto again = fromJSON<RecordedClip>(*reparsed);
     if (!again || !(*again == clip)) {
         std::abort();
     }
@@ -36,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    if (const auto clip = RecordedClip::fromJSON(*json)) {
+    if (const auto clip = fromJSON<RecordedClip>(*json)) {
         (void)std::hash<RecordedClip>{}(*clip);
         checkRoundTrip(*clip);
     } else {
         (void)clip.error().description();
     }
-    if (const auto clips = RecordedClip::fromJSONArray(*json)) {
+    if (const auto clips = SettingsJSONCoding<RecordedClip>::decodeArray(*json)) {
         for (const RecordedClip& clip : *clips) {
             checkRoundTrip(clip);
         }

@@ -3,12 +3,14 @@
 // channel count of map entries), and,
 // when they parse as JSON, to the codec, sample rate and bit rate decoders, whose decoded values must
 // write out and read back equal.
+#include "Audio/AudioJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Audio/AudioTrackConfig.h>
 #include <QMSettings/Audio/RecordingAudioBitrate.h>
 #include <QMSettings/Audio/RecordingAudioCodec.h>
 #include <QMSettings/Audio/RecordingAudioPolicy.h>
 #include <QMSettings/Audio/RecordingAudioSampleRate.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,11 +21,11 @@
 namespace {
 
 template <class T> void checkJSONRoundTrip(const QMJSON& json) {
-    const auto value = T::fromJSON(json);
+    const auto value = fromJSON<T>(json);
     if (!value) {
         return;
     }
-    const auto reread = T::fromJSON(value->toJSON());
+    const auto reread = fromJSON<T>(toJSON(*value));
     if (!reread || !(*reread == *value)) {
         std::abort();
     }

@@ -1,6 +1,8 @@
 // Saved clip metadata from arbitrary bytes: decoding never throws or crashes, the validity test and
 // the guard clearing take any record, and whatever decodes and can be written reads back equal.
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "Shared/SettingsJSON.h"
+#include "Take/TakeJSON.h"
+
 #include <QMSettings/Take/SavedClipMetadata.h>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    auto metadata = SavedClipMetadata::fromJSON(*json, "metadata");
+    auto metadata = fromJSON<SavedClipMetadata>(*json, "metadata");
     if (!metadata) {
         (void)metadata.error().description();
         return 0;
@@ -25,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)metadata->hasValidV3PersistedValues();
     (void)metadata->confirmedFilenameReel();
-    const auto encoded = metadata->toJSON();
+    const auto encoded = toJSON(*metadata);
     if (encoded) {
-        auto again = SavedClipMetadata::fromJSON(*encoded);
+        auto again = fromJSON<SavedClipMetadata>(*encoded);
         metadata->v3ValueFieldsPresent = true;
         if (!again || !(*again == *metadata)) {
             std::abort();

@@ -1,6 +1,9 @@
 // Saved slates and saved overlay preferences from arbitrary bytes: decoding never throws or crashes,
 // and whatever decodes writes and reads back equal.
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "Shared/SettingsJSON.h"
+#include "Slate/SlateJSON.h"
+#include "Viewer/ViewerJSON.h"
+
 #include <QMSettings/Slate/SavedSlate.h>
 #include <QMSettings/Viewer/SavedOverlayPrefs.h>
 #include <cstddef>
@@ -13,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    if (const auto slate = SavedSlate::fromJSON(*json)) {
-        const auto again = SavedSlate::fromJSON(slate->toJSON());
+    if (const auto slate = fromJSON<SavedSlate>(*json)) {
+        const auto again = fromJSON<SavedSlate>(toJSON(*slate));
         if (!again || !(*again == *slate)) {
             std::abort();
         }
     }
-    if (const auto prefs = SavedOverlayPrefs::fromJSON(*json)) {
-        const auto again = SavedOverlayPrefs::fromJSON(prefs->toJSON());
+    if (const auto prefs = fromJSON<SavedOverlayPrefs>(*json)) {
+        const auto again = fromJSON<SavedOverlayPrefs>(toJSON(*prefs));
         if (!again || !(*again == *prefs)) {
             std::abort();
         }

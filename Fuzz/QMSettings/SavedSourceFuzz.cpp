@@ -1,6 +1,8 @@
 // Saved sources from arbitrary bytes: decoding never throws or crashes, and whatever decodes and can
 // be written reads back equal (reading normalises, and normalised values stay as they are).
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "Shared/SettingsJSON.h"
+#include "Source/SourceJSON.h"
+
 #include <QMSettings/Source/SavedSource.h>
 #include <cstddef>
 #include <cstdint>
@@ -12,18 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    auto source = SavedSource::fromJSON(*json);
+    auto source = fromJSON<SavedSource>(*json);
     if (!source) {
         (void)source.error().description();
         return 0;
     }
-    const auto encoded = source->toJSON();
+    const auto encoded = toJSON(*source);
     if (!encoded) {
         // Only a number beyond the double range can get here.
         (void)encoded.error().description();
         return 0;
     }
-    auto again = SavedSource::fromJSON(*encoded);
+    auto again = fromJSON<SavedSource>(*encoded);
     if (!again) {
         std::abort();
     }

@@ -1,7 +1,9 @@
 // Decodes the bytes as a signal interpretation; a decoded value must round-trip and map onto a
 // valid engine code.
+#include "Look/LookJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Look/SignalInterpretation.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -18,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) {
         return 0;
     }
-    if (const auto interpretation = SignalInterpretation::fromJSON(json.value())) {
-        const auto again = SignalInterpretation::fromJSON(interpretation->toJSON());
+    if (const auto interpretation = fromJSON<SignalInterpretation>(json.value())) {
+        const auto again = fromJSON<SignalInterpretation>(toJSON(*interpretation));
         if (!again || !(again.value() == interpretation.value()) || interpretation->engineValue() < 0 ||
             interpretation->engineValue() > 5) {
             __builtin_trap();

@@ -1,11 +1,12 @@
 // Feeds fuzzer bytes to the viewer and slate decoders: as layout text (which must read back unchanged
 // once written) and, when they parse as JSON, to the JSON decoders of the slate mode and the overlay
 // framing options, whose decoded values must write out and read back equal.
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "Shared/SettingsJSON.h"
+#include "Slate/SlateJSON.h"
+#include "Viewer/ViewerJSON.h"
+
 #include <QMSettings/Slate/SlateMode.h>
-#include <QMSettings/Viewer/OverlayGridMode.h>
-#include <QMSettings/Viewer/OverlayLetterboxRatio.h>
-#include <QMSettings/Viewer/OverlayRotation.h>
+#include <QMSettings/Viewer/OverlayFraming.h>
 #include <QMSettings/Viewer/ViewerLayoutMode.h>
 #include <QMSettings/Viewer/ViewerVerticalMode.h>
 #include <cstddef>
@@ -16,11 +17,11 @@
 namespace {
 
 template <class T> void checkJSONRoundTrip(const QMJSON& json) {
-    const auto value = T::fromJSON(json);
+    const auto value = fromJSON<T>(json);
     if (!value) {
         return;
     }
-    const auto reread = T::fromJSON(value->toJSON());
+    const auto reread = fromJSON<T>(toJSON(*value));
     if (!reread || !(*reread == *value)) {
         std::abort();
     }

@@ -1,4 +1,5 @@
 #include "Assembler/ScriptImportCounting.h"
+#include "SceneList/SceneListJSON.h"
 
 #include <QMFoundation/QMBoundedFileIO.h>
 #include <QMScriptImport/FinalDraftSceneListParser.h>
@@ -101,7 +102,7 @@ TEST(FinalDraftSceneListParser, ParseAssemblesTheFixture) {
     EXPECT_EQ(list->characters,
               (std::vector<std::string>{"ANNA", "CARLA (V.O.)", "NARRATOR", "BOB", "JOSÉ"}));
     // The stored form reads back as the same list.
-    EXPECT_EQ(ScreenplaySceneList::fromJSON(list->toJSON()).value(), *list);
+    EXPECT_EQ(fromJSON<ScreenplaySceneList>(toJSON(*list)).value(), *list);
 }
 
 TEST(FinalDraftSceneListParser, HostileFixturesAreRefused) {

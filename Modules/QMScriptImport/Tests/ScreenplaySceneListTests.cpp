@@ -1,3 +1,5 @@
+#include "SceneList/SceneListJSON.h"
+
 #include <QMScriptImport/FinalDraftSceneListParser.h>
 #include <QMSettings/SceneList/ScreenplaySceneList.h>
 #include <gtest/gtest.h>
@@ -33,7 +35,7 @@ constexpr std::string_view kGolden = R"({
 } // namespace
 
 TEST(ScreenplaySceneList, GoldenDocumentDecodes) {
-    const auto list = ScreenplaySceneList::fromJSON(parsed(kGolden));
+    const auto list = fromJSON<ScreenplaySceneList>(parsed(kGolden));
     ASSERT_TRUE(list.hasValue());
     ASSERT_EQ(list->scenes.size(), 2u);
     EXPECT_EQ(list->scenes[0].id, QMUUID::fromString(kSceneA));
@@ -41,7 +43,7 @@ TEST(ScreenplaySceneList, GoldenDocumentDecodes) {
     EXPECT_EQ(list->scenes[0].number, "12A");
     EXPECT_EQ(list->scenes[0].slug, "INT. KITCHEN - NIGHT");
     EXPECT_EQ(list->scenes[0].page, "3");
-    EXPECT_EQ(list->scenes[0].otherMembers, QMJSON::object());
+    EXPECT_EQ(list->scenes[0].otherMembers, "{}");
     EXPECT_EQ(list->scenes[1].number, std::nullopt);
     EXPECT_EQ(list->scenes[1].page, std::nullopt);
     EXPECT_EQ(list->scenes[1].id, QMUUID::fromString(kSceneB));
@@ -51,21 +53,21 @@ TEST(ScreenplaySceneList, GoldenDocumentDecodes) {
     EXPECT_EQ(list->sourceFilename, "script.fdx");
     EXPECT_EQ(list->sourceFormat, ScriptImportFormat::finalDraft);
     EXPECT_EQ(list->diagnostics, (ScriptImportDiagnostics{std::nullopt, std::nullopt, "S#N", 2, 9}));
-    EXPECT_EQ(list->otherMembers, parsed(R"({"futureMember": {"kept": true}})"));
+    EXPECT_EQ(list->otherMembers, R"({"futureMember":{"kept":true}})");
 }
 
 TEST(ScreenplaySceneList, RoundTripKeepsEveryMemberIncludingThoseItDoesNotRead) {
-    const auto list = ScreenplaySceneList::fromJSON(parsed(kGolden)).value();
-    const QMJSON written = list.toJSON();
+    const auto list = fromJSON<ScreenplaySceneList>(parsed(kGolden)).value();
+    const QMJSON written = toJSON(list);
     // UUIDs are written upper case; every other member comes back as it was.
     QMJSON expected = parsed(kGolden);
     expected["scenes"][0]["id"] = std::string(kSceneA);
     expected["scenes"][1]["characters"] = QMJSON::array();
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(ScreenplaySceneList::fromJSON(written).value(), list);
+    EXPECT_EQ(fromJSON<ScreenplaySceneList>(written).value(), list);
 
     const auto reread =
-        ScreenplaySceneList::fromJSON(parsed(qm_settings_json::dumpCompact(written).value())).value();
+        fromJSON<ScreenplaySceneList>(parsed(qm_settings_json::dumpCompact(written).value())).value();
     EXPECT_EQ(reread, list);
 }
 
@@ -76,24 +78,24 @@ TEST(ScreenplaySceneList, OptionalMembersAreLeftOutWhenAbsent) {
     scene.slug = "INT. HALL";
     scene.characters = {"ANNA"};
     list.scenes.push_back(scene);
-    const QMJSON written = list.toJSON();
+    const QMJSON written = toJSON(list);
     EXPECT_EQ(written,
               parsed(R"({"scenes": [{"id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "slug": "INT. HALL",
                                               "characters": ["ANNA"]}], "characters": [],
                                   "sourceFormat": "finalDraft", "diagnostics": {}})"));
-    EXPECT_EQ(ScreenplaySceneList::fromJSON(written).value(), list);
+    EXPECT_EQ(fromJSON<ScreenplaySceneList>(written).value(), list);
 
     // A carried member never overrides what the model holds, and a carried selection is not kept
     // when the model holds none.
-    list.otherMembers = parsed(R"({"characters": ["STALE"], "selectedSceneID": "STALE", "extra": 1})");
-    const QMJSON rewritten = list.toJSON();
+    list.otherMembers = R"({"characters": ["STALE"], "selectedSceneID": "STALE", "extra": 1})";
+    const QMJSON rewritten = toJSON(list);
     EXPECT_EQ(rewritten["characters"], QMJSON::array());
     EXPECT_FALSE(rewritten.contains("selectedSceneID"));
     EXPECT_EQ(rewritten["extra"], 1);
 }
 
 TEST(ScreenplaySceneList, MissingOrNullOptionalMembersReadAsNothing) {
-    const auto list = ScreenplaySceneList::fromJSON(parsed(
+    const auto list = fromJSON<ScreenplaySceneList>(parsed(
         R"({"scenes": [{"id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "slug": "", "characters": null},
                        {"id": "0B8C1D2E-3F40-4152-8364-758697A8B9CA", "slug": "X"}],
             "characters": [], "selectedSceneID": null})"));
@@ -166,7 +168,7 @@ TEST(ScreenplaySceneList, HostileDocumentsFailWithThePathOfTheFirstBadMember) {
     for (const Case& c : cases) {
         const auto json = qm_settings_json::parse(c.json);
         ASSERT_TRUE(json.hasValue()) << c.json;
-        const auto list = ScreenplaySceneList::fromJSON(*json);
+        const auto list = fromJSON<ScreenplaySceneList>(*json);
         ASSERT_FALSE(list.hasValue()) << c.json;
         EXPECT_EQ(list.error(), (ScreenplaySceneListDecodingError{c.reason, c.path})) << c.json;
     }
@@ -177,11 +179,11 @@ TEST(ScreenplaySceneList, EveryFormatRoundTripsThroughItsRawValue) {
         ScreenplaySceneList list(
             {}, {"ANNA"}, "a.csv", std::nullopt, format,
             ScriptImportDiagnostics{"UTF-8", "TAB", std::nullopt, std::nullopt, std::nullopt});
-        const QMJSON written = list.toJSON();
+        const QMJSON written = toJSON(list);
         EXPECT_EQ(written["sourceFormat"], std::string(format.rawValue()));
         EXPECT_EQ(written["diagnostics"],
                   parsed(R"({"textEncodingName": "UTF-8", "delimiterToken": "TAB"})"));
-        EXPECT_EQ(ScreenplaySceneList::fromJSON(written).value(), list);
+        EXPECT_EQ(fromJSON<ScreenplaySceneList>(written).value(), list);
     }
 }
 

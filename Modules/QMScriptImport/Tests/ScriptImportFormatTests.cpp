@@ -1,3 +1,5 @@
+#include "SceneList/SceneListJSON.h"
+
 #include <QMScriptImport/ScriptImportError.h>
 #include <QMSettings/SceneList/ScriptImportDiagnostics.h>
 #include <QMSettings/SceneList/ScriptImportFormat.h>
@@ -63,14 +65,14 @@ TEST(ScriptImportFormat, RawValuesBadgesAndHeuristics) {
         EXPECT_EQ(row.format.badgeLocalizationKey(), row.badge);
         EXPECT_EQ(qm_script_import::englishText(row.format.badgeLocalizationKey()), row.english);
         EXPECT_EQ(row.format.isHeuristic(), row.heuristic);
-        EXPECT_EQ(row.format.toJSON(), QMJSON(row.raw));
-        EXPECT_EQ(ScriptImportFormat::fromJSON(row.format.toJSON()).value(), row.format);
+        EXPECT_EQ(toJSON(row.format), QMJSON(row.raw));
+        EXPECT_EQ(fromJSON<ScriptImportFormat>(toJSON(row.format)).value(), row.format);
         seen.insert(row.format);
     }
     EXPECT_EQ(seen.size(), 3u);
-    EXPECT_EQ(ScriptImportFormat::fromJSON(QMJSON("FinalDraft")).error(),
+    EXPECT_EQ(fromJSON<ScriptImportFormat>(QMJSON("FinalDraft")).error(),
               ScriptImportFormat::DecodeError::unknownRawValue);
-    EXPECT_EQ(ScriptImportFormat::fromJSON(QMJSON(1)).error(), ScriptImportFormat::DecodeError::notAText);
+    EXPECT_EQ(fromJSON<ScriptImportFormat>(QMJSON(1)).error(), ScriptImportFormat::DecodeError::notAText);
     EXPECT_EQ(ScriptImportFormat::fromRawValue("fdx"), std::nullopt);
 }
 
@@ -102,18 +104,18 @@ TEST(ScriptImportDiagnostics, SummaryLinesFollowThePresentFields) {
 }
 
 TEST(ScriptImportDiagnostics, JSONWritesOnlyPresentFields) {
-    EXPECT_EQ(ScriptImportDiagnostics{}.toJSON(), QMJSON::object());
-    EXPECT_EQ(ScriptImportDiagnostics::fromJSON(QMJSON::object()).value(), ScriptImportDiagnostics{});
+    EXPECT_EQ(toJSON(ScriptImportDiagnostics{}), QMJSON::object());
+    EXPECT_EQ(fromJSON<ScriptImportDiagnostics>(QMJSON::object()).value(), ScriptImportDiagnostics{});
 
     const ScriptImportDiagnostics full{"EUC-KR", ",", "S#N", 12, 30};
     const QMJSON golden = parsed(R"({"textEncodingName": "EUC-KR", "delimiterToken": ",",
         "headingPatternName": "S#N", "headingMatchCount": 12, "pageCount": 30})");
-    EXPECT_EQ(full.toJSON(), golden);
-    EXPECT_EQ(ScriptImportDiagnostics::fromJSON(golden).value(), full);
+    EXPECT_EQ(toJSON(full), golden);
+    EXPECT_EQ(fromJSON<ScriptImportDiagnostics>(golden).value(), full);
 
     const ScriptImportDiagnostics partial{std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0};
-    EXPECT_EQ(partial.toJSON(), parsed(R"({"pageCount": 0})"));
-    EXPECT_EQ(ScriptImportDiagnostics::fromJSON(partial.toJSON()).value(), partial);
+    EXPECT_EQ(toJSON(partial), parsed(R"({"pageCount": 0})"));
+    EXPECT_EQ(fromJSON<ScriptImportDiagnostics>(toJSON(partial)).value(), partial);
     EXPECT_NE(partial, ScriptImportDiagnostics{});
 
     struct Bad {
@@ -127,7 +129,7 @@ TEST(ScriptImportDiagnostics, JSONWritesOnlyPresentFields) {
         {R"({"pageCount": 1.5})", "pageCount"},
     };
     for (const Bad& b : bad) {
-        const auto decoded = ScriptImportDiagnostics::fromJSON(parsed(b.json));
+        const auto decoded = fromJSON<ScriptImportDiagnostics>(parsed(b.json));
         ASSERT_FALSE(decoded.hasValue()) << b.json;
         EXPECT_EQ(decoded.error().key, b.key) << b.json;
     }

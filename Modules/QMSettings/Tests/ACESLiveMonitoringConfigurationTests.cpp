@@ -1,3 +1,5 @@
+#include "Look/LookJSON.h"
+
 #include <QMSettings/Look/ACESLiveMonitoringConfiguration.h>
 #include <gtest/gtest.h>
 
@@ -13,16 +15,16 @@ const ACESLiveMonitoringConfiguration kConfiguration{"2.0", "ACEScct", "sRGB - D
 } // namespace
 
 TEST(ACESLiveMonitoringConfiguration, GoldenJSONDecodesAndRoundTrips) {
-    const auto decoded = ACESLiveMonitoringConfiguration::fromJSON(parsed(
+    const auto decoded = fromJSON<ACESLiveMonitoringConfiguration>(parsed(
         R"({"version": "2.0", "inputEncoding": "ACEScct", "outputDisplay": "sRGB - Display",
             "outputView": "ACES 2.0 - SDR 100 nits", "extra": 1})"));
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded.value(), kConfiguration);
     EXPECT_EQ(
-        qm_settings_json::dumpCompact(kConfiguration.toJSON()).value(),
+        qm_settings_json::dumpCompact(toJSON(kConfiguration)).value(),
         R"({"inputEncoding":"ACEScct","outputDisplay":"sRGB - Display","outputView":"ACES 2.0 - SDR 100 nits","version":"2.0"})");
     for (const auto& configuration : {kConfiguration, ACESLiveMonitoringConfiguration{}}) {
-        const auto again = ACESLiveMonitoringConfiguration::fromJSON(configuration.toJSON());
+        const auto again = fromJSON<ACESLiveMonitoringConfiguration>(toJSON(configuration));
         ASSERT_TRUE(again.hasValue());
         EXPECT_EQ(again.value(), configuration);
     }
@@ -51,7 +53,7 @@ TEST(ACESLiveMonitoringConfiguration, AMissingOrNonTextMemberFailsTheRead) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.json);
-        const auto decoded = ACESLiveMonitoringConfiguration::fromJSON(parsed(row.json));
+        const auto decoded = fromJSON<ACESLiveMonitoringConfiguration>(parsed(row.json));
         ASSERT_FALSE(decoded.hasValue());
         EXPECT_EQ(decoded.error(), row.error);
     }

@@ -1,3 +1,5 @@
+#include "Audio/AudioJSON.h"
+
 #include <QMSettings/Audio/AudioChannelMap.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -92,16 +94,16 @@ TEST(AudioChannelMap, DefaultMapsPerChannelCount) {
 }
 
 TEST(AudioChannelMap, GoldenJSONDecodesAndRoundTrips) {
-    const auto decoded = AudioChannelMap::fromJSON(parsed(R"({"inputChannel": 3, "gain": 0.75})"));
+    const auto decoded = fromJSON<AudioChannelMap>(parsed(R"({"inputChannel": 3, "gain": 0.75})"));
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded.value(), AudioChannelMap(3, 0.75));
-    EXPECT_EQ(qm_settings_json::dumpCompact(decoded->toJSON()).value(), R"({"gain":0.75,"inputChannel":3})");
+    EXPECT_EQ(qm_settings_json::dumpCompact(toJSON(*decoded)).value(), R"({"gain":0.75,"inputChannel":3})");
 
     for (const AudioChannelMap& map :
          {AudioChannelMap(0, 1.0), AudioChannelMap(15, 0.33), AudioChannelMap(7, 0.0),
           AudioChannelMap(1, 2.0), AudioChannelMap(2, 0.07)}) {
-        const auto text = qm_settings_json::dumpCompact(map.toJSON()).value();
-        const auto again = AudioChannelMap::fromJSON(parsed(text.c_str()));
+        const auto text = qm_settings_json::dumpCompact(toJSON(map)).value();
+        const auto again = fromJSON<AudioChannelMap>(parsed(text.c_str()));
         ASSERT_TRUE(again.hasValue()) << text;
         EXPECT_EQ(again.value(), map) << text;
     }
@@ -119,7 +121,7 @@ TEST(AudioChannelMap, DecodingNormalisesOutOfRangeValues) {
         {R"({"inputChannel": 1, "gain": 1, "extra": "ignored"})", 1, 1.0},
     };
     for (const auto& row : rows) {
-        const auto decoded = AudioChannelMap::fromJSON(parsed(row.json));
+        const auto decoded = fromJSON<AudioChannelMap>(parsed(row.json));
         ASSERT_TRUE(decoded.hasValue()) << row.json;
         EXPECT_EQ(decoded->inputChannel(), row.channel) << row.json;
         EXPECT_EQ(decoded->gain(), row.gain) << row.json;
@@ -149,7 +151,7 @@ TEST(AudioChannelMap, HostileJSONFailsAsAValue) {
         {"null", Error::notAnObject},
     };
     for (const auto& row : rows) {
-        const auto decoded = AudioChannelMap::fromJSON(parsed(row.json));
+        const auto decoded = fromJSON<AudioChannelMap>(parsed(row.json));
         ASSERT_FALSE(decoded.hasValue()) << row.json;
         EXPECT_EQ(decoded.error(), row.error) << row.json;
     }
@@ -157,8 +159,8 @@ TEST(AudioChannelMap, HostileJSONFailsAsAValue) {
     QMJSON infinite = QMJSON::object();
     infinite["inputChannel"] = 1;
     infinite["gain"] = std::numeric_limits<double>::infinity();
-    ASSERT_FALSE(AudioChannelMap::fromJSON(infinite).hasValue());
-    EXPECT_EQ(AudioChannelMap::fromJSON(infinite).error(), Error::wrongType);
+    ASSERT_FALSE(fromJSON<AudioChannelMap>(infinite).hasValue());
+    EXPECT_EQ(fromJSON<AudioChannelMap>(infinite).error(), Error::wrongType);
 }
 
 TEST(AudioChannelMap, EqualityAndHashingCoverBothFields) {

@@ -1,7 +1,5 @@
-#include <QMSettings/Audio/AudioDelayPolicy.h>
-#include <QMSettings/Audio/AudioMonitorVolumePolicy.h>
-#include <QMSettings/Audio/QMRecordingAudioDelay.h>
-#include <QMSettings/Shared/FiniteScalarPolicy.h>
+#include <QMSettings/Audio/AudioScalarPolicy.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <gtest/gtest.h>
 #include <limits>
 

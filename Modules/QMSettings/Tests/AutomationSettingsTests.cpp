@@ -1,3 +1,5 @@
+#include "Recording/RecordingJSON.h"
+
 #include <QMSettings/Destination/AutoSplitCustomDurationPolicy.h>
 #include <QMSettings/Destination/AutoSplitInterval.h>
 #include <QMSettings/Destination/EditWhileIngest.h>
@@ -99,12 +101,12 @@ TEST(ClassicDurationBoundaryAction, RawValuesAndJSON) {
     for (const auto& [action, raw] : rows) {
         EXPECT_EQ(action.rawValue(), raw);
         EXPECT_EQ(ClassicDurationBoundaryAction::fromRawValue(raw), action);
-        EXPECT_EQ(action.toJSON(), QMJSON(raw));
-        EXPECT_EQ(ClassicDurationBoundaryAction::fromJSON(action.toJSON()), action);
+        EXPECT_EQ(toJSON(action), QMJSON(raw));
+        EXPECT_EQ(fromJSON<ClassicDurationBoundaryAction>(toJSON(action)), action);
     }
-    EXPECT_EQ(ClassicDurationBoundaryAction::fromJSON(QMJSON("loop")),
+    EXPECT_EQ(fromJSON<ClassicDurationBoundaryAction>(QMJSON("loop")),
               QMUnexpected(ClassicDurationBoundaryAction::DecodeError::unknownRawValue));
-    EXPECT_EQ(ClassicDurationBoundaryAction::fromJSON(QMJSON(0)),
+    EXPECT_EQ(fromJSON<ClassicDurationBoundaryAction>(QMJSON(0)),
               QMUnexpected(ClassicDurationBoundaryAction::DecodeError::notAText));
 }
 

@@ -1,3 +1,5 @@
+#include "Look/LookJSON.h"
+
 #include <QMSettings/Look/CDLProcessingStyle.h>
 #include <gtest/gtest.h>
 
@@ -18,9 +20,9 @@ TEST(CDLProcessingStyle, CasesInOrderWithTheirIntegerRawValues) {
     for (std::size_t index = 0; index < all.size(); ++index) {
         EXPECT_EQ(all[index].rawValue(), static_cast<std::int32_t>(index));
         EXPECT_EQ(CDLProcessingStyle::fromRawValue(static_cast<std::int64_t>(index)), all[index]);
-        const QMJSON json = all[index].toJSON();
+        const QMJSON json = toJSON(all[index]);
         ASSERT_TRUE(json.is_number_integer());
-        const auto decoded = CDLProcessingStyle::fromJSON(json);
+        const auto decoded = fromJSON<CDLProcessingStyle>(json);
         ASSERT_TRUE(decoded.hasValue());
         EXPECT_EQ(decoded.value(), all[index]);
     }
@@ -54,7 +56,7 @@ TEST(CDLProcessingStyle, DecodingRefusesOtherNumbersAsCorruptedAndOtherKindsAsMi
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.json);
-        const auto decoded = CDLProcessingStyle::fromJSON(parsed(row.json), "cdlProcessingStyle");
+        const auto decoded = fromJSON<CDLProcessingStyle>(parsed(row.json), "cdlProcessingStyle");
         ASSERT_EQ(decoded.hasValue(), row.style.has_value());
         if (decoded) {
             EXPECT_EQ(decoded.value(), *row.style);

@@ -1,3 +1,5 @@
+#include "Look/LookJSON.h"
+
 #include <QMSettings/Look/CameraInputColorSpace.h>
 #include <array>
 #include <gtest/gtest.h>
@@ -80,15 +82,15 @@ TEST(CameraInputColorSpace, CasesLabelsAndJSON) {
         EXPECT_EQ(row.space.isLogOrWideGamut(), row.space != CameraInputColorSpace::rec709);
         EXPECT_EQ(row.space.acesInputTransformAssumptions(), row.assumptions);
         EXPECT_EQ(CameraInputColorSpace::fromRawValue(row.rawValue), row.space);
-        EXPECT_EQ(row.space.toJSON(), QMJSON(row.rawValue));
-        EXPECT_EQ(CameraInputColorSpace::fromJSON(row.space.toJSON()), row.space);
+        EXPECT_EQ(toJSON(row.space), QMJSON(row.rawValue));
+        EXPECT_EQ(fromJSON<CameraInputColorSpace>(toJSON(row.space)), row.space);
     }
     for (const char* text : {"RedLog3G10", "redlog3g10", "REC709", "Rec.709 (video)", ""}) {
         EXPECT_EQ(CameraInputColorSpace::fromRawValue(text), std::nullopt) << text;
     }
-    EXPECT_EQ(CameraInputColorSpace::fromJSON(QMJSON("slog3")),
+    EXPECT_EQ(fromJSON<CameraInputColorSpace>(QMJSON("slog3")),
               QMUnexpected(CameraInputColorSpace::DecodeError::unknownRawValue));
-    EXPECT_EQ(CameraInputColorSpace::fromJSON(QMJSON(nullptr)),
+    EXPECT_EQ(fromJSON<CameraInputColorSpace>(QMJSON(nullptr)),
               QMUnexpected(CameraInputColorSpace::DecodeError::notAText));
     EXPECT_EQ(distinctCount(CameraInputColorSpace::allCases()), 7u);
 }

@@ -1,3 +1,5 @@
+#include "Audio/AudioJSON.h"
+
 #include <QMSettings/Audio/CaptureAnalogAudioConnector.h>
 #include <QMSettings/Audio/CaptureAudioInputSelection.h>
 #include <QMSettings/Audio/CaptureAudioInputSource.h>
@@ -20,17 +22,17 @@ TEST(CaptureAudioInputSource, RawValuesAndJSON) {
     for (const auto& row : rows) {
         EXPECT_EQ(CaptureAudioInputSource::fromRawValue(row.raw), row.source);
         EXPECT_EQ(row.source.rawValue(), row.raw);
-        EXPECT_EQ(row.source.toJSON(), QMJSON(std::string(row.raw)));
-        const auto decoded = CaptureAudioInputSource::fromJSON(row.source.toJSON());
+        EXPECT_EQ(toJSON(row.source), QMJSON(std::string(row.raw)));
+        const auto decoded = fromJSON<CaptureAudioInputSource>(toJSON(row.source));
         ASSERT_TRUE(decoded.hasValue());
         EXPECT_EQ(decoded.value(), row.source);
     }
     EXPECT_EQ(CaptureAudioInputSource::fromRawValue("Embedded"), std::nullopt);
-    EXPECT_EQ(CaptureAudioInputSource::fromJSON(parsed(R"("external")")).error(),
+    EXPECT_EQ(fromJSON<CaptureAudioInputSource>(parsed(R"("external")")).error(),
               CaptureAudioInputSource::DecodeError::unknownRawValue);
-    EXPECT_EQ(CaptureAudioInputSource::fromJSON(parsed("0")).error(),
+    EXPECT_EQ(fromJSON<CaptureAudioInputSource>(parsed("0")).error(),
               CaptureAudioInputSource::DecodeError::notAText);
-    EXPECT_EQ(CaptureAudioInputSource::fromJSON(parsed("null")).error(),
+    EXPECT_EQ(fromJSON<CaptureAudioInputSource>(parsed("null")).error(),
               CaptureAudioInputSource::DecodeError::notAText);
 }
 
@@ -43,8 +45,8 @@ TEST(CaptureAnalogAudioConnector, RawValuesAndJSON) {
     for (const auto& row : rows) {
         EXPECT_EQ(C::fromRawValue(row.raw), row.connector);
         EXPECT_EQ(row.connector.rawValue(), row.raw);
-        EXPECT_EQ(row.connector.toJSON(), QMJSON(row.raw));
-        const auto decoded = C::fromJSON(row.connector.toJSON());
+        EXPECT_EQ(toJSON(row.connector), QMJSON(row.raw));
+        const auto decoded = fromJSON<C>(toJSON(row.connector));
         ASSERT_TRUE(decoded.hasValue());
         EXPECT_EQ(decoded.value(), row.connector);
     }
@@ -62,11 +64,11 @@ TEST(CaptureAnalogAudioConnector, RawValuesAndJSON) {
         {"[1]", C::DecodeError::notAnInteger},
     };
     for (const auto& row : refused) {
-        const auto decoded = C::fromJSON(parsed(row.json));
+        const auto decoded = fromJSON<C>(parsed(row.json));
         ASSERT_FALSE(decoded.hasValue()) << row.json;
         EXPECT_EQ(decoded.error(), row.error) << row.json;
     }
-    EXPECT_EQ(C::fromJSON(parsed("2.0")).value(), C::rca) << "a whole-valued number is an integer";
+    EXPECT_EQ(fromJSON<C>(parsed("2.0")).value(), C::rca) << "a whole-valued number is an integer";
 }
 
 TEST(CaptureAudioInputSelection, CasesCarryTheirPayloads) {

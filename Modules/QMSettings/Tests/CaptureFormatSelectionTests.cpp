@@ -1,3 +1,5 @@
+#include "Capture/CaptureJSON.h"
+
 #include <QMSettings/Capture/CaptureInputFormatSelection.h>
 #include <QMSettings/Capture/UVCCaptureFormatSelection.h>
 #include <gtest/gtest.h>
@@ -25,18 +27,18 @@ TEST(UVCCaptureFormatSelection, AutoIsTheDefaultAndIdentifiers) {
 }
 
 TEST(UVCCaptureFormatSelection, GoldenJSONDecodesAndRoundTrips) {
-    const auto decoded = UVCCaptureFormatSelection::fromJSON(parsed(
+    const auto decoded = fromJSON<UVCCaptureFormatSelection>(parsed(
         R"({"automatic": false, "formatID": "0x1234:420v", "frameDurationValue": 1001, "frameDurationTimescale": 30000})"));
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded.value(), (UVCCaptureFormatSelection{false, "0x1234:420v", 1001, 30000}));
     EXPECT_EQ(
-        qm_settings_json::dumpCompact(decoded->toJSON()).value(),
+        qm_settings_json::dumpCompact(toJSON(*decoded)).value(),
         R"({"automatic":false,"formatID":"0x1234:420v","frameDurationTimescale":30000,"frameDurationValue":1001})");
     for (const UVCCaptureFormatSelection& selection :
          {UVCCaptureFormatSelection::auto_(), UVCCaptureFormatSelection{false, "x", INT64_MAX, INT32_MAX},
           UVCCaptureFormatSelection{true, "kept", -1, INT32_MIN}}) {
-        const auto again = UVCCaptureFormatSelection::fromJSON(
-            parsed(qm_settings_json::dumpCompact(selection.toJSON()).value().c_str()));
+        const auto again = fromJSON<UVCCaptureFormatSelection>(
+            parsed(qm_settings_json::dumpCompact(toJSON(selection)).value().c_str()));
         ASSERT_TRUE(again.hasValue());
         EXPECT_EQ(again.value(), selection);
     }
@@ -72,7 +74,7 @@ TEST(UVCCaptureFormatSelection, DecodingRequiresEveryKeyWithItsType) {
         {"null", Error::notAnObject},
     };
     for (const auto& row : rows) {
-        const auto decoded = UVCCaptureFormatSelection::fromJSON(parsed(row.json));
+        const auto decoded = fromJSON<UVCCaptureFormatSelection>(parsed(row.json));
         ASSERT_FALSE(decoded.hasValue()) << row.json;
         EXPECT_EQ(decoded.error(), row.error) << row.json;
     }
@@ -88,17 +90,17 @@ TEST(CaptureInputFormatSelection, AutoIsTheDefaultAndIdentifiers) {
 }
 
 TEST(CaptureInputFormatSelection, GoldenJSONDecodesAndRoundTrips) {
-    const auto decoded = CaptureInputFormatSelection::fromJSON(parsed(
+    const auto decoded = fromJSON<CaptureInputFormatSelection>(parsed(
         R"({"automatic": false, "displayMode": 1215313456, "pixelFormat": 1983000880, "note": "ignored"})"));
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded.value(), (CaptureInputFormatSelection{false, 1215313456, 1983000880}));
-    EXPECT_EQ(qm_settings_json::dumpCompact(decoded->toJSON()).value(),
+    EXPECT_EQ(qm_settings_json::dumpCompact(toJSON(*decoded)).value(),
               R"({"automatic":false,"displayMode":1215313456,"pixelFormat":1983000880})");
     for (const CaptureInputFormatSelection& selection :
          {CaptureInputFormatSelection::auto_(), CaptureInputFormatSelection{false, UINT32_MAX, UINT32_MAX},
           CaptureInputFormatSelection{true, 5, 6}}) {
-        const auto again = CaptureInputFormatSelection::fromJSON(
-            parsed(qm_settings_json::dumpCompact(selection.toJSON()).value().c_str()));
+        const auto again = fromJSON<CaptureInputFormatSelection>(
+            parsed(qm_settings_json::dumpCompact(toJSON(selection)).value().c_str()));
         ASSERT_TRUE(again.hasValue());
         EXPECT_EQ(again.value(), selection);
     }
@@ -122,7 +124,7 @@ TEST(CaptureInputFormatSelection, DecodingRequiresEveryKeyWithItsType) {
         {R"("automatic")", Error::notAnObject},
     };
     for (const auto& row : rows) {
-        const auto decoded = CaptureInputFormatSelection::fromJSON(parsed(row.json));
+        const auto decoded = fromJSON<CaptureInputFormatSelection>(parsed(row.json));
         ASSERT_FALSE(decoded.hasValue()) << row.json;
         EXPECT_EQ(decoded.error(), row.error) << row.json;
     }

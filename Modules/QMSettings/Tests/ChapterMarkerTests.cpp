@@ -1,3 +1,5 @@
+#include "Take/TakeJSON.h"
+
 #include <QMSettings/Take/ChapterMarker.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -77,15 +79,15 @@ TEST(ChapterMarker, EqualityAndHashingCoverAllFourFields) {
 
 TEST(ChapterMarker, JSONWritesAllFourKeysAndRoundTrips) {
     const ChapterMarker marker(kMarkerID, 61.25, "Take 2 \"pickup\"", "line\nbreak");
-    const QMJSON json = marker.toJSON().value();
+    const QMJSON json = toJSON(marker).value();
     EXPECT_EQ(json, parsed(R"({"id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "offsetSeconds": 61.25,
                                "label": "Take 2 \"pickup\"", "note": "line\nbreak"})"));
     const auto text = qm_settings_json::dumpIndented(json).value();
-    EXPECT_EQ(ChapterMarker::fromJSON(qm_settings_json::parse(text).value()).value(), marker);
+    EXPECT_EQ(fromJSON<ChapterMarker>(qm_settings_json::parse(text).value()).value(), marker);
 }
 
 TEST(ChapterMarker, GoldenJSONReadsWithLowerCaseIdentifierAndUnknownKeys) {
-    const auto marker = ChapterMarker::fromJSON(parsed(R"({
+    const auto marker = fromJSON<ChapterMarker>(parsed(R"({
         "id": "e621e1f8-c36c-495a-93fc-0c247a3e6e5f", "offsetSeconds": 12, "label": "Marker", "note": "",
         "colour": "red"})"));
     ASSERT_TRUE(marker.hasValue());
@@ -118,7 +120,7 @@ TEST(ChapterMarker, ReadingFailsForAnyMissingOrMistypedKey) {
         {R"([1, 2])", Kind::typeMismatch, "m"},
     };
     for (const Case& c : cases) {
-        const auto result = ChapterMarker::fromJSON(parsed(c.json), "m");
+        const auto result = fromJSON<ChapterMarker>(parsed(c.json), "m");
         ASSERT_FALSE(result.hasValue()) << c.json;
         EXPECT_EQ(result.error(), (ClipRecordDecodingError{c.kind, c.path})) << c.json;
         EXPECT_FALSE(result.error().description().empty());
@@ -127,7 +129,7 @@ TEST(ChapterMarker, ReadingFailsForAnyMissingOrMistypedKey) {
 
 TEST(ChapterMarker, WritingFailsForANonFiniteOffset) {
     const ChapterMarker marker(kMarkerID, std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(marker.toJSON("chapterMarkers[0]").error(),
+    EXPECT_EQ(toJSON(marker, "chapterMarkers[0]").error(),
               ClipRecordEncodingError{"chapterMarkers[0].offsetSeconds"});
 }
 

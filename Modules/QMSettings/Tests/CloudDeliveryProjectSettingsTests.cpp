@@ -1,3 +1,5 @@
+#include "Delivery/DeliveryJSON.h"
+
 #include <QMSettings/Delivery/CloudDeliveryProjectSettings.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -256,7 +258,7 @@ TEST(CloudDeliveryProjectSettings, GoldenJSONAndRoundTrip) {
     Settings settings;
     settings.id = *QMUUID::fromString("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
     settings.name = "Show";
-    EXPECT_EQ(settings.toJSON(), QMJSON::parse(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"Show",
+    EXPECT_EQ(toJSON(settings), QMJSON::parse(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"Show",
         "enabled":false,"routes":[],"destinationRoles":[],"sourceIdentityFilter":[],"paused":false})"));
 
     settings.enabled = true;
@@ -266,15 +268,15 @@ TEST(CloudDeliveryProjectSettings, GoldenJSONAndRoundTrip) {
         Binding{*QMUUID::fromString("2D4F6A90-1111-4222-8333-944455556666"), CloudDeliveryAssetRole::proxy}};
     settings.sourceIdentityFilter = {"Cam-A"};
     settings.bandwidthLimitBytesPerSecond = 65'536;
-    const QMJSON full = settings.toJSON();
+    const QMJSON full = toJSON(settings);
     EXPECT_EQ(full["destinationRoles"],
               QMJSON::parse(R"([{"destinationID":"2D4F6A90-1111-4222-8333-944455556666","role":"proxy"}])"));
     EXPECT_EQ(full["bandwidthLimitBytesPerSecond"], 65'536);
-    EXPECT_EQ(full["routes"][0], settings.routes[0].toJSON());
+    EXPECT_EQ(full["routes"][0], toJSON(settings.routes[0]));
     EXPECT_EQ(full["sourceIdentityFilter"], QMJSON::array({"Cam-A"}));
 
     for (const Settings& value : {Settings{}, settings}) {
-        const auto decoded = Settings::fromJSON(value.toJSON());
+        const auto decoded = fromJSON<Settings>(toJSON(value));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(*decoded, value);
         EXPECT_EQ(std::hash<Settings>{}(*decoded), std::hash<Settings>{}(value));
@@ -283,21 +285,21 @@ TEST(CloudDeliveryProjectSettings, GoldenJSONAndRoundTrip) {
     // A null limit reads as none.
     QMJSON nullLimit = full;
     nullLimit["bandwidthLimitBytesPerSecond"] = nullptr;
-    const auto decoded = Settings::fromJSON(nullLimit);
+    const auto decoded = fromJSON<Settings>(nullLimit);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->bandwidthLimitBytesPerSecond, std::nullopt);
 }
 
 TEST(CloudDeliveryProjectSettings, DecodingFailures) {
-    const QMJSON good = with([](Settings& s) {
-                            s.routes = {dropbox()};
-                            s.destinationRoles = {bind(CloudDeliveryAssetRole::original)};
-                        }).toJSON();
+    const QMJSON good = toJSON(with([](Settings& s) {
+        s.routes = {dropbox()};
+        s.destinationRoles = {bind(CloudDeliveryAssetRole::original)};
+    }));
     for (const char* key :
          {"id", "name", "enabled", "routes", "destinationRoles", "sourceIdentityFilter", "paused"}) {
         QMJSON missing = good;
         missing.erase(key);
-        const auto decoded = Settings::fromJSON(missing);
+        const auto decoded = fromJSON<Settings>(missing);
         ASSERT_FALSE(decoded) << key;
         EXPECT_EQ(decoded.error().kind, Kind::keyNotFound) << key;
     }
@@ -321,13 +323,13 @@ TEST(CloudDeliveryProjectSettings, DecodingFailures) {
     for (const Case& c : wrong) {
         QMJSON broken = good;
         broken[c.key] = c.value;
-        EXPECT_FALSE(Settings::fromJSON(broken)) << c.label;
+        EXPECT_FALSE(fromJSON<Settings>(broken)) << c.label;
     }
-    EXPECT_FALSE(Settings::fromJSON(QMJSON::array()));
+    EXPECT_FALSE(fromJSON<Settings>(QMJSON::array()));
 
     // Decoding does not validate: settings that fail storage validation still decode.
     const Settings invalid = with([](Settings& s) { s.bandwidthLimitBytesPerSecond = 1; });
-    const auto decoded = Settings::fromJSON(invalid.toJSON());
+    const auto decoded = fromJSON<Settings>(toJSON(invalid));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, invalid);
 }

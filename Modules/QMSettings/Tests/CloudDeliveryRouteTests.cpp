@@ -1,3 +1,5 @@
+#include "Delivery/DeliveryJSON.h"
+
 #include <QMSettings/Delivery/CloudDeliveryRoute.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -314,7 +316,7 @@ constexpr std::string_view kGoldenRoute = R"({
 })";
 
 TEST(CloudDeliveryRouteJSON, GoldenDecodesEveryField) {
-    const auto decoded = Route::fromJSON(json(kGoldenRoute));
+    const auto decoded = fromJSON<Route>(json(kGoldenRoute));
     ASSERT_TRUE(decoded) << decoded.error().description();
     EXPECT_EQ(decoded->id.uuidString(), kUUID1);
     EXPECT_EQ(decoded->provider, CloudDeliveryProvider::frameIO);
@@ -326,19 +328,19 @@ TEST(CloudDeliveryRouteJSON, GoldenDecodesEveryField) {
     EXPECT_EQ(decoded->sharedDriveID, std::optional<std::string>("drive"));
     EXPECT_EQ(decoded->frameDestination, validFrame());
     EXPECT_EQ(decoded->roles, CloudDeliveryRoleSelection::both);
-    EXPECT_EQ(decoded->toJSON(), json(kGoldenRoute));
+    EXPECT_EQ(toJSON(*decoded), json(kGoldenRoute));
 }
 
 TEST(CloudDeliveryRouteJSON, RoundTripsAndOmitsAbsentMembers) {
     for (const Route& route : {Route{}, dropbox(), googleDrive(), frameIO()}) {
-        const auto reparsed = qm_settings_json::parse(qm_settings_json::dumpIndented(route.toJSON()).value());
+        const auto reparsed = qm_settings_json::parse(qm_settings_json::dumpIndented(toJSON(route)).value());
         ASSERT_TRUE(reparsed);
-        const auto decoded = Route::fromJSON(*reparsed);
+        const auto decoded = fromJSON<Route>(*reparsed);
         ASSERT_TRUE(decoded) << decoded.error().description();
         EXPECT_EQ(*decoded, route);
         EXPECT_EQ(std::hash<Route>{}(*decoded), std::hash<Route>{}(route));
     }
-    const QMJSON written = Route{}.toJSON();
+    const QMJSON written = toJSON(Route{});
     EXPECT_EQ(written.size(), 6u);
     for (const char* key : {"folderPath", "folderID", "sharedDriveID", "frameDestination"}) {
         EXPECT_FALSE(written.contains(key)) << key;
@@ -348,10 +350,10 @@ TEST(CloudDeliveryRouteJSON, RoundTripsAndOmitsAbsentMembers) {
 TEST(CloudDeliveryRouteJSON, MissingAndNullOptionalsReadAsAbsent) {
     QMJSON document = json(kGoldenRoute);
     document.erase("folderID");
-    EXPECT_EQ(Route::fromJSON(document)->folderID, std::nullopt);
+    EXPECT_EQ(fromJSON<Route>(document)->folderID, std::nullopt);
     document["folderID"] = nullptr;
     document["frameDestination"] = nullptr;
-    const auto decoded = Route::fromJSON(document);
+    const auto decoded = fromJSON<Route>(document);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->folderID, std::nullopt);
     EXPECT_EQ(decoded->frameDestination, std::nullopt);
@@ -361,7 +363,7 @@ TEST(CloudDeliveryRouteJSON, RefusesMissingRequiredMembersWrongTypesAndUnknownNa
     for (const char* key : {"id", "provider", "enabled", "displayName", "accountID", "roles"}) {
         QMJSON document = json(kGoldenRoute);
         document.erase(key);
-        const auto result = Route::fromJSON(document);
+        const auto result = fromJSON<Route>(document);
         ASSERT_FALSE(result) << key;
         EXPECT_EQ(result.error(), (ClipRecordDecodingError{Kind::keyNotFound, key}));
     }
@@ -377,7 +379,7 @@ TEST(CloudDeliveryRouteJSON, RefusesMissingRequiredMembersWrongTypesAndUnknownNa
     for (const auto& [key, value, error] : cases) {
         QMJSON document = json(kGoldenRoute);
         document[key] = value;
-        const auto result = Route::fromJSON(document);
+        const auto result = fromJSON<Route>(document);
         ASSERT_FALSE(result) << key;
         EXPECT_EQ(result.error(), error) << key << " " << result.error().description();
     }

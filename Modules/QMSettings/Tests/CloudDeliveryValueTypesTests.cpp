@@ -1,3 +1,5 @@
+#include "Delivery/DeliveryJSON.h"
+
 #include <QMSettings/Delivery/CloudDeliveryAssetRole.h>
 #include <QMSettings/Delivery/CloudDeliveryProvider.h>
 #include <QMSettings/Delivery/CloudDeliveryRoleSelection.h>
@@ -92,12 +94,12 @@ TEST(FrameIODestination, JSON) {
     const QMJSON golden = json(R"({"accountID":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",
         "workspaceID":"6f9619ff-8b86-d011-b42d-00c04fc964ff","projectID":"adobe:project-1",
         "rootFolderID":"adobe:folder@root"})");
-    EXPECT_EQ(validFrame().toJSON(), golden);
-    EXPECT_EQ(FrameIODestination::fromJSON(golden).value(), validFrame());
+    EXPECT_EQ(toJSON(validFrame()), golden);
+    EXPECT_EQ(fromJSON<FrameIODestination>(golden).value(), validFrame());
     for (const char* key : {"accountID", "workspaceID", "projectID", "rootFolderID"}) {
         QMJSON missing = golden;
         missing.erase(key);
-        EXPECT_EQ(FrameIODestination::fromJSON(missing).error(),
+        EXPECT_EQ(fromJSON<FrameIODestination>(missing).error(),
                   (ClipRecordDecodingError{Kind::keyNotFound, key}));
     }
 }
@@ -106,20 +108,20 @@ TEST(CloudDeliveryRouteIdentity, JSONRoundTripsAndLeavesAbsentMembersOut) {
     const CloudDeliveryRouteIdentity drive{CloudDeliveryProvider::googleDrive, "acct", "folder1", "drive1",
                                            std::nullopt};
     EXPECT_EQ(
-        drive.toJSON(),
+        toJSON(drive),
         json(
             R"({"provider":"googleDrive","accountID":"acct","folderKey":"folder1","sharedDriveID":"drive1"})"));
     const CloudDeliveryRouteIdentity frame{CloudDeliveryProvider::frameIO, "acct", kUUID1, std::nullopt,
                                            validFrame()};
     const CloudDeliveryRouteIdentity dropbox{CloudDeliveryProvider::dropbox, "acct", "path:/day 1",
                                              std::nullopt, std::nullopt};
-    EXPECT_EQ(dropbox.toJSON().size(), 3u);
+    EXPECT_EQ(toJSON(dropbox).size(), 3u);
     for (const auto& identity : {drive, frame, dropbox}) {
-        const auto decoded = CloudDeliveryRouteIdentity::fromJSON(identity.toJSON());
+        const auto decoded = fromJSON<CloudDeliveryRouteIdentity>(toJSON(identity));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(*decoded, identity);
     }
-    const auto withNulls = CloudDeliveryRouteIdentity::fromJSON(json(
+    const auto withNulls = fromJSON<CloudDeliveryRouteIdentity>(json(
         R"({"provider":"dropbox","accountID":"a","folderKey":"k","sharedDriveID":null,"frameDestination":null})"));
     ASSERT_TRUE(withNulls);
     EXPECT_EQ(withNulls->sharedDriveID, std::nullopt);
@@ -134,7 +136,7 @@ TEST(CloudDeliveryRouteIdentity, JSONRoundTripsAndLeavesAbsentMembersOut) {
          {Kind::keyNotFound, "frameDestination.accountID"}},
     };
     for (const auto& [text, error] : refusals) {
-        const auto result = CloudDeliveryRouteIdentity::fromJSON(json(text));
+        const auto result = fromJSON<CloudDeliveryRouteIdentity>(json(text));
         ASSERT_FALSE(result) << text;
         EXPECT_EQ(result.error(), error) << text;
     }

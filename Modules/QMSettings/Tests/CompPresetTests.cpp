@@ -1,3 +1,5 @@
+#include "Viewer/ViewerJSON.h"
+
 #include <QMSettings/Viewer/CompPreset.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -31,28 +33,28 @@ TEST(CompPreset, DefaultsAreThoseOfANewPreset) {
 
 TEST(CompPreset, JSONRoundTripsAndWritesOptionalsOnlyWhenPresent) {
     CompPreset preset{.name = "Key", .mode = 5, .keyEnabled = true, .keyColor = {0.1, 0.9, 0.1, 1.0}};
-    QMJSON json = preset.toJSON().value();
+    QMJSON json = toJSON(preset).value();
     EXPECT_EQ(json.size(), 29u);
     EXPECT_FALSE(json.contains("matteBlack"));
-    EXPECT_EQ(CompPreset::fromJSON(json).value(), preset);
+    EXPECT_EQ(fromJSON<CompPreset>(json).value(), preset);
 
     preset.matteBlack = 0.05;
     preset.matteWhite = 0.95;
     preset.plateFG = true;
     preset.keyTargetPlate = false;
-    json = preset.toJSON().value();
+    json = toJSON(preset).value();
     EXPECT_EQ(json.size(), 33u);
     const auto text = qm_settings_json::dumpCompact(json).value();
-    EXPECT_EQ(CompPreset::fromJSON(qm_settings_json::parse(text).value()).value(), preset);
+    EXPECT_EQ(fromJSON<CompPreset>(qm_settings_json::parse(text).value()).value(), preset);
 }
 
 TEST(CompPreset, EveryNonOptionalKeyIsRequired) {
     CompPreset preset{.name = "P", .matteBlack = 0.1};
-    const QMJSON full = preset.toJSON().value();
+    const QMJSON full = toJSON(preset).value();
     for (const auto& item : full.items()) {
         QMJSON missing = full;
         missing.erase(item.key());
-        const auto result = CompPreset::fromJSON(missing, "comp");
+        const auto result = fromJSON<CompPreset>(missing, "comp");
         if (item.key() == "matteBlack") {
             ASSERT_TRUE(result.hasValue());
             EXPECT_EQ(result->matteBlack, std::nullopt);
@@ -63,11 +65,11 @@ TEST(CompPreset, EveryNonOptionalKeyIsRequired) {
     }
     QMJSON wrong = full;
     wrong["maskShape"] = "circle";
-    EXPECT_EQ(CompPreset::fromJSON(wrong).error(),
+    EXPECT_EQ(fromJSON<CompPreset>(wrong).error(),
               (ClipRecordDecodingError{Kind::typeMismatch, "maskShape"}));
     wrong = full;
     wrong["plateFG"] = "yes";
-    EXPECT_EQ(CompPreset::fromJSON(wrong).error(), (ClipRecordDecodingError{Kind::typeMismatch, "plateFG"}));
+    EXPECT_EQ(fromJSON<CompPreset>(wrong).error(), (ClipRecordDecodingError{Kind::typeMismatch, "plateFG"}));
 }
 
 TEST(CompPreset, EqualityHashingAndNonFiniteWriting) {
@@ -79,7 +81,7 @@ TEST(CompPreset, EqualityHashingAndNonFiniteWriting) {
     const std::unordered_set<CompPreset> set{a, b, a};
     EXPECT_EQ(set.size(), 2u);
     b.keyColor = {0, NAN, 0};
-    EXPECT_EQ(b.toJSON("comp").error(), ClipRecordEncodingError{"comp.keyColor"});
+    EXPECT_EQ(toJSON(b, "comp").error(), ClipRecordEncodingError{"comp.keyColor"});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Configuration/ConfigurationStoragePolicy.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <algorithm>
 #include <cerrno>

@@ -1,3 +1,4 @@
+#include "Configuration/ConfigurationJSON.h"
 #include "SavedSourceTestSupport.h"
 
 #include <QMSettings/Configuration/ConfigurationPersistenceJob.h>
@@ -157,7 +158,7 @@ TEST_F(ConfigurationPersistenceJobTest, WritesAValidDocumentThatReadsBackEqual) 
     EXPECT_NE(text.find("\n  \"destinations\""), std::string::npos);
     auto json = qm_settings_json::parse(text);
     ASSERT_TRUE(json);
-    const auto decoded = QMConfiguration::fromJSON(*json);
+    const auto decoded = fromJSON<QMConfiguration>(*json);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, document);
 }
@@ -212,7 +213,7 @@ TEST_F(ConfigurationPersistenceJobTest, TextThatIsNotUTF8IsRefusedAndTheOldFileK
     ASSERT_TRUE(bytes);
     auto json = qm_settings_json::parse(std::string(bytes->begin(), bytes->end()));
     ASSERT_TRUE(json);
-    EXPECT_EQ(QMConfiguration::fromJSON(*json).value().masterLUTPath, document.masterLUTPath);
+    EXPECT_EQ(fromJSON<QMConfiguration>(*json).value().masterLUTPath, document.masterLUTPath);
 }
 
 TEST_F(ConfigurationPersistenceJobTest, FolderThatCannotBeCreatedFailsWithTheFileSystemError) {

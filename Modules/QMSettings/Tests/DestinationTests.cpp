@@ -1,3 +1,5 @@
+#include "Destination/DestinationJSON.h"
+
 #include <QMSettings/Destination/Destination.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -496,12 +498,12 @@ TEST(DestinationFilenameRule, RawValuesAndJSON) {
                           Case{DestinationFilenameRule::fixed, "fixed"}}) {
         EXPECT_EQ(c.rule.rawValue(), c.raw);
         EXPECT_EQ(DestinationFilenameRule::fromRawValue(c.raw), c.rule);
-        EXPECT_EQ(c.rule.toJSON(), QMJSON(c.raw));
-        EXPECT_EQ(DestinationFilenameRule::fromJSON(c.rule.toJSON()).value(), c.rule);
+        EXPECT_EQ(toJSON(c.rule), QMJSON(c.raw));
+        EXPECT_EQ(fromJSON<DestinationFilenameRule>(toJSON(c.rule)).value(), c.rule);
     }
     EXPECT_EQ(DestinationFilenameRule::fromRawValue("Fixed"), std::nullopt);
-    EXPECT_EQ(DestinationFilenameRule::fromJSON(QMJSON("slate")).error(),
+    EXPECT_EQ(fromJSON<DestinationFilenameRule>(QMJSON("slate")).error(),
               DestinationFilenameRule::DecodeError::unknownRawValue);
-    EXPECT_EQ(DestinationFilenameRule::fromJSON(QMJSON(1)).error(),
+    EXPECT_EQ(fromJSON<DestinationFilenameRule>(QMJSON(1)).error(),
               DestinationFilenameRule::DecodeError::notAText);
 }

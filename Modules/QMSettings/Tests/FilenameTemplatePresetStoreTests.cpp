@@ -1,5 +1,6 @@
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Naming/FilenameTemplatePresetStore.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

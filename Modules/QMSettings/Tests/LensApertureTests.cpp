@@ -1,3 +1,5 @@
+#include "ShotReport/ShotReportJSON.h"
+
 #include <QMSettings/ShotReport/LensAperture.h>
 #include <QMSettings/ShotReport/LensApertureKind.h>
 #include <cmath>
@@ -13,12 +15,12 @@ TEST(LensApertureKind, RawValuesAndLenientJSONReading) {
     EXPECT_EQ(LensApertureKind(LensApertureKind::unknown).rawValue(), "unknown");
     for (const LensApertureKind kind : LensApertureKind::allCases()) {
         EXPECT_EQ(LensApertureKind::fromRawValue(kind.rawValue()), kind);
-        EXPECT_EQ(LensApertureKind::fromJSON(kind.toJSON()), kind);
+        EXPECT_EQ(fromJSON<LensApertureKind>(toJSON(kind)), kind);
     }
     EXPECT_EQ(LensApertureKind::fromRawValue("TStop"), std::nullopt);
     for (const QMJSON& value :
          {QMJSON("TStop"), QMJSON("f"), QMJSON(3), QMJSON(nullptr), QMJSON::array(), QMJSON(true)}) {
-        EXPECT_EQ(LensApertureKind::fromJSON(value), LensApertureKind::unknown) << value.dump();
+        EXPECT_EQ(fromJSON<LensApertureKind>(value), LensApertureKind::unknown) << value.dump();
     }
 }
 

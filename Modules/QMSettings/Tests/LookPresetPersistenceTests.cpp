@@ -1,3 +1,5 @@
+#include "Look/LookJSON.h"
+
 #include <QMDispatch/QMMainQueue.h>
 #include <QMDispatch/QMQoS.h>
 #include <QMFoundation/QMPreferences.h>
@@ -39,7 +41,7 @@ std::optional<std::vector<LookPreset>> storedPresets(const QMUserDefaults& defau
     }
     std::vector<LookPreset> presets;
     for (const QMJSON& element : json) {
-        auto preset = LookPreset::fromJSON(element);
+        auto preset = fromJSON<LookPreset>(element);
         if (!preset) {
             return std::nullopt;
         }

@@ -1,3 +1,5 @@
+#include "Look/LookJSON.h"
+
 #include <QMSettings/Look/CDLProcessingStyle.h>
 #include <QMSettings/Look/ColorMixAmountPolicy.h>
 #include <QMSettings/Look/LookPreset.h>
@@ -68,37 +70,37 @@ TEST(LookPreset, GoldenJSONAndRoundTrip) {
                           .cdlProcessingStyle = CDLProcessingStyle(CDLProcessingStyle::ascNoClamp),
                           .lutBookmark = std::vector<std::uint8_t>{1, 2, 3, 250},
                           .lutStrength = 0.5};
-    const auto encoded = full.toJSON();
+    const auto encoded = toJSON(full);
     ASSERT_TRUE(encoded.hasValue());
     const QMJSON expected = QMJSON::parse(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"Dusk",
         "createdAt":700000000.5,"cdlEnabled":true,"cdlSlope":[1.1,1.0,0.9],"cdlOffset":[0.01,0.0,-0.02],
         "cdlPower":[1.0,1.2,1.0],"cdlSaturation":0.8,"cdlLift":[0.0,0.1,0.0],"cdlAmount":0.75,
         "cdlProcessingStyle":2,"lutBookmark":"AQID+g==","lutStrength":0.5})");
     EXPECT_EQ(*encoded, expected);
-    const auto decoded = LookPreset::fromJSON(*encoded);
+    const auto decoded = fromJSON<LookPreset>(*encoded);
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(*decoded, full);
     EXPECT_EQ(std::hash<LookPreset>{}(*decoded), std::hash<LookPreset>{}(full));
 
     const LookPreset bare{.id = id, .name = "Bare", .createdAt = QMDate::fromSecondsSinceReferenceDate(0)};
-    const auto bareJSON = bare.toJSON();
+    const auto bareJSON = toJSON(bare);
     ASSERT_TRUE(bareJSON.hasValue());
     for (const char* absent : {"cdlLift", "cdlAmount", "cdlProcessingStyle", "lutBookmark"}) {
         EXPECT_FALSE(bareJSON->contains(absent)) << absent;
     }
-    const auto bareBack = LookPreset::fromJSON(*bareJSON);
+    const auto bareBack = fromJSON<LookPreset>(*bareJSON);
     ASSERT_TRUE(bareBack.hasValue());
     EXPECT_EQ(*bareBack, bare);
 }
 
 TEST(LookPreset, DecodingRequiresEveryRequiredKeyAndTakesNullOptionalsAsAbsent) {
     const LookPreset preset{.name = "Night", .createdAt = QMDate::fromSecondsSinceReferenceDate(10)};
-    const QMJSON valid = *preset.toJSON();
+    const QMJSON valid = *toJSON(preset);
     for (const char* required : {"id", "name", "createdAt", "cdlEnabled", "cdlSlope", "cdlOffset", "cdlPower",
                                  "cdlSaturation", "lutStrength"}) {
         QMJSON missing = valid;
         missing.erase(required);
-        const auto decoded = LookPreset::fromJSON(missing);
+        const auto decoded = fromJSON<LookPreset>(missing);
         ASSERT_FALSE(decoded.hasValue()) << required;
         EXPECT_EQ(decoded.error().kind, ClipRecordDecodingError::Kind::keyNotFound) << required;
     }
@@ -107,7 +109,7 @@ TEST(LookPreset, DecodingRequiresEveryRequiredKeyAndTakesNullOptionalsAsAbsent) 
         withNulls[optional] = nullptr;
     }
     withNulls["unknown"] = "ignored";
-    const auto decoded = LookPreset::fromJSON(withNulls);
+    const auto decoded = fromJSON<LookPreset>(withNulls);
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(*decoded, preset);
 
@@ -122,16 +124,16 @@ TEST(LookPreset, DecodingRequiresEveryRequiredKeyAndTakesNullOptionalsAsAbsent) 
     for (const auto& [key, value] : bad) {
         QMJSON broken = valid;
         broken[key] = value;
-        EXPECT_FALSE(LookPreset::fromJSON(broken).hasValue()) << key;
+        EXPECT_FALSE(fromJSON<LookPreset>(broken).hasValue()) << key;
     }
-    EXPECT_FALSE(LookPreset::fromJSON(QMJSON::array()).hasValue());
+    EXPECT_FALSE(fromJSON<LookPreset>(QMJSON::array()).hasValue());
 }
 
 TEST(LookPreset, NonFiniteNumbersCannotBeEncoded) {
     LookPreset preset{.name = "Broken"};
     preset.cdlSaturation = kNaN;
-    EXPECT_FALSE(preset.toJSON().hasValue());
+    EXPECT_FALSE(toJSON(preset).hasValue());
     preset.cdlSaturation = 1.0;
     preset.cdlLift = std::vector<double>{0.0, kInf, 0.0};
-    EXPECT_FALSE(preset.toJSON().hasValue());
+    EXPECT_FALSE(toJSON(preset).hasValue());
 }

@@ -1,3 +1,5 @@
+#include "Delivery/DeliveryJSON.h"
+
 #include <QMSettings/Delivery/NLEDeliveryDestination.h>
 #include <gtest/gtest.h>
 
@@ -55,7 +57,7 @@ const char* const kRequiredKeys[] = {
     "id", "kind", "displayName", "projectIdentifier", "binIdentifier", "enabled", "keywordPrefix"};
 
 TEST(NLEDeliveryDestinationJSON, GoldenDecodesEveryField) {
-    const auto decoded = Destination::fromJSON(json(kFullDestination));
+    const auto decoded = fromJSON<Destination>(json(kFullDestination));
     ASSERT_TRUE(decoded) << decoded.error().description();
     const Destination& d = *decoded;
     EXPECT_EQ(d.id.uuidString(), "6F9619FF-8B86-D011-B42D-00C04FC964FF");
@@ -83,13 +85,13 @@ TEST(NLEDeliveryDestinationJSON, GoldenDecodesEveryField) {
     EXPECT_EQ(d.resolveOutputDirectoryBookmarkData, (std::vector<std::uint8_t>{7, 8}));
     EXPECT_EQ(d.resolveOutputDirectoryIdentity, (NLEResolveOutputDirectoryIdentity{1, 2}));
     // The writer produces exactly the golden members.
-    EXPECT_EQ(d.toJSON(), json(kFullDestination));
+    EXPECT_EQ(toJSON(d), json(kFullDestination));
 }
 
 TEST(NLEDeliveryDestinationJSON, MinimalFormHasOnlyRequiredMembers) {
-    const auto decoded = Destination::fromJSON(json(kMinimalDestination));
+    const auto decoded = fromJSON<Destination>(json(kMinimalDestination));
     ASSERT_TRUE(decoded) << decoded.error().description();
-    const QMJSON written = decoded->toJSON();
+    const QMJSON written = toJSON(*decoded);
     EXPECT_EQ(written, json(kMinimalDestination));
     EXPECT_EQ(written.size(), std::size(kRequiredKeys));
     EXPECT_EQ(decoded->projectPath, std::nullopt);
@@ -106,12 +108,12 @@ TEST(NLEDeliveryDestinationJSON, RoundTrips) {
     made.libraryBookmarkData = std::vector<std::uint8_t>{};
     made.finalCutVideoRole = "";
     for (const Destination& destination :
-         {made, Destination{}, *Destination::fromJSON(json(kFullDestination)),
-          *Destination::fromJSON(json(kMinimalDestination))}) {
-        const auto text = qm_settings_json::dumpIndented(destination.toJSON()).value();
+         {made, Destination{}, *fromJSON<Destination>(json(kFullDestination)),
+          *fromJSON<Destination>(json(kMinimalDestination))}) {
+        const auto text = qm_settings_json::dumpIndented(toJSON(destination)).value();
         const auto reparsed = qm_settings_json::parse(text);
         ASSERT_TRUE(reparsed);
-        const auto decoded = Destination::fromJSON(*reparsed);
+        const auto decoded = fromJSON<Destination>(*reparsed);
         ASSERT_TRUE(decoded) << decoded.error().description();
         EXPECT_EQ(*decoded, destination);
         EXPECT_EQ(std::hash<Destination>{}(*decoded), std::hash<Destination>{}(destination));
@@ -123,18 +125,18 @@ TEST(NLEDeliveryDestinationJSON, NullOptionalsReadAsAbsentAndAreNeverWritten) {
     withNulls["projectPath"] = nullptr;
     withNulls["avidOutputDirectoryIdentity"] = nullptr;
     withNulls["libraryBookmarkData"] = nullptr;
-    const auto decoded = Destination::fromJSON(withNulls);
+    const auto decoded = fromJSON<Destination>(withNulls);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->projectPath, std::nullopt);
     EXPECT_EQ(decoded->libraryBookmarkData, std::nullopt);
-    EXPECT_EQ(decoded->toJSON(), json(kMinimalDestination));
+    EXPECT_EQ(toJSON(*decoded), json(kMinimalDestination));
 }
 
 TEST(NLEDeliveryDestinationJSON, EveryRequiredMemberMustBePresent) {
     for (const char* key : kRequiredKeys) {
         QMJSON missing = json(kMinimalDestination);
         missing.erase(key);
-        const auto result = Destination::fromJSON(missing);
+        const auto result = fromJSON<Destination>(missing);
         ASSERT_FALSE(result) << key;
         EXPECT_EQ(result.error(), (ClipRecordDecodingError{Kind::keyNotFound, key}));
     }
@@ -161,17 +163,17 @@ TEST(NLEDeliveryDestinationJSON, RefusesWrongTypesAndUnknownNames) {
     for (const auto& [key, value, error] : cases) {
         QMJSON document = json(kMinimalDestination);
         document[key] = value;
-        const auto result = Destination::fromJSON(document);
+        const auto result = fromJSON<Destination>(document);
         ASSERT_FALSE(result) << key << " " << value.dump();
         EXPECT_EQ(result.error(), error) << key << " " << result.error().description();
     }
-    EXPECT_EQ(Destination::fromJSON(json("[]")).error(), (ClipRecordDecodingError{Kind::typeMismatch, ""}));
+    EXPECT_EQ(fromJSON<Destination>(json("[]")).error(), (ClipRecordDecodingError{Kind::typeMismatch, ""}));
 }
 
 TEST(NLEDeliveryDestinationJSON, UnknownMembersAreIgnored) {
     QMJSON document = json(kMinimalDestination);
     document["futureOption"] = true;
-    EXPECT_TRUE(Destination::fromJSON(document));
+    EXPECT_TRUE(fromJSON<Destination>(document));
 }
 
 } // namespace

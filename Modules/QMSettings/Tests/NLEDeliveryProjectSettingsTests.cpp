@@ -1,3 +1,5 @@
+#include "Delivery/DeliveryJSON.h"
+
 #include <QMSettings/Delivery/NLEDeliveryProjectSettings.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -216,7 +218,7 @@ TEST(NLEDeliveryProjectSettings, GoldenJSONAndRoundTrip) {
     settings.id = *QMUUID::fromString("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
     settings.name = "Show";
     settings.enabled = true;
-    const QMJSON bare = settings.toJSON();
+    const QMJSON bare = toJSON(settings);
     EXPECT_EQ(bare,
               QMJSON::parse(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"Show","enabled":true,
                                       "destinations":[]})"));
@@ -227,17 +229,17 @@ TEST(NLEDeliveryProjectSettings, GoldenJSONAndRoundTrip) {
     settings.resolveLiveImportEnabled = true;
     settings.finalCutLaunchIfNeeded = false;
     settings.importRecordingDestinationID = *QMUUID::fromString("2D4F6A90-1111-4222-8333-944455556666");
-    const QMJSON full = settings.toJSON();
+    const QMJSON full = toJSON(settings);
     EXPECT_EQ(full["finalCutLiveImportEnabled"], true);
     EXPECT_EQ(full["premiereLiveImportEnabled"], false);
     EXPECT_EQ(full["resolveLiveImportEnabled"], true);
     EXPECT_EQ(full["finalCutLaunchIfNeeded"], false);
     EXPECT_EQ(full["importRecordingDestinationID"], "2D4F6A90-1111-4222-8333-944455556666");
     EXPECT_EQ(full["destinations"].size(), 2u);
-    EXPECT_EQ(full["destinations"][0], settings.destinations[0].toJSON());
+    EXPECT_EQ(full["destinations"][0], toJSON(settings.destinations[0]));
 
     for (const Settings& value : {Settings{}, settings}) {
-        const auto decoded = Settings::fromJSON(value.toJSON());
+        const auto decoded = fromJSON<Settings>(toJSON(value));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(*decoded, value);
         EXPECT_EQ(std::hash<Settings>{}(*decoded), std::hash<Settings>{}(value));
@@ -246,12 +248,12 @@ TEST(NLEDeliveryProjectSettings, GoldenJSONAndRoundTrip) {
 
 TEST(NLEDeliveryProjectSettings, DecodingFailuresAndOptionalKeys) {
     Settings settings = with([](Settings& s) { s.destinations = {finalCut()}; });
-    const QMJSON good = settings.toJSON();
+    const QMJSON good = toJSON(settings);
 
     for (const char* key : {"id", "name", "enabled", "destinations"}) {
         QMJSON missing = good;
         missing.erase(key);
-        const auto decoded = Settings::fromJSON(missing);
+        const auto decoded = fromJSON<Settings>(missing);
         ASSERT_FALSE(decoded) << key;
         EXPECT_EQ(decoded.error().kind, ClipRecordDecodingError::Kind::keyNotFound) << key;
     }
@@ -272,16 +274,16 @@ TEST(NLEDeliveryProjectSettings, DecodingFailuresAndOptionalKeys) {
     for (const Case& c : wrong) {
         QMJSON broken = good;
         broken[c.key] = c.value;
-        EXPECT_FALSE(Settings::fromJSON(broken)) << c.label;
+        EXPECT_FALSE(fromJSON<Settings>(broken)) << c.label;
     }
-    EXPECT_FALSE(Settings::fromJSON(QMJSON::array()));
-    EXPECT_FALSE(Settings::fromJSON(QMJSON("text")));
+    EXPECT_FALSE(fromJSON<Settings>(QMJSON::array()));
+    EXPECT_FALSE(fromJSON<Settings>(QMJSON("text")));
 
     // A missing switch decodes as absent and is not written back.
-    const auto decoded = Settings::fromJSON(good);
+    const auto decoded = fromJSON<Settings>(good);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->finalCutLaunchIfNeeded, std::nullopt);
-    EXPECT_FALSE(decoded->toJSON().contains("finalCutLaunchIfNeeded"));
+    EXPECT_FALSE(toJSON(*decoded).contains("finalCutLaunchIfNeeded"));
 }
 
 TEST(NLEDeliveryProjectSettings, EqualityAndHashCoverEveryField) {

@@ -1,3 +1,5 @@
+#include "Delivery/DeliveryJSON.h"
+
 #include <QMSettings/Delivery/FinalCutEdition.h>
 #include <QMSettings/Delivery/NLEAvidDeliveryMode.h>
 #include <QMSettings/Delivery/NLEAvidOutputDirectoryIdentity.h>
@@ -80,11 +82,11 @@ TEST(NLEResolveDeliveryMode, RawValues) {
 
 TEST(NLEOutputDirectoryIdentity, JSONRoundTripAndRefusals) {
     const NLEAvidOutputDirectoryIdentity avid{18446744073709551615ULL, 42};
-    EXPECT_EQ(qm_settings_json::dumpCompact(avid.toJSON()).value(),
+    EXPECT_EQ(qm_settings_json::dumpCompact(toJSON(avid)).value(),
               R"({"device":18446744073709551615,"inode":42})");
-    EXPECT_EQ(NLEAvidOutputDirectoryIdentity::fromJSON(avid.toJSON()).value(), avid);
+    EXPECT_EQ(fromJSON<NLEAvidOutputDirectoryIdentity>(toJSON(avid)).value(), avid);
     const NLEResolveOutputDirectoryIdentity resolve{1, 2};
-    EXPECT_EQ(NLEResolveOutputDirectoryIdentity::fromJSON(json(R"({"device":1,"inode":2})")).value(),
+    EXPECT_EQ(fromJSON<NLEResolveOutputDirectoryIdentity>(json(R"({"device":1,"inode":2})")).value(),
               resolve);
 
     const std::pair<const char*, ClipRecordDecodingError> refusals[] = {
@@ -97,7 +99,7 @@ TEST(NLEOutputDirectoryIdentity, JSONRoundTripAndRefusals) {
         {R"([1,2])", {Kind::typeMismatch, ""}},
     };
     for (const auto& [text, error] : refusals) {
-        const auto result = NLEAvidOutputDirectoryIdentity::fromJSON(json(text));
+        const auto result = fromJSON<NLEAvidOutputDirectoryIdentity>(json(text));
         ASSERT_FALSE(result) << text;
         EXPECT_EQ(result.error(), error) << text;
     }
@@ -109,20 +111,20 @@ TEST(NLEResolveBinding, DefaultsAndJSON) {
                                     "F1", "Dailies", {{"DbType", "Disk"}, {"DbName", "Local"}}};
     const QMJSON golden = json(R"({"protocolVersion":2,"projectID":"P1","projectName":"Show","folderID":"F1",
                                   "folderName":"Dailies","database":{"DbType":"Disk","DbName":"Local"}})");
-    EXPECT_EQ(binding.toJSON(), golden);
-    EXPECT_EQ(NLEResolveBinding::fromJSON(golden).value(), binding);
+    EXPECT_EQ(toJSON(binding), golden);
+    EXPECT_EQ(fromJSON<NLEResolveBinding>(golden).value(), binding);
 
     for (const char* key :
          {"protocolVersion", "projectID", "projectName", "folderID", "folderName", "database"}) {
         QMJSON missing = golden;
         missing.erase(key);
-        const auto result = NLEResolveBinding::fromJSON(missing);
+        const auto result = fromJSON<NLEResolveBinding>(missing);
         ASSERT_FALSE(result) << key;
         EXPECT_EQ(result.error(), (ClipRecordDecodingError{Kind::keyNotFound, key}));
     }
     QMJSON badEntry = golden;
     badEntry["database"]["DbType"] = 3;
-    EXPECT_EQ(NLEResolveBinding::fromJSON(badEntry).error(),
+    EXPECT_EQ(fromJSON<NLEResolveBinding>(badEntry).error(),
               (ClipRecordDecodingError{Kind::typeMismatch, "database.DbType"}));
 }
 
@@ -131,24 +133,24 @@ TEST(NLEFinalFileTimecode, JSONRoundTripAndRequiredMembers) {
     const QMJSON golden = json(R"({"startFrameNumber":107892,"frameDurationNumerator":1001,
         "frameDurationDenominator":30000,"frameQuanta":30,"dropFrame":true,"coversVideo":false,
         "videoFrameCount":2400})");
-    EXPECT_EQ(timecode.toJSON(), golden);
-    EXPECT_EQ(NLEFinalFileTimecode::fromJSON(golden).value(), timecode);
+    EXPECT_EQ(toJSON(timecode), golden);
+    EXPECT_EQ(fromJSON<NLEFinalFileTimecode>(golden).value(), timecode);
 
     NLEFinalFileTimecode withoutCount = timecode;
     withoutCount.videoFrameCount.reset();
-    EXPECT_FALSE(withoutCount.toJSON().contains("videoFrameCount"));
-    EXPECT_EQ(NLEFinalFileTimecode::fromJSON(withoutCount.toJSON()).value(), withoutCount);
+    EXPECT_FALSE(toJSON(withoutCount).contains("videoFrameCount"));
+    EXPECT_EQ(fromJSON<NLEFinalFileTimecode>(toJSON(withoutCount)).value(), withoutCount);
 
     for (const char* key : {"startFrameNumber", "frameDurationNumerator", "frameDurationDenominator",
                             "frameQuanta", "dropFrame", "coversVideo"}) {
         QMJSON missing = golden;
         missing.erase(key);
-        EXPECT_EQ(NLEFinalFileTimecode::fromJSON(missing).error(),
+        EXPECT_EQ(fromJSON<NLEFinalFileTimecode>(missing).error(),
                   (ClipRecordDecodingError{Kind::keyNotFound, key}));
     }
     QMJSON wrongType = golden;
     wrongType["dropFrame"] = "yes";
-    EXPECT_EQ(NLEFinalFileTimecode::fromJSON(wrongType).error(),
+    EXPECT_EQ(fromJSON<NLEFinalFileTimecode>(wrongType).error(),
               (ClipRecordDecodingError{Kind::typeMismatch, "dropFrame"}));
 }
 

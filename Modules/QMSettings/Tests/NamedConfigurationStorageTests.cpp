@@ -229,7 +229,7 @@ TEST(NamedConfigurationStorage, LegacyNamingTokensReadBackAfterSaving) {
     const auto again = offMain([&] { return Storage::read("Legacy", folder.path(), folder.path()); });
     ASSERT_TRUE(again.value().hasValue())
         << (again.storageError() ? again.storageError()->description() : "");
-    EXPECT_EQ(*again.value()->first.toJSON(), *migrated.toJSON());
+    EXPECT_EQ(*toJSON(again.value()->first), *toJSON(migrated));
 }
 
 TEST(NamedConfigurationStorage, PreflightOutcomes) {

@@ -1,3 +1,5 @@
+#include "Naming/NamingJSON.h"
+
 #include <QMSettings/Naming/NamingToken.h>
 #include <QMSettings/Naming/NamingTokenSequence.h>
 #include <RulesCore/qm_core_naming.h>
@@ -317,8 +319,8 @@ TEST(NamingTokenSaved, SavedFormsAndJSON) {
     };
     for (const Case& c : cases) {
         const SavedNamingToken saved = c.token.toSaved();
-        EXPECT_EQ(saved.toJSON().dump(), c.json);
-        const auto parsed = SavedNamingToken::fromJSON(QMJSON::parse(c.json));
+        EXPECT_EQ(toJSON(saved).dump(), c.json);
+        const auto parsed = fromJSON<SavedNamingToken>(QMJSON::parse(c.json));
         ASSERT_TRUE(parsed) << c.json;
         EXPECT_EQ(*parsed, saved);
         EXPECT_EQ(NamingToken::from(*parsed), c.token) << c.json;
@@ -365,8 +367,8 @@ TEST(NamingTokenSaved, FormatDefaultsAndRestorability) {
         {{"", none, none, none}, std::nullopt, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(NamingToken::from(c.saved), c.token) << c.saved.toJSON().dump();
-        EXPECT_EQ(NamingToken::isRestorable(c.saved), c.restorable) << c.saved.toJSON().dump();
+        EXPECT_EQ(NamingToken::from(c.saved), c.token) << toJSON(c.saved).dump();
+        EXPECT_EQ(NamingToken::isRestorable(c.saved), c.restorable) << toJSON(c.saved).dump();
     }
     for (const NamingToken& token : everyToken()) {
         EXPECT_TRUE(NamingToken::isRestorable(token.toSaved())) << token.displayName();
@@ -386,9 +388,9 @@ TEST(NamingTokenSaved, DecodingRefusesWrongTypes) {
         R"({"kind":"scene","literal":false})",
     };
     for (const char* json : refused) {
-        EXPECT_EQ(SavedNamingToken::fromJSON(QMJSON::parse(json)), std::nullopt) << json;
+        EXPECT_EQ(fromJSON<SavedNamingToken>(QMJSON::parse(json)), std::nullopt) << json;
     }
-    const auto nulls = SavedNamingToken::fromJSON(
+    const auto nulls = fromJSON<SavedNamingToken>(
         QMJSON::parse(R"({"kind":"counter","counterFormat":null,"literal":null,"extra":5})"));
     ASSERT_TRUE(nulls);
     EXPECT_EQ(*nulls, (SavedNamingToken{"counter", {}, {}, {}}))

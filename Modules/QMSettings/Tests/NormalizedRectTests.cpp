@@ -1,3 +1,5 @@
+#include "Viewer/ViewerJSON.h"
+
 #include <QMSettings/Viewer/NormalizedRect.h>
 #include <gtest/gtest.h>
 #include <limits>
@@ -54,14 +56,14 @@ TEST(NormalizedRect, SanitizedForcesTheRectangleInsideThePicture) {
 
 TEST(NormalizedRect, GoldenJSONDecodesAndRoundTrips) {
     const auto decoded =
-        NormalizedRect::fromJSON(parsed(R"({"x": 0.25, "y": 0, "width": 0.5, "height": 1, "z": true})"));
+        fromJSON<NormalizedRect>(parsed(R"({"x": 0.25, "y": 0, "width": 0.5, "height": 1, "z": true})"));
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded.value(), (NormalizedRect{0.25, 0.0, 0.5, 1.0}));
-    EXPECT_EQ(qm_settings_json::dumpCompact(NormalizedRect{}.toJSON()).value(),
+    EXPECT_EQ(qm_settings_json::dumpCompact(toJSON(NormalizedRect{})).value(),
               R"({"height":0.8,"width":0.8,"x":0.1,"y":0.1})");
     for (const NormalizedRect& rect : {NormalizedRect{}, NormalizedRect{-3.5, 1e300, 0.0, -0.0}}) {
         const auto again =
-            NormalizedRect::fromJSON(parsed(qm_settings_json::dumpCompact(rect.toJSON()).value().c_str()));
+            fromJSON<NormalizedRect>(parsed(qm_settings_json::dumpCompact(toJSON(rect)).value().c_str()));
         ASSERT_TRUE(again.hasValue());
         EXPECT_EQ(again.value(), rect);
     }
@@ -86,14 +88,14 @@ TEST(NormalizedRect, DecodingRequiresAllFourNumbers) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.json);
-        const auto decoded = NormalizedRect::fromJSON(parsed(row.json));
+        const auto decoded = fromJSON<NormalizedRect>(parsed(row.json));
         ASSERT_FALSE(decoded.hasValue());
         EXPECT_EQ(decoded.error(), row.error);
     }
 }
 
 TEST(NormalizedRect, HugeNumbersDecodeAsDoubles) {
-    const auto decoded = NormalizedRect::fromJSON(
+    const auto decoded = fromJSON<NormalizedRect>(
         parsed(R"({"x": 18446744073709551615, "y": -9223372036854775808, "width": 1e308, "height": 5})"));
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(decoded->sanitized(), (NormalizedRect{0.0, 0.0, 1.0, 1.0}));

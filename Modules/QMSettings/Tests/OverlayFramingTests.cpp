@@ -1,6 +1,6 @@
-#include <QMSettings/Viewer/OverlayGridMode.h>
-#include <QMSettings/Viewer/OverlayLetterboxRatio.h>
-#include <QMSettings/Viewer/OverlayRotation.h>
+#include "Viewer/ViewerJSON.h"
+
+#include <QMSettings/Viewer/OverlayFraming.h>
 #include <QMSettings/Viewer/ViewerVerticalMode.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -33,13 +33,13 @@ TEST(OverlayGridMode, RawValuesLabelsAndJSON) {
         EXPECT_EQ(OverlayGridMode::allCases()[index], c.mode);
         EXPECT_EQ(c.mode.rawValue(), c.raw);
         EXPECT_EQ(c.mode.displayLabel(), c.label);
-        EXPECT_EQ(c.mode.toJSON(), QMJSON(c.raw));
-        EXPECT_EQ(OverlayGridMode::fromJSON(c.mode.toJSON()).value(), c.mode);
+        EXPECT_EQ(toJSON(c.mode), QMJSON(c.raw));
+        EXPECT_EQ(fromJSON<OverlayGridMode>(toJSON(c.mode)).value(), c.mode);
     }
-    EXPECT_EQ(OverlayGridMode::fromJSON(QMJSON("Thirds")).error(),
+    EXPECT_EQ(fromJSON<OverlayGridMode>(QMJSON("Thirds")).error(),
               OverlayGridMode::DecodeError::unknownRawValue);
-    EXPECT_EQ(OverlayGridMode::fromJSON(QMJSON(1)).error(), OverlayGridMode::DecodeError::notAText);
-    EXPECT_EQ(OverlayGridMode::fromJSON(QMJSON(nullptr)).error(), OverlayGridMode::DecodeError::notAText);
+    EXPECT_EQ(fromJSON<OverlayGridMode>(QMJSON(1)).error(), OverlayGridMode::DecodeError::notAText);
+    EXPECT_EQ(fromJSON<OverlayGridMode>(QMJSON(nullptr)).error(), OverlayGridMode::DecodeError::notAText);
 }
 
 TEST(OverlayLetterboxRatio, RawValuesLabelsAspectsAndJSON) {
@@ -65,14 +65,14 @@ TEST(OverlayLetterboxRatio, RawValuesLabelsAspectsAndJSON) {
         EXPECT_EQ(c.ratio.id(), c.raw);
         EXPECT_EQ(c.ratio.displayLabel(), c.label);
         EXPECT_EQ(c.ratio.aspect(), c.aspect);
-        EXPECT_EQ(OverlayLetterboxRatio::fromJSON(c.ratio.toJSON()).value(), c.ratio);
+        EXPECT_EQ(fromJSON<OverlayLetterboxRatio>(toJSON(c.ratio)).value(), c.ratio);
     }
     for (const char* text : {"1.85:1", "w185", "16x9", "2.4", ""}) {
-        EXPECT_EQ(OverlayLetterboxRatio::fromJSON(QMJSON(text)).error(),
+        EXPECT_EQ(fromJSON<OverlayLetterboxRatio>(QMJSON(text)).error(),
                   OverlayLetterboxRatio::DecodeError::unknownRawValue)
             << text;
     }
-    EXPECT_EQ(OverlayLetterboxRatio::fromJSON(parsed("1.85")).error(),
+    EXPECT_EQ(fromJSON<OverlayLetterboxRatio>(parsed("1.85")).error(),
               OverlayLetterboxRatio::DecodeError::notAText);
 }
 
@@ -95,20 +95,20 @@ TEST(OverlayRotation, RawValuesDegreesLabelsAndJSON) {
         EXPECT_EQ(c.rotation.degrees(), c.degrees);
         EXPECT_EQ(c.rotation.displayLabel(), c.label);
         EXPECT_EQ(OverlayRotation::fromRawValue(c.raw), c.rotation);
-        EXPECT_EQ(c.rotation.toJSON(), QMJSON(c.raw));
-        EXPECT_EQ(OverlayRotation::fromJSON(c.rotation.toJSON()).value(), c.rotation);
+        EXPECT_EQ(toJSON(c.rotation), QMJSON(c.raw));
+        EXPECT_EQ(fromJSON<OverlayRotation>(toJSON(c.rotation)).value(), c.rotation);
     }
     for (std::int64_t raw : {45LL, -90LL, 360LL, 1LL}) {
         EXPECT_EQ(OverlayRotation::fromRawValue(raw), std::nullopt) << raw;
     }
     using Error = OverlayRotation::DecodeError;
-    EXPECT_EQ(OverlayRotation::fromJSON(parsed("90.0")).value(), OverlayRotation::r90);
-    EXPECT_EQ(OverlayRotation::fromJSON(parsed("45")).error(), Error::unknownRawValue);
-    EXPECT_EQ(OverlayRotation::fromJSON(parsed("90.5")).error(), Error::notAnInteger);
-    EXPECT_EQ(OverlayRotation::fromJSON(parsed("1e300")).error(), Error::notAnInteger);
-    EXPECT_EQ(OverlayRotation::fromJSON(parsed("18446744073709551615")).error(), Error::notAnInteger);
-    EXPECT_EQ(OverlayRotation::fromJSON(parsed("\"90\"")).error(), Error::notAnInteger);
-    EXPECT_EQ(OverlayRotation::fromJSON(parsed("null")).error(), Error::notAnInteger);
+    EXPECT_EQ(fromJSON<OverlayRotation>(parsed("90.0")).value(), OverlayRotation::r90);
+    EXPECT_EQ(fromJSON<OverlayRotation>(parsed("45")).error(), Error::unknownRawValue);
+    EXPECT_EQ(fromJSON<OverlayRotation>(parsed("90.5")).error(), Error::notAnInteger);
+    EXPECT_EQ(fromJSON<OverlayRotation>(parsed("1e300")).error(), Error::notAnInteger);
+    EXPECT_EQ(fromJSON<OverlayRotation>(parsed("18446744073709551615")).error(), Error::notAnInteger);
+    EXPECT_EQ(fromJSON<OverlayRotation>(parsed("\"90\"")).error(), Error::notAnInteger);
+    EXPECT_EQ(fromJSON<OverlayRotation>(parsed("null")).error(), Error::notAnInteger);
 }
 
 TEST(ViewerVerticalMode, RawValuesLabelKeysRotationsAndJSON) {
@@ -135,12 +135,12 @@ TEST(ViewerVerticalMode, RawValuesLabelKeysRotationsAndJSON) {
         EXPECT_EQ(c.mode.overlayRotation(), c.rotation);
         EXPECT_EQ(c.mode.isVertical(), c.vertical);
         EXPECT_EQ(ViewerVerticalMode::fromRawValue(c.raw), c.mode);
-        EXPECT_EQ(ViewerVerticalMode::fromJSON(c.mode.toJSON()).value(), c.mode);
+        EXPECT_EQ(fromJSON<ViewerVerticalMode>(toJSON(c.mode)).value(), c.mode);
     }
     for (const char* text : {"rotate90", "rotate270", "180", "Off", ""}) {
         EXPECT_EQ(ViewerVerticalMode::fromRawValue(text), std::nullopt) << text;
     }
-    EXPECT_EQ(ViewerVerticalMode::fromJSON(parsed("90")).error(), ViewerVerticalMode::DecodeError::notAText);
-    EXPECT_EQ(ViewerVerticalMode::fromJSON(parsed("\"rotate90\"")).error(),
+    EXPECT_EQ(fromJSON<ViewerVerticalMode>(parsed("90")).error(), ViewerVerticalMode::DecodeError::notAText);
+    EXPECT_EQ(fromJSON<ViewerVerticalMode>(parsed("\"rotate90\"")).error(),
               ViewerVerticalMode::DecodeError::unknownRawValue);
 }

@@ -1,3 +1,5 @@
+#include "RecordingPreset/RecordingPresetJSON.h"
+
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -21,40 +23,40 @@ Track stereoTrack() {
 
 TEST(PresetAudioTrack, RoundTripsThroughJSONWithCanonicalKeys) {
     const Track track = stereoTrack();
-    const QMJSON json = track.toJSON();
+    const QMJSON json = toJSON(track);
     EXPECT_EQ(
         json.dump(),
         R"({"channels":2,"id":"0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D","languageCode":"en-GB","name":"Boom",)"
         R"("routes":[{"gain":1.0,"inputChannel":0},{"gain":0.5,"inputChannel":3}]})");
-    const auto decoded = Track::fromJSON(json);
+    const auto decoded = fromJSON<Track>(json);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, track);
 }
 
 TEST(PresetAudioTrack, ReadingRefusesMissingOrMistypedKeys) {
-    const QMJSON full = stereoTrack().toJSON();
+    const QMJSON full = toJSON(stereoTrack());
     for (const char* key : {"channels", "id", "languageCode", "name", "routes"}) {
         QMJSON json = full;
         json.erase(key);
-        const auto decoded = Track::fromJSON(json);
+        const auto decoded = fromJSON<Track>(json);
         ASSERT_FALSE(decoded) << key;
         EXPECT_EQ(decoded.error().kind, Kind::keyNotFound) << key;
     }
     QMJSON badID = full;
     badID["id"] = "not-a-uuid";
-    EXPECT_FALSE(Track::fromJSON(badID));
+    EXPECT_FALSE(fromJSON<Track>(badID));
     QMJSON badRoute = full;
     badRoute["routes"][1].erase("gain");
-    ASSERT_FALSE(Track::fromJSON(badRoute));
-    EXPECT_EQ(Track::fromJSON(badRoute).error().kind, Kind::keyNotFound);
+    ASSERT_FALSE(fromJSON<Track>(badRoute));
+    EXPECT_EQ(fromJSON<Track>(badRoute).error().kind, Kind::keyNotFound);
     QMJSON routeNotObject = full;
     routeNotObject["routes"] = QMJSON::array({1});
-    EXPECT_FALSE(Track::fromJSON(routeNotObject));
+    EXPECT_FALSE(fromJSON<Track>(routeNotObject));
     // Reading does not validate: 9 channels read fine and fail only validation.
     QMJSON nine = full;
     nine["channels"] = 9;
-    ASSERT_TRUE(Track::fromJSON(nine));
-    EXPECT_FALSE(Track::fromJSON(nine)->validate());
+    ASSERT_TRUE(fromJSON<Track>(nine));
+    EXPECT_FALSE(fromJSON<Track>(nine)->validate());
 }
 
 TEST(PresetAudioTrack, ValidationRules) {

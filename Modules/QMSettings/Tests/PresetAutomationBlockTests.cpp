@@ -1,3 +1,4 @@
+#include "RecordingPreset/RecordingPresetJSON.h"
 #include "SourceTestSupport.h"
 
 #include <QMSettings/Recording/RecordFlagPreset.h>
@@ -34,42 +35,42 @@ Automation filledBlock() {
 TEST(PresetAutomationBlock, RoundTripsThroughJSON) {
     Automation bare;
     for (const Automation& block : {filledBlock(), bare}) {
-        const auto decoded = Automation::fromJSON(block.toJSON());
+        const auto decoded = fromJSON<Automation>(toJSON(block));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(*decoded, block);
     }
-    const QMJSON json = bare.toJSON();
+    const QMJSON json = toJSON(bare);
     EXPECT_EQ(json.size(), 7U);
     EXPECT_EQ(json["customRecordFlagMaskAxis"], "dbb");
 }
 
 TEST(PresetAutomationBlock, MissingAxisReadsAsRegisterAxis) {
-    QMJSON json = filledBlock().toJSON();
+    QMJSON json = toJSON(filledBlock());
     json.erase("customRecordFlagMaskAxis");
-    const auto decoded = Automation::fromJSON(json);
+    const auto decoded = fromJSON<Automation>(json);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->customRecordFlagMaskAxis, "dbb");
-    EXPECT_EQ(decoded->toJSON()["customRecordFlagMaskAxis"], "dbb");
+    EXPECT_EQ(toJSON(*decoded)["customRecordFlagMaskAxis"], "dbb");
 }
 
 TEST(PresetAutomationBlock, ReadingRefusesMissingOrMistypedValues) {
-    const QMJSON full = filledBlock().toJSON();
+    const QMJSON full = toJSON(filledBlock());
     for (const char* key : {"preRecordSeconds", "isRecordFlagEnabled", "triggerMode", "recordFlagPreset",
                             "customRecordFlagMask", "autoFillFromSDI"}) {
         QMJSON json = full;
         json.erase(key);
-        const auto decoded = Automation::fromJSON(json);
+        const auto decoded = fromJSON<Automation>(json);
         ASSERT_FALSE(decoded) << key;
         EXPECT_EQ(decoded.error().kind, Kind::keyNotFound) << key;
     }
     for (const QMJSON& mask : {QMJSON(-1), QMJSON(1.5), QMJSON(4294967296LL), QMJSON("8")}) {
         QMJSON json = full;
         json["customRecordFlagMask"] = mask;
-        EXPECT_FALSE(Automation::fromJSON(json)) << mask.dump();
+        EXPECT_FALSE(fromJSON<Automation>(json)) << mask.dump();
     }
     QMJSON optionalWrong = full;
     optionalWrong["hudRecROILeft"] = "left";
-    EXPECT_FALSE(Automation::fromJSON(optionalWrong));
+    EXPECT_FALSE(fromJSON<Automation>(optionalWrong));
 }
 
 TEST(PresetAutomationBlock, ValidationRules) {

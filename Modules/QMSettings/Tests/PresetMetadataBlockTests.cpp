@@ -1,3 +1,5 @@
+#include "RecordingPreset/RecordingPresetJSON.h"
+
 #include <QMSettings/RecordingPreset/PresetMetadataBlock.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -62,14 +64,14 @@ std::optional<std::string> failure(const Metadata& block) {
 
 TEST(PresetMetadataBlock, RoundTripsThroughJSON) {
     for (const Metadata& block : {filledBlock(), Metadata{}}) {
-        const auto decoded = Metadata::fromJSON(block.toJSON());
+        const auto decoded = fromJSON<Metadata>(toJSON(block));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(*decoded, block);
     }
 }
 
 TEST(PresetMetadataBlock, OmitsAbsentOptionalsAndReadsThemAsAbsent) {
-    const QMJSON json = Metadata{}.toJSON();
+    const QMJSON json = toJSON(Metadata{});
     for (const char* key : {"iso", "colorTempK", "tint", "shutterAngle", "lensFocalMM", "lensFStop",
                             "lensApertureKind", "fps"}) {
         EXPECT_FALSE(json.contains(key)) << key;
@@ -78,30 +80,30 @@ TEST(PresetMetadataBlock, OmitsAbsentOptionalsAndReadsThemAsAbsent) {
 }
 
 TEST(PresetMetadataBlock, RequiredKeysFailWithTheJSONError) {
-    const QMJSON full = filledBlock().toJSON();
+    const QMJSON full = toJSON(filledBlock());
     for (const char* key : {"scene", "reelNumber", "keywords", "isTestClip", "userEditedLensFStop"}) {
         QMJSON json = full;
         json.erase(key);
-        const auto decoded = Metadata::fromJSON(json);
+        const auto decoded = fromJSON<Metadata>(json);
         ASSERT_FALSE(decoded) << key;
         EXPECT_EQ(decoded.error().kind, Kind::keyNotFound) << key;
     }
     QMJSON wrong = full;
     wrong["reelNumber"] = "one";
-    ASSERT_FALSE(Metadata::fromJSON(wrong));
-    EXPECT_EQ(Metadata::fromJSON(wrong).error().kind, Kind::typeMismatch);
-    EXPECT_FALSE(Metadata::fromJSON(QMJSON::array()));
+    ASSERT_FALSE(fromJSON<Metadata>(wrong));
+    EXPECT_EQ(fromJSON<Metadata>(wrong).error().kind, Kind::typeMismatch);
+    EXPECT_FALSE(fromJSON<Metadata>(QMJSON::array()));
 }
 
 TEST(PresetMetadataBlock, UnreadableApertureKindReadsAsUnknown) {
-    QMJSON json = filledBlock().toJSON();
+    QMJSON json = toJSON(filledBlock());
     EXPECT_EQ(json["lensApertureKind"], "tStop");
     for (const QMJSON& stored : {QMJSON("T-stop"), QMJSON(""), QMJSON(7), QMJSON("unknown")}) {
         json["lensApertureKind"] = stored;
-        const auto decoded = Metadata::fromJSON(json);
+        const auto decoded = fromJSON<Metadata>(json);
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->lensApertureKind, LensApertureKind::unknown);
-        EXPECT_EQ(decoded->toJSON()["lensApertureKind"], "unknown");
+        EXPECT_EQ(toJSON(*decoded)["lensApertureKind"], "unknown");
     }
 }
 
@@ -189,7 +191,7 @@ TEST(PresetMetadataBlock, CaptureNeverStoresAnUnknownKind) {
     EXPECT_EQ(Metadata(live).lensFStop, 4.0);
     live.setLensAperture(std::nullopt, std::nullopt);
     EXPECT_EQ(Metadata(live).lensApertureKind, std::nullopt);
-    EXPECT_FALSE(Metadata(live).toJSON().contains("lensApertureKind"));
+    EXPECT_FALSE(toJSON(Metadata(live)).contains("lensApertureKind"));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ std::string fixtureName(std::int64_t version) {
 }
 
 std::optional<QMConfigurationStorageError> storageError(const QMJSON& json) {
-    auto result = QMConfiguration::fromJSON(json);
+    auto result = fromJSON<QMConfiguration>(json);
     if (result.hasValue() || result.error().storageError() == nullptr) {
         return std::nullopt;
     }
@@ -32,9 +32,9 @@ QMJSON withVersion(QMJSON json, std::int64_t version) {
 
 // The destination as its own reader gives it, untouched by the document's migration.
 void expectUnchanged(const SavedDestination& destination, const QMJSON& stored) {
-    const auto alone = SavedDestination::fromJSON(stored);
+    const auto alone = fromJSON<SavedDestination>(stored);
     ASSERT_TRUE(alone.hasValue()) << alone.error().description();
-    EXPECT_EQ(destination.toJSON()->dump(), alone->toJSON()->dump());
+    EXPECT_EQ(toJSON(destination)->dump(), toJSON(*alone)->dump());
     EXPECT_EQ(destination.colorSpaceFieldPresent, alone->colorSpaceFieldPresent);
     EXPECT_EQ(destination, *alone);
 }
@@ -103,7 +103,7 @@ TEST(QMConfigurationMigration, EveryOlderVersionMigratesToTheCurrentOne) {
 
 TEST(QMConfigurationMigration, AMigratedDocumentIsWrittenAsTheCurrentVersion) {
     const QMConfiguration migrated = decoded(fixture("configuration-v1.json"));
-    auto encoded = migrated.toJSON();
+    auto encoded = toJSON(migrated);
     ASSERT_TRUE(encoded.hasValue());
     EXPECT_EQ((*encoded)["schemaVersion"], 9);
     const QMConfiguration reread = decoded(*encoded);
@@ -170,7 +170,7 @@ TEST(QMConfigurationMigration, UnrestorableNamingTokensFailFromVersionFive) {
         QMJSON json = fixture("configuration-v6.json");
         json["destinations"][3][c.member] = c.value;
         for (const std::int64_t version : {5, 6, 9}) {
-            const auto result = QMConfiguration::fromJSON(withVersion(json, version));
+            const auto result = fromJSON<QMConfiguration>(withVersion(json, version));
             if (c.restorable) {
                 EXPECT_TRUE(result.hasValue()) << version;
             } else {
@@ -183,10 +183,10 @@ TEST(QMConfigurationMigration, UnrestorableNamingTokensFailFromVersionFive) {
         }
         // Older versions read, and what the storage check lets through reads back once written.
         for (const std::int64_t version : {1, 4}) {
-            const auto result = QMConfiguration::fromJSON(withVersion(json, version));
+            const auto result = fromJSON<QMConfiguration>(withVersion(json, version));
             ASSERT_TRUE(result.hasValue()) << version;
             if (QMConfigurationStoragePolicy::validate(*result)) {
-                EXPECT_TRUE(QMConfiguration::fromJSON(*result->toJSON()).hasValue()) << version;
+                EXPECT_TRUE(fromJSON<QMConfiguration>(*toJSON(*result)).hasValue()) << version;
             }
         }
     }
@@ -209,11 +209,11 @@ TEST(QMConfigurationMigration, LegacyNamingTokensBecomeRestorable) {
                                         defaultTimecode}));
     EXPECT_TRUE(QMConfigurationStoragePolicy::validate(migrated));
 
-    const auto encoded = migrated.toJSON();
+    const auto encoded = toJSON(migrated);
     ASSERT_TRUE(encoded.hasValue());
-    const auto reread = QMConfiguration::fromJSON(*encoded);
+    const auto reread = fromJSON<QMConfiguration>(*encoded);
     ASSERT_TRUE(reread.hasValue()) << reread.error().description();
-    EXPECT_EQ(*reread->toJSON(), *encoded);
+    EXPECT_EQ(*toJSON(*reread), *encoded);
 
     // The same tokens at a checked version are still refused.
     EXPECT_EQ(storageError(withVersion(fixture("configuration-v1-unrestorable-naming.json"), 5)),
@@ -225,12 +225,12 @@ TEST(QMConfigurationMigration, EveryMigratedFixtureReadsBackFromItsEncoding) {
     for (std::int64_t version = 0; version <= 9; ++version) {
         SCOPED_TRACE(fixtureName(version));
         const QMConfiguration migrated = decoded(fixture(fixtureName(version)));
-        const auto encoded = migrated.toJSON();
+        const auto encoded = toJSON(migrated);
         ASSERT_TRUE(encoded.hasValue());
         const QMConfiguration reread = decoded(*encoded);
         EXPECT_EQ(reread.schemaVersion, 9);
         EXPECT_EQ(reread.sources[0].destinationIDs, migrated.sources[0].destinationIDs);
         EXPECT_EQ(reread.destinations.size(), migrated.destinations.size());
-        EXPECT_EQ(*reread.toJSON(), *encoded);
+        EXPECT_EQ(*toJSON(reread), *encoded);
     }
 }

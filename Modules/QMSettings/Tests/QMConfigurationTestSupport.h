@@ -1,6 +1,8 @@
 #pragma once
 // Fixture loading and decoding helpers for the configuration document tests.
 
+#include "Configuration/ConfigurationJSON.h"
+
 #include <QMSettings/Configuration/QMConfiguration.h>
 #include <QMTestSupport/QMTestFixtures.h>
 #include <filesystem>
@@ -26,13 +28,13 @@ inline QMJSON fixture(const std::string& name) {
 }
 
 inline QMConfiguration decoded(const QMJSON& json) {
-    auto result = QMConfiguration::fromJSON(json);
+    auto result = fromJSON<QMConfiguration>(json);
     EXPECT_TRUE(result.hasValue()) << (result.hasValue() ? "" : result.error().description());
     return result.hasValue() ? *result : QMConfiguration();
 }
 
 inline QMConfigurationDecodingError refusal(const QMJSON& json) {
-    auto result = QMConfiguration::fromJSON(json);
+    auto result = fromJSON<QMConfiguration>(json);
     EXPECT_FALSE(result.hasValue());
     return result.hasValue() ? QMConfigurationDecodingError{} : result.error();
 }

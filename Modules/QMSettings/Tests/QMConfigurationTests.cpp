@@ -101,7 +101,7 @@ TEST(QMConfiguration, GoldenCurrentVersionDecodesEveryField) {
 
 TEST(QMConfiguration, EncodingRoundTripsAndWritesEveryMember) {
     const QMConfiguration original = decoded(fixture("configuration-v9.json"));
-    auto encoded = original.toJSON();
+    auto encoded = toJSON(original);
     ASSERT_TRUE(encoded.hasValue()) << encoded.error().description();
     for (const char* key : {"schemaVersion",
                             "savedAt",
@@ -145,7 +145,7 @@ TEST(QMConfiguration, EncodingRoundTripsAndWritesEveryMember) {
 
 TEST(QMConfiguration, AbsentOptionalsStayAbsentAndTheVersionIsAlwaysWritten) {
     const QMConfiguration original = decoded(minimalDocument());
-    auto encoded = original.toJSON();
+    auto encoded = toJSON(original);
     ASSERT_TRUE(encoded.hasValue());
     for (const char* key : {"sceneList", "masterLUTBookmarkData", "nleDeliveryProjectSettings",
                             "cloudDeliveryProjectSettings"}) {
@@ -157,7 +157,7 @@ TEST(QMConfiguration, AbsentOptionalsStayAbsentAndTheVersionIsAlwaysWritten) {
     // Encoding stores what it holds, a newer version included.
     QMConfiguration newer = original;
     newer.schemaVersion = 12;
-    EXPECT_EQ((*newer.toJSON())["schemaVersion"], 12);
+    EXPECT_EQ((*toJSON(newer))["schemaVersion"], 12);
 }
 
 TEST(QMConfiguration, SevenRequiredMembersAloneDecodeWithDefaults) {
@@ -304,13 +304,13 @@ TEST(QMConfiguration, DeliverySettingsThatFailTheirStorageCheckFailTheDocument) 
 TEST(QMConfiguration, EncodingRefusesNumbersJSONCannotHold) {
     QMConfiguration configuration = decoded(minimalDocument());
     configuration.viewerZoom = std::numeric_limits<double>::infinity();
-    ASSERT_FALSE(configuration.toJSON().hasValue());
-    EXPECT_EQ(configuration.toJSON().error().codingPath, "viewerZoom");
+    ASSERT_FALSE(toJSON(configuration).hasValue());
+    EXPECT_EQ(toJSON(configuration).error().codingPath, "viewerZoom");
 
     configuration = decoded(fixture("configuration-v9.json"));
     configuration.sources[1].volume = std::nan("");
-    ASSERT_FALSE(configuration.toJSON().hasValue());
-    EXPECT_EQ(configuration.toJSON().error().codingPath, "sources[1].volume");
+    ASSERT_FALSE(toJSON(configuration).hasValue());
+    EXPECT_EQ(toJSON(configuration).error().codingPath, "sources[1].volume");
 }
 
 TEST(QMConfigurationStorageError, DescriptionsAreFixedTexts) {

@@ -1,3 +1,5 @@
+#include "ShotReport/ShotReportJSON.h"
+
 #include <QMSettings/ShotReport/QMLensFocusDistance.h>
 #include <QMSettings/ShotReport/QMSDIOutputColorSpace.h>
 #include <gtest/gtest.h>
@@ -73,10 +75,10 @@ TEST(QMLensFocusDistance, ReportTextOfValuesNearTheTopOfTheRangeDoesNotOverflow)
 
 TEST(QMLensFocusDistance, JSONRoundTripsAndRefusesUnknownUnitsAndMissingKeys) {
     const QMLensFocusDistance distance(Unit::meter, 2500);
-    const QMJSON json = distance.toJSON();
+    const QMJSON json = toJSON(distance);
     EXPECT_EQ(json, parsed(R"({"unit": "meter", "raw": 2500})"));
-    EXPECT_EQ(QMLensFocusDistance::fromJSON(json).value(), distance);
-    EXPECT_EQ(QMLensFocusDistance::fromJSON(parsed(R"({"unit": "inch", "raw": -1, "extra": 1})")).value(),
+    EXPECT_EQ(fromJSON<QMLensFocusDistance>(json).value(), distance);
+    EXPECT_EQ(fromJSON<QMLensFocusDistance>(parsed(R"({"unit": "inch", "raw": -1, "extra": 1})")).value(),
               QMLensFocusDistance(Unit::inch, -1));
 
     struct Case {
@@ -96,7 +98,7 @@ TEST(QMLensFocusDistance, JSONRoundTripsAndRefusesUnknownUnitsAndMissingKeys) {
         {R"(["meter", 1])", Kind::typeMismatch, ""},
     };
     for (const Case& c : failures) {
-        const auto result = QMLensFocusDistance::fromJSON(parsed(c.json));
+        const auto result = fromJSON<QMLensFocusDistance>(parsed(c.json));
         ASSERT_FALSE(result.hasValue()) << c.json;
         EXPECT_EQ(result.error(), (ClipRecordDecodingError{c.kind, c.path})) << c.json;
     }
@@ -142,8 +144,8 @@ TEST(QMSDIOutputColorSpace, CodesRawValuesAndReportTexts) {
         EXPECT_EQ(c.space.reportText(), c.text);
         EXPECT_EQ(QMSDIOutputColorSpace::fromArriCode(c.code), c.space);
         EXPECT_EQ(QMSDIOutputColorSpace::fromRawValue(c.raw), c.space);
-        EXPECT_EQ(c.space.toJSON(), QMJSON(c.raw));
-        EXPECT_EQ(QMSDIOutputColorSpace::fromJSON(c.space.toJSON()).value(), c.space);
+        EXPECT_EQ(toJSON(c.space), QMJSON(c.raw));
+        EXPECT_EQ(fromJSON<QMSDIOutputColorSpace>(toJSON(c.space)).value(), c.space);
     }
     for (const std::uint32_t code : {1u, 3u, 0x30323032u, 2020u, 0xFFFFFFFFu}) {
         EXPECT_EQ(QMSDIOutputColorSpace::fromArriCode(code), std::nullopt) << code;
@@ -161,7 +163,7 @@ TEST(QMSDIOutputColorSpace, JSONRefusesAnythingButItsRawValues) {
         {"null", Kind::typeMismatch},         {R"({"rec709": 1})", Kind::typeMismatch},
     };
     for (const Case& c : cases) {
-        const auto result = QMSDIOutputColorSpace::fromJSON(parsed(c.json), "space");
+        const auto result = fromJSON<QMSDIOutputColorSpace>(parsed(c.json), "space");
         ASSERT_FALSE(result.hasValue()) << c.json;
         EXPECT_EQ(result.error(), (ClipRecordDecodingError{c.kind, "space"})) << c.json;
     }

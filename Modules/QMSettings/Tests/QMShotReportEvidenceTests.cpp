@@ -1,3 +1,5 @@
+#include "ShotReport/ShotReportJSON.h"
+
 #include <QMSettings/ShotReport/QMCameraReportReading.h>
 #include <QMSettings/ShotReport/QMShotReportEvidence.h>
 #include <cmath>
@@ -30,26 +32,26 @@ TEST(QMShotReportEvidence, CreationStoresEveryValueUnchanged) {
 
 TEST(QMShotReportEvidence, FullEvidenceRoundTripsThroughJSONText) {
     const QMShotReportEvidence evidence = fullEvidence();
-    const QMJSON json = evidence.toJSON().value();
+    const QMJSON json = toJSON(evidence).value();
     // The float confidence is written as its shortest decimal form.
     EXPECT_EQ(
         qm_settings_json::dumpCompact(json).value(),
         R"({"confidence":0.9,"epoch":7,"observedAt":800000000.25,"source":"hud","text":"2.8","timecode":"01:02:03:04"})");
     const auto reparsed = qm_settings_json::parse(qm_settings_json::dumpCompact(json).value()).value();
-    EXPECT_EQ(QMShotReportEvidence::fromJSON(reparsed).value(), evidence);
+    EXPECT_EQ(fromJSON<QMShotReportEvidence>(reparsed).value(), evidence);
 }
 
 TEST(QMShotReportEvidence, AbsentFieldsWriteNoKeyAndMissingOrNullKeysReadAsAbsent) {
     const auto evidence =
-        QMShotReportEvidence::fromJSON(parsed(R"({"text": "A", "source": "hud", "confidence": 0.5})"));
+        fromJSON<QMShotReportEvidence>(parsed(R"({"text": "A", "source": "hud", "confidence": 0.5})"));
     ASSERT_TRUE(evidence.hasValue());
     EXPECT_EQ(evidence->observedAt, std::nullopt);
     EXPECT_EQ(evidence->timecode, std::nullopt);
     EXPECT_EQ(evidence->epoch, std::nullopt);
     EXPECT_EQ(evidence->confidence, 0.5f);
-    EXPECT_EQ(evidence->toJSON().value(), parsed(R"({"text": "A", "source": "hud", "confidence": 0.5})"));
+    EXPECT_EQ(toJSON(*evidence).value(), parsed(R"({"text": "A", "source": "hud", "confidence": 0.5})"));
 
-    const auto nulls = QMShotReportEvidence::fromJSON(parsed(
+    const auto nulls = fromJSON<QMShotReportEvidence>(parsed(
         R"({"text": "A", "source": "user", "observedAt": null, "confidence": null, "timecode": null, "epoch": null, "other": [1]})"));
     ASSERT_TRUE(nulls.hasValue());
     EXPECT_EQ(*nulls,
@@ -77,7 +79,7 @@ TEST(QMShotReportEvidence, ReadingFailsForMissingRequiredKeysAndMalformedValues)
         {R"("text")", Kind::typeMismatch, "e"},
     };
     for (const Case& c : cases) {
-        const auto result = QMShotReportEvidence::fromJSON(parsed(c.json), "e");
+        const auto result = fromJSON<QMShotReportEvidence>(parsed(c.json), "e");
         ASSERT_FALSE(result.hasValue()) << c.json;
         EXPECT_EQ(result.error(), (ClipRecordDecodingError{c.kind, c.path})) << c.json;
     }
@@ -86,17 +88,17 @@ TEST(QMShotReportEvidence, ReadingFailsForMissingRequiredKeysAndMalformedValues)
 TEST(QMShotReportEvidence, LargestEpochSurvivesTheRoundTrip) {
     const QMShotReportEvidence evidence("x", "camera", std::nullopt, std::nullopt, std::nullopt,
                                         std::numeric_limits<std::uint64_t>::max());
-    const auto text = qm_settings_json::dumpCompact(evidence.toJSON().value()).value();
-    EXPECT_EQ(QMShotReportEvidence::fromJSON(qm_settings_json::parse(text).value()).value(), evidence);
+    const auto text = qm_settings_json::dumpCompact(toJSON(evidence).value()).value();
+    EXPECT_EQ(fromJSON<QMShotReportEvidence>(qm_settings_json::parse(text).value()).value(), evidence);
 }
 
 TEST(QMShotReportEvidence, WritingFailsForNonFiniteNumbers) {
     QMShotReportEvidence evidence = fullEvidence();
     evidence.confidence = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(evidence.toJSON("e").error(), ClipRecordEncodingError{"e.confidence"});
+    EXPECT_EQ(toJSON(evidence, "e").error(), ClipRecordEncodingError{"e.confidence"});
     evidence = fullEvidence();
     evidence.observedAt = QMDate::fromSecondsSinceReferenceDate(std::numeric_limits<double>::infinity());
-    EXPECT_EQ(evidence.toJSON().error(), ClipRecordEncodingError{"observedAt"});
+    EXPECT_EQ(toJSON(evidence).error(), ClipRecordEncodingError{"observedAt"});
 }
 
 TEST(QMShotReportEvidence, EqualityAndHashingCoverEveryField) {

@@ -1,3 +1,5 @@
+#include "ShotReport/ShotReportJSON.h"
+
 #include <QMFoundation/QMPreferences.h>
 #include <QMFoundation/QMUserDefaults.h>
 #include <QMSettings/ShotReport/QMShotReportColumn.h>
@@ -190,7 +192,7 @@ TEST(QMShotReportPreferences, SaveWritesCompactJSONThatLoadsAsAnEqualValue) {
     // Restoring the default columns is a save of the default value, replacing what was stored.
     QMShotReportPreferences().save(defaults);
     EXPECT_EQ(QMShotReportPreferences::load(defaults), QMShotReportPreferences());
-    EXPECT_EQ(QMShotReportPreferences::fromJSON(QMShotReportPreferences().toJSON()),
+    EXPECT_EQ(fromJSON<QMShotReportPreferences>(toJSON(QMShotReportPreferences())),
               QMShotReportPreferences());
 }
 

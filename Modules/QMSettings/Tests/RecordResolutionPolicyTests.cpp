@@ -1,3 +1,5 @@
+#include "Recording/RecordingJSON.h"
+
 #include <QMSettings/Recording/RecordResolutionPolicy.h>
 #include <array>
 #include <gtest/gtest.h>
@@ -47,12 +49,12 @@ TEST(RecordResolution, StoredFormsAndTheirFallback) {
         EXPECT_EQ(RecordResolution::normalizingPersisted(text), expected) << text.value_or("(none)");
     }
     for (RecordResolution resolution : RecordResolution::allCases()) {
-        EXPECT_EQ(resolution.toJSON(), QMJSON(std::string(resolution.rawValue())));
-        EXPECT_EQ(RecordResolution::fromJSON(resolution.toJSON()), resolution);
+        EXPECT_EQ(toJSON(resolution), QMJSON(std::string(resolution.rawValue())));
+        EXPECT_EQ(fromJSON<RecordResolution>(toJSON(resolution)), resolution);
     }
-    EXPECT_EQ(RecordResolution::fromJSON(QMJSON("2160p")),
+    EXPECT_EQ(fromJSON<RecordResolution>(QMJSON("2160p")),
               QMUnexpected(RecordResolution::DecodeError::unknownRawValue));
-    EXPECT_EQ(RecordResolution::fromJSON(QMJSON::object()),
+    EXPECT_EQ(fromJSON<RecordResolution>(QMJSON::object()),
               QMUnexpected(RecordResolution::DecodeError::notAText));
 }
 

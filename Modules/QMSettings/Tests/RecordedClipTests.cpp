@@ -1,3 +1,5 @@
+#include "Take/TakeJSON.h"
+
 #include <QMSettings/Take/RecordedClip.h>
 #include <algorithm>
 #include <cmath>
@@ -145,7 +147,7 @@ TEST(RecordedClip, CreationStoresTheTwentyFourValuesAndLeavesTheExtrasAbsent) {
 }
 
 TEST(RecordedClip, ANewRecordWritesTheNineteenRequiredKeysAndNothingAbsent) {
-    const QMJSON json = RecordedClip(baseValues()).toJSON().value();
+    const QMJSON json = toJSON(RecordedClip(baseValues())).value();
     const std::vector<std::string> expectedKeys = {"cameraLabel",
                                                    "chapterMarkers",
                                                    "destinationID",
@@ -182,7 +184,7 @@ TEST(RecordedClip, ANewRecordWritesTheNineteenRequiredKeysAndNothingAbsent) {
 }
 
 TEST(RecordedClip, GoldenRecordReadsEveryFieldAndIgnoresUnknownKeys) {
-    const auto clip = RecordedClip::fromJSON(parsed(kGoldenFullRecord));
+    const auto clip = fromJSON<RecordedClip>(parsed(kGoldenFullRecord));
     ASSERT_TRUE(clip.hasValue()) << clip.error().description();
     EXPECT_EQ(clip->id(), kClipID);
     EXPECT_EQ(clip->sourceID(), 0x1800000000000002);
@@ -205,14 +207,14 @@ TEST(RecordedClip, GoldenRecordReadsEveryFieldAndIgnoresUnknownKeys) {
     EXPECT_EQ(clip->mediaID, uuid("87654321-4321-4321-8321-CBA987654321"));
 
     // Written back: the unknown key is gone, UUIDs are upper case, everything else reads the same.
-    const QMJSON written = clip->toJSON().value();
+    const QMJSON written = toJSON(*clip).value();
     EXPECT_FALSE(written.contains("futureKey"));
     EXPECT_EQ(written.at("destinationID"), "AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE");
     QMJSON expected = parsed(kGoldenFullRecord);
     expected.erase("futureKey");
     expected["destinationID"] = "AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE";
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(RecordedClip::fromJSON(written).value(), *clip);
+    EXPECT_EQ(fromJSON<RecordedClip>(written).value(), *clip);
 }
 
 TEST(RecordedClip, FullRecordRoundTripsThroughIndentedText) {
@@ -229,8 +231,8 @@ TEST(RecordedClip, FullRecordRoundTripsThroughIndentedText) {
     clip.isRehearsal = true;
     clip.isCircled = false;
     clip.rating = -3;
-    const std::string text = qm_settings_json::dumpIndented(clip.toJSON().value()).value();
-    EXPECT_EQ(RecordedClip::fromJSON(parsed(text)).value(), clip);
+    const std::string text = qm_settings_json::dumpIndented(toJSON(clip).value()).value();
+    EXPECT_EQ(fromJSON<RecordedClip>(parsed(text)).value(), clip);
 }
 
 TEST(RecordedClip, MissingOrNullOptionalKeysReadAsAbsent) {
@@ -241,13 +243,13 @@ TEST(RecordedClip, MissingOrNullOptionalKeysReadAsAbsent) {
         withoutKey.erase(key);
         QMJSON withNull = json;
         withNull[key] = nullptr;
-        const auto a = RecordedClip::fromJSON(withoutKey);
-        const auto b = RecordedClip::fromJSON(withNull);
+        const auto a = fromJSON<RecordedClip>(withoutKey);
+        const auto b = fromJSON<RecordedClip>(withNull);
         ASSERT_TRUE(a.hasValue()) << key;
         ASSERT_TRUE(b.hasValue()) << key;
         EXPECT_EQ(*a, *b) << key;
-        EXPECT_NE(*a, RecordedClip::fromJSON(json).value()) << key;
-        EXPECT_FALSE(a->toJSON().value().contains(key)) << key;
+        EXPECT_NE(*a, fromJSON<RecordedClip>(json).value()) << key;
+        EXPECT_FALSE(toJSON(*a).value().contains(key)) << key;
     }
 }
 
@@ -259,13 +261,13 @@ TEST(RecordedClip, EveryRequiredKeyIsRequired) {
           "presetName", "fileSizeBytes", "keywords", "isTestClip"}) {
         QMJSON missing = json;
         missing.erase(key);
-        const auto result = RecordedClip::fromJSON(missing);
+        const auto result = fromJSON<RecordedClip>(missing);
         ASSERT_FALSE(result.hasValue()) << key;
         EXPECT_EQ(result.error(), (ClipRecordDecodingError{Kind::keyNotFound, key}));
 
         QMJSON null = json;
         null[key] = nullptr;
-        const auto nullResult = RecordedClip::fromJSON(null);
+        const auto nullResult = fromJSON<RecordedClip>(null);
         ASSERT_FALSE(nullResult.hasValue()) << key;
         EXPECT_EQ(nullResult.error(), (ClipRecordDecodingError{Kind::typeMismatch, key}));
     }
@@ -310,7 +312,7 @@ TEST(RecordedClip, MalformedValuesFailTheWholeRecord) {
     for (const Case& c : cases) {
         QMJSON json = parsed(kGoldenFullRecord);
         json[c.key] = c.value;
-        const auto result = RecordedClip::fromJSON(json);
+        const auto result = fromJSON<RecordedClip>(json);
         ASSERT_FALSE(result.hasValue()) << c.key << " = " << c.value.dump();
         EXPECT_EQ(result.error(), (ClipRecordDecodingError{c.kind, c.path}))
             << c.key << " = " << c.value.dump();
@@ -321,7 +323,7 @@ TEST(RecordedClip, ReadingKeepsTheStoredDurationEvenWhenNotPositive) {
     for (const double duration : {0.0, -4.0}) {
         QMJSON json = parsed(kGoldenFullRecord);
         json["durationSeconds"] = duration;
-        EXPECT_EQ(RecordedClip::fromJSON(json).value().durationSeconds, duration);
+        EXPECT_EQ(fromJSON<RecordedClip>(json).value().durationSeconds, duration);
     }
 }
 
@@ -329,7 +331,7 @@ TEST(RecordedClip, WholeNumbersWrittenAsFloatsReadAsIntegers) {
     QMJSON json = parsed(kGoldenFullRecord);
     json["take"] = 4.0;
     json["fileSizeBytes"] = 1e9;
-    const auto clip = RecordedClip::fromJSON(json);
+    const auto clip = fromJSON<RecordedClip>(json);
     ASSERT_TRUE(clip.hasValue());
     EXPECT_EQ(clip->take, 4);
     EXPECT_EQ(clip->fileSizeBytes, 1000000000);
@@ -337,7 +339,7 @@ TEST(RecordedClip, WholeNumbersWrittenAsFloatsReadAsIntegers) {
 
 TEST(RecordedClip, HostileDocumentsFailAsValues) {
     for (const char* text : {"null", "[]", "\"clip\"", "42", "{}", R"({"id": {"id": {"id": []}}})"}) {
-        const auto result = RecordedClip::fromJSON(parsed(text));
+        const auto result = fromJSON<RecordedClip>(parsed(text));
         EXPECT_FALSE(result.hasValue()) << text;
     }
     const std::string deep = std::string(200, '[') + std::string(200, ']');
@@ -372,7 +374,7 @@ TEST(RecordedClip, WritingFailsForNonFiniteNumbersAnywhereInTheRecord) {
     for (const Case& c : cases) {
         RecordedClip clip(baseValues());
         c.change(clip);
-        const auto result = clip.toJSON();
+        const auto result = toJSON(clip);
         ASSERT_FALSE(result.hasValue()) << c.name;
         EXPECT_EQ(result.error(), ClipRecordEncodingError{c.path}) << c.name;
     }
@@ -400,17 +402,17 @@ TEST(RecordedClip, ListsAreJSONArraysAndOneBadRecordFailsTheList) {
     auto secondValues = baseValues();
     secondValues.id = kMarkerID;
     const std::vector<RecordedClip> clips{RecordedClip(baseValues()), RecordedClip(secondValues)};
-    const QMJSON array = RecordedClip::toJSONArray(clips).value();
+    const QMJSON array = SettingsJSONCoding<RecordedClip>::encodeArray(clips).value();
     ASSERT_TRUE(array.is_array());
     EXPECT_EQ(array.size(), 2u);
-    EXPECT_EQ(RecordedClip::fromJSONArray(array).value(), clips);
+    EXPECT_EQ(SettingsJSONCoding<RecordedClip>::decodeArray(array).value(), clips);
 
     QMJSON damaged = array;
     damaged[1].erase("reel");
-    EXPECT_EQ(RecordedClip::fromJSONArray(damaged).error(),
+    EXPECT_EQ(SettingsJSONCoding<RecordedClip>::decodeArray(damaged).error(),
               (ClipRecordDecodingError{Kind::keyNotFound, "[1].reel"}));
-    EXPECT_EQ(RecordedClip::fromJSONArray(parsed("{}")).error().kind, Kind::typeMismatch);
-    EXPECT_TRUE(RecordedClip::fromJSONArray(parsed("[]")).value().empty());
+    EXPECT_EQ(SettingsJSONCoding<RecordedClip>::decodeArray(parsed("{}")).error().kind, Kind::typeMismatch);
+    EXPECT_TRUE(SettingsJSONCoding<RecordedClip>::decodeArray(parsed("[]")).value().empty());
 }
 
 } // namespace

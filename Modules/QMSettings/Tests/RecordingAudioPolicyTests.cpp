@@ -1,3 +1,5 @@
+#include "Audio/AudioJSON.h"
+
 #include <QMSettings/Audio/RecordingAudioPolicy.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -36,13 +38,13 @@ TEST(RecordingAudioCodec, CasesLabelsBridgeValuesAndJSON) {
     EXPECT_EQ(aac.displayLabel(), "AAC");
     EXPECT_EQ(aac.bridgeValue(), 1);
     for (RecordingAudioCodec codec : RecordingAudioCodec::allCases()) {
-        EXPECT_EQ(RecordingAudioCodec::fromJSON(codec.toJSON()), codec);
+        EXPECT_EQ(fromJSON<RecordingAudioCodec>(toJSON(codec)), codec);
         EXPECT_EQ(RecordingAudioCodec::fromRawValue(codec.rawValue()), codec);
     }
     EXPECT_EQ(RecordingAudioCodec::fromRawValue("AAC"), std::nullopt);
-    EXPECT_EQ(RecordingAudioCodec::fromJSON(QMJSON("pcm")),
+    EXPECT_EQ(fromJSON<RecordingAudioCodec>(QMJSON("pcm")),
               QMUnexpected(RecordingAudioCodec::DecodeError::unknownRawValue));
-    EXPECT_EQ(RecordingAudioCodec::fromJSON(QMJSON(1)),
+    EXPECT_EQ(fromJSON<RecordingAudioCodec>(QMJSON(1)),
               QMUnexpected(RecordingAudioCodec::DecodeError::notAText));
 }
 
@@ -54,17 +56,17 @@ TEST(RecordingAudioSampleRate, CasesLabelsAndJSON) {
     EXPECT_EQ(RecordingAudioSampleRate(RecordingAudioSampleRate::hz48000).displayLabel(), "48.0 kHz");
     EXPECT_EQ(RecordingAudioSampleRate(RecordingAudioSampleRate::hz48000).id(), 48000);
     for (RecordingAudioSampleRate rate : RecordingAudioSampleRate::allCases()) {
-        EXPECT_EQ(rate.toJSON(), QMJSON(rate.rawValue()));
-        EXPECT_EQ(RecordingAudioSampleRate::fromJSON(rate.toJSON()), rate);
+        EXPECT_EQ(toJSON(rate), QMJSON(rate.rawValue()));
+        EXPECT_EQ(fromJSON<RecordingAudioSampleRate>(toJSON(rate)), rate);
     }
     for (std::int64_t raw : {0, 32000, 96000, 44099, -48000}) {
         EXPECT_EQ(RecordingAudioSampleRate::fromRawValue(raw), std::nullopt) << raw;
     }
-    EXPECT_EQ(RecordingAudioSampleRate::fromJSON(QMJSON(96000)),
+    EXPECT_EQ(fromJSON<RecordingAudioSampleRate>(QMJSON(96000)),
               QMUnexpected(RecordingAudioSampleRate::DecodeError::unknownRawValue));
-    EXPECT_EQ(RecordingAudioSampleRate::fromJSON(QMJSON("48000")),
+    EXPECT_EQ(fromJSON<RecordingAudioSampleRate>(QMJSON("48000")),
               QMUnexpected(RecordingAudioSampleRate::DecodeError::notAnInteger));
-    EXPECT_EQ(RecordingAudioSampleRate::fromJSON(QMJSON(48000.5)),
+    EXPECT_EQ(fromJSON<RecordingAudioSampleRate>(QMJSON(48000.5)),
               QMUnexpected(RecordingAudioSampleRate::DecodeError::notAnInteger));
 }
 
@@ -77,14 +79,14 @@ TEST(RecordingAudioBitrate, CasesLabelsAndJSON) {
         EXPECT_EQ(rate.id(), expected[index]);
         EXPECT_EQ(rate.displayLabel(), std::to_string(expected[index]) + " kbps");
         EXPECT_EQ(RecordingAudioBitrate::fromRawValue(expected[index]), rate);
-        EXPECT_EQ(RecordingAudioBitrate::fromJSON(rate.toJSON()), rate);
+        EXPECT_EQ(fromJSON<RecordingAudioBitrate>(toJSON(rate)), rate);
     }
     for (std::int64_t raw : {0, 64, 100, 160, 384}) {
         EXPECT_EQ(RecordingAudioBitrate::fromRawValue(raw), std::nullopt) << raw;
     }
-    EXPECT_EQ(RecordingAudioBitrate::fromJSON(QMJSON(160)),
+    EXPECT_EQ(fromJSON<RecordingAudioBitrate>(QMJSON(160)),
               QMUnexpected(RecordingAudioBitrate::DecodeError::unknownRawValue));
-    EXPECT_EQ(RecordingAudioBitrate::fromJSON(QMJSON::array()),
+    EXPECT_EQ(fromJSON<RecordingAudioBitrate>(QMJSON::array()),
               QMUnexpected(RecordingAudioBitrate::DecodeError::notAnInteger));
 }
 

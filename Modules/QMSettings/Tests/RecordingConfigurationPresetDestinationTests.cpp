@@ -1,4 +1,5 @@
 #include "RecordingConfigurationPresetTestSupport.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
 #include <gtest/gtest.h>
@@ -150,7 +151,7 @@ TEST(RecordingConfigurationPresetDestinationSettings, CaptureStoresTheModeAndBou
 
 TEST(RecordingConfigurationPresetDestinationSettings, JSONWritesAllKeysAndRoundTrips) {
     const Settings settings = validSettings();
-    const QMJSON json = settings.toJSON();
+    const QMJSON json = toJSON(settings);
     EXPECT_EQ(json.size(), 25U);
     for (const char* key : {"isEnabled",
                             "codec",
@@ -181,16 +182,16 @@ TEST(RecordingConfigurationPresetDestinationSettings, JSONWritesAllKeysAndRoundT
     }
     EXPECT_EQ(json["rotation"], 0);
     EXPECT_EQ(json["audioSampleRate"], 48000);
-    const auto decoded = Settings::fromJSON(json);
+    const auto decoded = fromJSON<Settings>(json);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, settings);
 
     Settings withoutResolution = settings;
     withoutResolution.recordResolution.reset();
-    const QMJSON shorter = withoutResolution.toJSON();
+    const QMJSON shorter = toJSON(withoutResolution);
     EXPECT_EQ(shorter.size(), 24U);
     EXPECT_FALSE(shorter.contains("recordResolution"));
-    const auto decodedShorter = Settings::fromJSON(shorter);
+    const auto decodedShorter = fromJSON<Settings>(shorter);
     ASSERT_TRUE(decodedShorter);
     EXPECT_FALSE(decodedShorter->recordResolution);
     EXPECT_EQ(*decodedShorter, withoutResolution);
@@ -200,10 +201,10 @@ TEST(RecordingConfigurationPresetDestinationSettings, JSONWritesAllKeysAndRoundT
     older.erase("audioCodec");
     older.erase("audioSampleRate");
     older.erase("audioBitrateKbps");
-    const auto decodedOlder = Settings::fromJSON(older);
+    const auto decodedOlder = fromJSON<Settings>(older);
     ASSERT_TRUE(decodedOlder);
     EXPECT_FALSE(decodedOlder->audioEncodingFieldsPresent);
-    EXPECT_EQ(decodedOlder->toJSON().size(), 25U);
+    EXPECT_EQ(toJSON(*decodedOlder).size(), 25U);
 }
 
 TEST(RecordingConfigurationPresetDestinationSettings, ReadingTable) {
@@ -310,12 +311,12 @@ TEST(RecordingConfigurationPresetDestinationSettings, ReadingTable) {
         {"missing record resolution", [](QMJSON& j) { j.erase("recordResolution"); }, "<passed>",
          [](const Settings& s) { EXPECT_FALSE(s.recordResolution); }},
     };
-    const QMJSON base = validSettings().toJSON();
+    const QMJSON base = toJSON(validSettings());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QMJSON json = base;
         c.change(json);
-        const auto decoded = Settings::fromJSON(json);
+        const auto decoded = fromJSON<Settings>(json);
         EXPECT_EQ(failureReason(decoded), c.expected);
         if (decoded && c.check != nullptr) {
             c.check(*decoded);
@@ -324,7 +325,7 @@ TEST(RecordingConfigurationPresetDestinationSettings, ReadingTable) {
 }
 
 TEST(RecordingConfigurationPresetDestinationSettings, DecodingErrorsCarryTheirPath) {
-    const QMJSON base = validSettings().toJSON();
+    const QMJSON base = toJSON(validSettings());
     const struct {
         const char* name;
         void (*change)(QMJSON&);
@@ -348,24 +349,24 @@ TEST(RecordingConfigurationPresetDestinationSettings, DecodingErrorsCarryTheirPa
     for (const auto& c : cases) {
         QMJSON json = base;
         c.change(json);
-        const auto decoded = Settings::fromJSON(json, "d");
+        const auto decoded = fromJSON<Settings>(json, "d");
         ASSERT_FALSE(decoded) << c.name;
         const auto* error = decoded.error().decodingError();
         ASSERT_NE(error, nullptr) << c.name;
         EXPECT_EQ(error->kind, c.kind) << c.name;
         EXPECT_EQ(error->codingPath, c.path) << c.name;
     }
-    EXPECT_NE(Settings::fromJSON(QMJSON(3)).error().decodingError(), nullptr);
+    EXPECT_NE(fromJSON<Settings>(QMJSON(3)).error().decodingError(), nullptr);
 }
 
 TEST(RecordingConfigurationPresetDestinationSettings, DefaultMonoTrackIsNamedThroughTheLookup) {
-    QMJSON json = validSettings().toJSON();
+    QMJSON json = toJSON(validSettings());
     json.erase("audioCodec");
     json.erase("audioSampleRate");
     json.erase("audioBitrateKbps");
     json["audioTracks"] = QMJSON::array();
     const auto decoded =
-        Settings::fromJSON(json, "", [](std::string_view key) { return "[" + std::string(key) + "]"; });
+        fromJSON<Settings>(json, "", [](std::string_view key) { return "[" + std::string(key) + "]"; });
     ASSERT_TRUE(decoded);
     ASSERT_EQ(decoded->audioTracks.size(), 1U);
     EXPECT_EQ(decoded->audioTracks[0].name, "[dest.audio.default_mono]");
@@ -659,18 +660,18 @@ TEST(RecordingConfigurationPresetDestination, CaptureValidationAndJSON) {
     EXPECT_EQ(entry.settings, Settings(live));
     EXPECT_TRUE(entry.validate());
 
-    const QMJSON json = entry.toJSON();
+    const QMJSON json = toJSON(entry);
     EXPECT_EQ(json.size(), 3U);
     EXPECT_EQ(json["destinationID"], "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE");
     EXPECT_EQ(json["displayName"], "Backup");
-    const auto decoded = Entry::fromJSON(json);
+    const auto decoded = fromJSON<Entry>(json);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, entry);
 
     QMJSON lower = json;
     lower["destinationID"] = "aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee";
-    ASSERT_TRUE(Entry::fromJSON(lower));
-    EXPECT_EQ(Entry::fromJSON(lower)->destinationID, destinationB);
+    ASSERT_TRUE(fromJSON<Entry>(lower));
+    EXPECT_EQ(fromJSON<Entry>(lower)->destinationID, destinationB);
 
     const struct {
         const char* name;
@@ -688,7 +689,7 @@ TEST(RecordingConfigurationPresetDestination, CaptureValidationAndJSON) {
     for (const auto& c : cases) {
         QMJSON changed = json;
         c.change(changed);
-        const auto refused = Entry::fromJSON(changed, "e");
+        const auto refused = fromJSON<Entry>(changed, "e");
         ASSERT_FALSE(refused) << c.name;
         ASSERT_NE(refused.error().decodingError(), nullptr) << c.name;
         EXPECT_EQ(refused.error().decodingError()->kind, c.kind) << c.name;
@@ -696,7 +697,7 @@ TEST(RecordingConfigurationPresetDestination, CaptureValidationAndJSON) {
     }
     QMJSON partial = json;
     partial["settings"].erase("audioCodec");
-    const auto refused = Entry::fromJSON(partial);
+    const auto refused = fromJSON<Entry>(partial);
     ASSERT_FALSE(refused);
     ASSERT_NE(refused.error().presetError(), nullptr);
     EXPECT_EQ(refused.error().presetError()->reason(),

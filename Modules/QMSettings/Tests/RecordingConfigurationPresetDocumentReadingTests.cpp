@@ -1,4 +1,5 @@
 #include "RecordingConfigurationPresetTestSupport.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
 #include <gtest/gtest.h>
@@ -17,10 +18,9 @@ QMJSON storedFile() {
     source.destinationIDs = {destinationA};
     source.recordFlagPreset = RecordFlagPreset::customMask;
     source.customRecordFlagMask = 0x40;
-    return Document::capture("Stage", {source}, {liveDestination(destinationA, "Main")}, presetID,
-                             QMDate::fromUnixSeconds(1700000000))
-        .value()
-        .toJSON();
+    return toJSON(Document::capture("Stage", {source}, {liveDestination(destinationA, "Main")}, presetID,
+                                    QMDate::fromUnixSeconds(1700000000))
+                      .value());
 }
 
 QMJSON withoutAudioEncoding(QMJSON file) {
@@ -46,9 +46,9 @@ TEST(RecordingConfigurationPresetDocumentReading, WritesTheSixMembers) {
     EXPECT_EQ(file["createdAt"], "2023-11-14T22:13:20Z");
     EXPECT_EQ(file["sources"].size(), 1U);
     EXPECT_EQ(file["destinations"].size(), 1U);
-    const auto decoded = Document::fromJSON(file);
+    const auto decoded = fromJSON<Document>(file);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->toJSON(), file);
+    EXPECT_EQ(toJSON(*decoded), file);
 }
 
 TEST(RecordingConfigurationPresetDocumentReading, UnsupportedSchemaVersions) {
@@ -57,14 +57,14 @@ TEST(RecordingConfigurationPresetDocumentReading, UnsupportedSchemaVersions) {
         file["schemaVersion"] = version;
         // The version is checked before anything else is read.
         file.erase("id");
-        const auto decoded = Document::fromJSON(file);
+        const auto decoded = fromJSON<Document>(file);
         const auto* error = presetErrorOf(decoded);
         ASSERT_NE(error, nullptr) << version;
         EXPECT_EQ(*error, Error::unsupportedSchema(version));
     }
     QMJSON four = storedFile();
     four["schemaVersion"] = 4;
-    EXPECT_EQ(Document::fromJSON(four).error().errorDescription(),
+    EXPECT_EQ(fromJSON<Document>(four).error().errorDescription(),
               "Recording preset schema 4 is not supported by this version of Mirelvast.");
 }
 
@@ -93,7 +93,7 @@ TEST(RecordingConfigurationPresetDocumentReading, SchemaVersionTable) {
         } else {
             automation["customRecordFlagMaskAxis"] = c.storedAxis;
         }
-        const auto decoded = Document::fromJSON(file);
+        const auto decoded = fromJSON<Document>(file);
         if (c.expected != "<passed>") {
             const auto* error = presetErrorOf(decoded);
             ASSERT_NE(error, nullptr);
@@ -105,10 +105,10 @@ TEST(RecordingConfigurationPresetDocumentReading, SchemaVersionTable) {
         EXPECT_EQ(decoded->sources()[0].settings.automation.customRecordFlagMaskAxis, c.readAxis);
         EXPECT_TRUE(decoded->destinations()[0].settings.audioEncodingFieldsPresent);
         // Whatever was read is written as schema 3 with every audio key.
-        const QMJSON written = decoded->toJSON();
+        const QMJSON written = toJSON(*decoded);
         EXPECT_EQ(written["schemaVersion"], 3);
         EXPECT_TRUE(written["destinations"][0]["settings"].contains("audioCodec"));
-        const auto again = Document::fromJSON(written);
+        const auto again = fromJSON<Document>(written);
         ASSERT_TRUE(again);
         EXPECT_EQ(*again, *decoded);
     }
@@ -118,7 +118,7 @@ TEST(RecordingConfigurationPresetDocumentReading, SchemaOneDestinationsGetAudioD
     QMJSON file = withoutAudioEncoding(storedFile());
     file["schemaVersion"] = 1;
     file["destinations"][0]["settings"]["audioTracks"] = QMJSON::array();
-    const auto decoded = Document::fromJSON(file, [](std::string_view) { return std::string("Mono"); });
+    const auto decoded = fromJSON<Document>(file, [](std::string_view) { return std::string("Mono"); });
     ASSERT_TRUE(decoded);
     const auto& settings = decoded->destinations()[0].settings;
     ASSERT_EQ(settings.audioTracks.size(), 1U);
@@ -134,13 +134,13 @@ TEST(RecordingConfigurationPresetDocumentReading, ManualBitRateIsNormalisedBefor
     for (const std::int64_t stored : {0LL, -3LL, 401LL, 100000LL}) {
         QMJSON file = storedFile();
         file["destinations"][0]["settings"]["manualBitrateMbps"] = stored;
-        const auto decoded = Document::fromJSON(file);
+        const auto decoded = fromJSON<Document>(file);
         ASSERT_TRUE(decoded) << stored;
         EXPECT_EQ(decoded->destinations()[0].settings.manualBitrateMbps, 50) << stored;
     }
     QMJSON file = storedFile();
     file["destinations"][0]["settings"]["manualBitrateMbps"] = 400;
-    EXPECT_EQ(Document::fromJSON(file)->destinations()[0].settings.manualBitrateMbps, 400);
+    EXPECT_EQ(fromJSON<Document>(file)->destinations()[0].settings.manualBitrateMbps, 400);
 }
 
 TEST(RecordingConfigurationPresetDocumentReading, DecodingErrorsPassThroughUnchanged) {
@@ -185,14 +185,14 @@ TEST(RecordingConfigurationPresetDocumentReading, DecodingErrorsPassThroughUncha
     for (const auto& c : cases) {
         QMJSON file = storedFile();
         c.change(file);
-        const auto decoded = Document::fromJSON(file);
+        const auto decoded = fromJSON<Document>(file);
         ASSERT_FALSE(decoded) << c.name;
         const auto* error = decoded.error().decodingError();
         ASSERT_NE(error, nullptr) << c.name;
         EXPECT_EQ(error->kind, c.kind) << c.name;
         EXPECT_EQ(error->codingPath, c.path) << c.name;
     }
-    EXPECT_NE(Document::fromJSON(QMJSON::array()).error().decodingError(), nullptr);
+    EXPECT_NE(fromJSON<Document>(QMJSON::array()).error().decodingError(), nullptr);
 }
 
 TEST(RecordingConfigurationPresetDocumentReading, RulesOfTheReadDocumentAreChecked) {
@@ -239,7 +239,7 @@ TEST(RecordingConfigurationPresetDocumentReading, RulesOfTheReadDocumentAreCheck
     for (const auto& c : cases) {
         QMJSON file = storedFile();
         c.change(file);
-        const auto decoded = Document::fromJSON(file);
+        const auto decoded = fromJSON<Document>(file);
         if (c.expected == "<passed>") {
             EXPECT_TRUE(decoded) << c.name;
             continue;
@@ -254,10 +254,10 @@ TEST(RecordingConfigurationPresetDocumentReading, RulesOfTheReadDocumentAreCheck
 TEST(RecordingConfigurationPresetDocumentReading, DatesWithAnOffsetAreReadAsTheirInstant) {
     QMJSON file = storedFile();
     file["createdAt"] = "2023-11-15T07:13:20+09:00";
-    const auto decoded = Document::fromJSON(file);
+    const auto decoded = fromJSON<Document>(file);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->createdAt(), QMDate::fromUnixSeconds(1700000000));
-    EXPECT_EQ(decoded->toJSON()["createdAt"], "2023-11-14T22:13:20Z");
+    EXPECT_EQ(toJSON(*decoded)["createdAt"], "2023-11-14T22:13:20Z");
 }
 
 TEST(RecordingConfigurationPresetDocumentReading, UnknownKeysAreIgnoredAndNotWrittenBack) {
@@ -271,10 +271,10 @@ TEST(RecordingConfigurationPresetDocumentReading, UnknownKeysAreIgnoredAndNotWri
     file["destinations"][0]["settings"]["extra"] = 2;
     file["destinations"][0]["settings"]["audioTracks"][0]["extra"] = 3;
     file["destinations"][0]["settings"]["audioTracks"][0]["routes"][0]["extra"] = 4;
-    const auto decoded = Document::fromJSON(file);
+    const auto decoded = fromJSON<Document>(file);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(*decoded, Document::fromJSON(clean).value());
-    EXPECT_EQ(decoded->toJSON(), clean);
+    EXPECT_EQ(*decoded, fromJSON<Document>(clean).value());
+    EXPECT_EQ(toJSON(*decoded), clean);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "RecordingConfigurationPresetTestSupport.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 
 #include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
@@ -149,25 +150,25 @@ TEST(RecordingConfigurationPresetSourceIdentity, NamesCountUserPerceivedCharacte
 
 TEST(RecordingConfigurationPresetSourceIdentity, JSONRoundTripAndRequiredKeys) {
     const Identity identity = validIdentity();
-    const QMJSON json = identity.toJSON();
+    const QMJSON json = toJSON(identity);
     EXPECT_EQ(json, QMJSON::parse(R"({"deviceName":"AJA Io 4K","deviceUID":"AJA:1234567:ch1",)"
                                   R"("displayName":"Cam A","runtimeIDHex":"00000000000000ff"})"));
-    const auto decoded = Identity::fromJSON(json);
+    const auto decoded = fromJSON<Identity>(json);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, identity);
 
     for (const char* key : {"runtimeIDHex", "deviceUID", "deviceName", "displayName"}) {
         QMJSON missing = json;
         missing.erase(key);
-        const auto refused = Identity::fromJSON(missing, "sources[0].identity");
+        const auto refused = fromJSON<Identity>(missing, "sources[0].identity");
         ASSERT_FALSE(refused) << key;
         EXPECT_EQ(refused.error().kind, DecodeKind::keyNotFound) << key;
         EXPECT_EQ(refused.error().codingPath, std::string("sources[0].identity.") + key);
         QMJSON mistyped = json;
         mistyped[key] = 7;
-        EXPECT_EQ(Identity::fromJSON(mistyped).error().kind, DecodeKind::typeMismatch) << key;
+        EXPECT_EQ(fromJSON<Identity>(mistyped).error().kind, DecodeKind::typeMismatch) << key;
     }
-    EXPECT_EQ(Identity::fromJSON(QMJSON::array()).error().kind, DecodeKind::typeMismatch);
+    EXPECT_EQ(fromJSON<Identity>(QMJSON::array()).error().kind, DecodeKind::typeMismatch);
 }
 
 TEST(RecordingConfigurationPresetSourceSettings, CaptureSortsDestinationsAndTakesBothBlocks) {
@@ -229,19 +230,19 @@ TEST(RecordingConfigurationPresetSource, EntryValidatesIdentityBeforeSettings) {
 
 TEST(RecordingConfigurationPresetSource, JSONRoundTripsAndRefusesMissingParts) {
     const Entry entry(richSource());
-    const QMJSON json = entry.toJSON();
+    const QMJSON json = toJSON(entry);
     ASSERT_TRUE(json.contains("identity"));
     ASSERT_TRUE(json.contains("settings"));
     EXPECT_EQ(
         json["settings"]["destinationIDs"],
         QMJSON::parse(R"(["0000000A-0000-0000-0000-000000000000","11111111-2222-3333-4444-555555555555",)"
                       R"("AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"])"));
-    const auto decoded = Entry::fromJSON(json);
+    const auto decoded = fromJSON<Entry>(json);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, entry);
 
     Entry empty;
-    const auto emptyDecoded = Entry::fromJSON(empty.toJSON());
+    const auto emptyDecoded = fromJSON<Entry>(toJSON(empty));
     ASSERT_TRUE(emptyDecoded);
     EXPECT_EQ(*emptyDecoded, empty);
 
@@ -274,7 +275,7 @@ TEST(RecordingConfigurationPresetSource, JSONRoundTripsAndRefusesMissingParts) {
     for (const auto& c : cases) {
         QMJSON changed = json;
         c.change(changed);
-        const auto refused = Entry::fromJSON(changed, "s");
+        const auto refused = fromJSON<Entry>(changed, "s");
         ASSERT_FALSE(refused) << c.name;
         EXPECT_EQ(refused.error().kind, c.kind) << c.name;
         EXPECT_EQ(refused.error().codingPath, c.path) << c.name;
@@ -283,14 +284,14 @@ TEST(RecordingConfigurationPresetSource, JSONRoundTripsAndRefusesMissingParts) {
 
 TEST(RecordingConfigurationPresetSource, UnknownKeysAreIgnoredAndNotWrittenBack) {
     const Entry entry(richSource());
-    QMJSON json = entry.toJSON();
+    QMJSON json = toJSON(entry);
     json["future"] = 1;
     json["identity"]["extra"] = "x";
     json["settings"]["extra"] = true;
-    const auto decoded = Entry::fromJSON(json);
+    const auto decoded = fromJSON<Entry>(json);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, entry);
-    EXPECT_EQ(decoded->toJSON(), entry.toJSON());
+    EXPECT_EQ(toJSON(*decoded), toJSON(entry));
 }
 
 TEST(RecordingConfigurationPresetSourceSettings, ApplyingSetsCarriedGroupsAndKeepsTheRest) {

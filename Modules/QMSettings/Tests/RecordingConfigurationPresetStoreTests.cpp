@@ -1,4 +1,5 @@
 #include "LookPresetTestSupport.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 #include "RecordingPreset/StoreFileSystem.h"
 
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>

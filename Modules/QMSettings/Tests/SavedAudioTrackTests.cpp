@@ -1,24 +1,26 @@
+#include "Audio/AudioJSON.h"
+
 #include <QMSettings/Audio/SavedAudioTrack.h>
 #include <gtest/gtest.h>
 
 TEST(SavedAudioTrack, RoundTripsEveryMemberUnchanged) {
     const SavedAudioTrack track{"2C1A", "Boom", 3, {4, 0, 99}, {100, 250, -3}, "ko"};
-    const QMJSON json = track.toJSON();
+    const QMJSON json = toJSON(track);
     EXPECT_EQ(
         json.dump(),
         R"({"channels":3,"gainsHundredths":[100,250,-3],"id":"2C1A","inputChannels":[4,0,99],"languageCode":"ko","name":"Boom"})");
-    const auto decoded = SavedAudioTrack::fromJSON(json);
+    const auto decoded = fromJSON<SavedAudioTrack>(json);
     ASSERT_TRUE(decoded.hasValue());
     EXPECT_EQ(*decoded, track) << "stored values are kept, not normalised";
 }
 
 TEST(SavedAudioTrack, EveryMemberIsRequiredAndTyped) {
     using Kind = SavedRecordDecodingError::Kind;
-    const QMJSON full = SavedAudioTrack{"I", "N", 1, {0}, {100}, ""}.toJSON();
+    const QMJSON full = toJSON(SavedAudioTrack{"I", "N", 1, {0}, {100}, ""});
     for (const char* key : {"id", "name", "channels", "inputChannels", "gainsHundredths", "languageCode"}) {
         QMJSON missing = full;
         missing.erase(key);
-        const auto result = SavedAudioTrack::fromJSON(missing, "audioTracks[1]");
+        const auto result = fromJSON<SavedAudioTrack>(missing, "audioTracks[1]");
         ASSERT_FALSE(result.hasValue()) << key;
         EXPECT_EQ(result.error(),
                   (SavedRecordDecodingError{Kind::keyNotFound, std::string("audioTracks[1].") + key}));
@@ -39,11 +41,11 @@ TEST(SavedAudioTrack, EveryMemberIsRequiredAndTyped) {
     for (const Case& c : cases) {
         QMJSON json = full;
         json[c.key] = c.value;
-        const auto result = SavedAudioTrack::fromJSON(json);
+        const auto result = fromJSON<SavedAudioTrack>(json);
         ASSERT_FALSE(result.hasValue()) << json.dump();
         EXPECT_EQ(result.error(), c.expected) << json.dump();
     }
-    EXPECT_FALSE(SavedAudioTrack::fromJSON(QMJSON::array()).hasValue());
+    EXPECT_FALSE(fromJSON<SavedAudioTrack>(QMJSON::array()).hasValue());
 }
 
 TEST(SavedAudioTrack, FromLiveTrack) {

@@ -1,3 +1,5 @@
+#include "Take/TakeJSON.h"
+
 #include <QMSettings/Take/SavedClipMetadata.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -8,7 +10,7 @@ namespace {
 SavedClipMetadata decoded(std::string_view text) {
     auto json = qm_settings_json::parse(text);
     EXPECT_TRUE(json) << text;
-    auto metadata = SavedClipMetadata::fromJSON(*json);
+    auto metadata = fromJSON<SavedClipMetadata>(*json);
     EXPECT_TRUE(metadata) << text;
     return metadata ? *metadata : SavedClipMetadata{};
 }
@@ -114,14 +116,14 @@ TEST(SavedClipMetadata, WrongFormsFailWithTheirPath) {
     for (const Case& c : cases) {
         auto json = qm_settings_json::parse(c.json);
         ASSERT_TRUE(json);
-        auto metadata = SavedClipMetadata::fromJSON(*json, "metadata");
+        auto metadata = fromJSON<SavedClipMetadata>(*json, "metadata");
         ASSERT_FALSE(metadata) << c.json;
         EXPECT_EQ(metadata.error().codingPath, std::string("metadata.") + c.path) << c.json;
     }
 }
 
 TEST(SavedClipMetadata, EncodingLeavesOutAbsentOptionals) {
-    const QMJSON json = SavedClipMetadata{}.toJSON().value();
+    const QMJSON json = toJSON(SavedClipMetadata{}).value();
     for (const char* key :
          {"fps", "iso", "colorTempK", "tint", "shutterAngle", "lensFocalMM", "lensFStop", "lensApertureKind",
           "ndOpticalDensity", "filenameReelToken", "filenameReelTokenCameraReel", "v3ValueFieldsPresent"}) {
@@ -134,21 +136,21 @@ TEST(SavedClipMetadata, EncodingLeavesOutAbsentOptionals) {
 
 TEST(SavedClipMetadata, RoundTripKeepsEveryField) {
     for (SavedClipMetadata metadata : {SavedClipMetadata{}, fullRecord()}) {
-        auto json = metadata.toJSON();
+        auto json = toJSON(metadata);
         ASSERT_TRUE(json);
-        auto back = SavedClipMetadata::fromJSON(*json);
+        auto back = fromJSON<SavedClipMetadata>(*json);
         ASSERT_TRUE(back);
         EXPECT_EQ(*back, metadata);
         EXPECT_TRUE(back->v3ValueFieldsPresent);
     }
     SavedClipMetadata legacy = decoded("{}");
-    EXPECT_TRUE(SavedClipMetadata::fromJSON(legacy.toJSON().value())->v3ValueFieldsPresent);
+    EXPECT_TRUE(fromJSON<SavedClipMetadata>(toJSON(legacy).value())->v3ValueFieldsPresent);
 }
 
 TEST(SavedClipMetadata, NonFiniteNumbersCannotBeWritten) {
     SavedClipMetadata metadata;
     metadata.lensFocalMM = std::numeric_limits<double>::infinity();
-    auto json = metadata.toJSON();
+    auto json = toJSON(metadata);
     ASSERT_FALSE(json);
     EXPECT_EQ(json.error().codingPath, "lensFocalMM");
 }

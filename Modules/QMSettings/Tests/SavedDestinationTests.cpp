@@ -1,3 +1,5 @@
+#include "Destination/DestinationJSON.h"
+
 #include <QMSettings/Destination/SavedDestination.h>
 #include <gtest/gtest.h>
 #include <limits>
@@ -12,7 +14,7 @@ QMJSON minimal() {
 
 SavedDestination decoded(const QMJSON& json) {
     auto result =
-        SavedDestination::fromJSON(json, [](std::string_view key) { return "<" + std::string(key) + ">"; });
+        fromJSON<SavedDestination>(json, [](std::string_view key) { return "<" + std::string(key) + ">"; });
     EXPECT_TRUE(result.hasValue()) << (result.hasValue() ? "" : result.error().description());
     return result.hasValue() ? *result : SavedDestination({});
 }
@@ -72,7 +74,7 @@ TEST(SavedDestination, MinimalDocumentTakesEveryDefaultAndOneMonoTrack) {
     EXPECT_EQ(d.manualBitrateMbps, 50);
     EXPECT_TRUE(d.userSetupTokensByMode.empty());
 
-    const SavedDestination withoutLookup = *SavedDestination::fromJSON(minimal());
+    const SavedDestination withoutLookup = *fromJSON<SavedDestination>(minimal());
     EXPECT_EQ(withoutLookup.audioTracks.at(0).name, "dest.audio.default_mono");
 }
 
@@ -106,7 +108,7 @@ TEST(SavedDestination, AudioEncodingRefusalsAndAACBitrate) {
          SavedDestinationDecodingError::unsupportedAudioEncodingMessage},
     };
     for (const Refusal& r : refusals) {
-        const auto result = SavedDestination::fromJSON(with(minimal(), r.patch));
+        const auto result = fromJSON<SavedDestination>(with(minimal(), r.patch));
         ASSERT_FALSE(result.hasValue()) << r.patch;
         EXPECT_EQ(result.error().description(), r.message) << r.patch;
     }
@@ -121,7 +123,7 @@ TEST(SavedDestination, AudioEncodingRefusalsAndAACBitrate) {
             with(minimal(), R"({"audioCodec":"aac","audioSampleRate":44100,"audioBitrateKbps":320})");
         json["audioTracks"] = QMJSON::array();
         for (std::int64_t channels : b.trackChannels) {
-            json["audioTracks"].push_back(track(channels).toJSON());
+            json["audioTracks"].push_back(toJSON(track(channels)));
         }
         const SavedDestination d = decoded(json);
         EXPECT_EQ(d.audioBitrateKbps, b.expected) << json["audioTracks"].dump();
@@ -143,7 +145,7 @@ TEST(SavedDestination, PinnedFlagsAndClampsWhenDecoding) {
     EXPECT_EQ(d.fileTypeOverrideValue(), "auto");
     EXPECT_TRUE(d.classicLoop);
     EXPECT_FALSE(d.classicCreateNewFileAtDuration);
-    const QMJSON encoded = *d.toJSON();
+    const QMJSON encoded = *toJSON(d);
     EXPECT_EQ(encoded["eraseExisting"], false);
     EXPECT_EQ(encoded["writeCC"], false);
     EXPECT_EQ(encoded["fileTypeOverride"], "auto");
@@ -216,14 +218,14 @@ TEST(SavedDestination, DecodingRefusals) {
         {QMJSON::array(), {Kind::typeMismatch, ""}},
     };
     for (const Case& c : cases) {
-        const auto result = SavedDestination::fromJSON(c.json);
+        const auto result = fromJSON<SavedDestination>(c.json);
         ASSERT_FALSE(result.hasValue()) << c.json.dump();
         EXPECT_EQ(result.error().coding, c.expected) << c.json.dump() << " " << result.error().description();
     }
     // Never read, so even a mistyped value does not fail.
-    EXPECT_TRUE(SavedDestination::fromJSON(with(minimal(), R"({"eraseExisting":"x"})")).hasValue());
+    EXPECT_TRUE(fromJSON<SavedDestination>(with(minimal(), R"({"eraseExisting":"x"})")).hasValue());
     QMJSON looped = with(minimal(), R"({"classicLoop":true,"classicCreateNewFileAtDuration":"x"})");
-    EXPECT_TRUE(SavedDestination::fromJSON(looped).hasValue()) << "not read while Classic loop is on";
+    EXPECT_TRUE(fromJSON<SavedDestination>(looped).hasValue()) << "not read while Classic loop is on";
 }
 
 TEST(SavedDestination, BuiltRecordsNormaliseAndRoundTrip) {
@@ -272,20 +274,20 @@ TEST(SavedDestination, BuiltRecordsNormaliseAndRoundTrip) {
     EXPECT_FALSE(built.writeCCValue());
     EXPECT_EQ(built.fileTypeOverrideValue(), "auto");
 
-    const QMJSON encoded = *built.toJSON();
+    const QMJSON encoded = *toJSON(built);
     EXPECT_EQ(encoded.size(), 43u) << "every coded member but the one absent bookmark";
     EXPECT_FALSE(encoded.contains("colorSpaceFieldPresent"));
     EXPECT_FALSE(encoded.contains("postProcessMoveToFolderBookmarkData"));
     EXPECT_EQ(encoded["postProcessScriptBookmarkData"], "");
     EXPECT_EQ(encoded["folderBookmarkData"], "AQID");
     EXPECT_EQ(encoded["userSetupTokensByMode"].dump(), R"({"custom":[],"drama":[{"kind":"episode"}]})");
-    const auto again = SavedDestination::fromJSON(encoded);
+    const auto again = fromJSON<SavedDestination>(encoded);
     ASSERT_TRUE(again.hasValue()) << again.error().description();
     EXPECT_EQ(*again, built);
     EXPECT_TRUE(again->colorSpaceFieldPresent);
 
     built.loopMinFreeGB = std::numeric_limits<double>::infinity();
-    const auto refused = built.toJSON();
+    const auto refused = toJSON(built);
     ASSERT_FALSE(refused.hasValue());
     EXPECT_EQ(refused.error().codingPath, "loopMinFreeGB");
 }
@@ -341,5 +343,5 @@ TEST(SavedDestination, GoldenDocumentWithEveryMember) {
 
     QMJSON expected = golden;
     expected.erase("someFutureKey");
-    EXPECT_EQ(*d.toJSON(), expected) << "an already normal document is written back unchanged";
+    EXPECT_EQ(*toJSON(d), expected) << "an already normal document is written back unchanged";
 }

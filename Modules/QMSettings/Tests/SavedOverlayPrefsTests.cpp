@@ -1,3 +1,5 @@
+#include "Viewer/ViewerJSON.h"
+
 #include <QMSettings/Viewer/SavedOverlayPrefs.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,7 @@ namespace {
 QMExpected<SavedOverlayPrefs, SavedRecordDecodingError> decode(std::string_view text) {
     auto json = qm_settings_json::parse(text);
     EXPECT_TRUE(json) << text;
-    return SavedOverlayPrefs::fromJSON(*json);
+    return fromJSON<SavedOverlayPrefs>(*json);
 }
 
 TEST(SavedOverlayPrefs, EmptyObjectGivesAlwaysAndBothIndicatorsOn) {
@@ -54,7 +56,7 @@ TEST(SavedOverlayPrefs, LiveRecordFlagOffIsSavedOn) {
     EXPECT_EQ(prefs.infoTags, 2);
     EXPECT_FALSE(prefs.showRecording);
     EXPECT_TRUE(prefs.showRecordFlag());
-    EXPECT_EQ(prefs.toJSON()["showRecordFlag"], true);
+    EXPECT_EQ(toJSON(prefs)["showRecordFlag"], true);
 }
 
 TEST(SavedOverlayPrefs, AssigningFalseStoresTrue) {
@@ -67,9 +69,9 @@ TEST(SavedOverlayPrefs, AssigningFalseStoresTrue) {
 TEST(SavedOverlayPrefs, RoundTripWritesFiveMembers) {
     auto prefs = decode(R"({"timecode": 0, "vuMeter": 9, "infoTags": 1, "showRecording": false})");
     ASSERT_TRUE(prefs);
-    const QMJSON json = prefs->toJSON();
+    const QMJSON json = toJSON(*prefs);
     EXPECT_EQ(json.size(), 5u);
-    auto back = SavedOverlayPrefs::fromJSON(json);
+    auto back = fromJSON<SavedOverlayPrefs>(json);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, *prefs);
 }

@@ -1,3 +1,5 @@
+#include "Slate/SlateJSON.h"
+
 #include <QMSettings/Slate/SavedSlate.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,7 @@ namespace {
 SavedSlate decoded(std::string_view text) {
     auto json = qm_settings_json::parse(text);
     EXPECT_TRUE(json) << text;
-    auto slate = SavedSlate::fromJSON(*json);
+    auto slate = fromJSON<SavedSlate>(*json);
     EXPECT_TRUE(slate) << text;
     return slate ? *slate : SavedSlate{};
 }
@@ -67,19 +69,19 @@ TEST(SavedSlate, WrongFormsFailWithTheMemberPath) {
     for (const Case& c : cases) {
         auto json = qm_settings_json::parse(c.json);
         ASSERT_TRUE(json);
-        auto slate = SavedSlate::fromJSON(*json);
+        auto slate = fromJSON<SavedSlate>(*json);
         ASSERT_FALSE(slate) << c.json;
         EXPECT_EQ(slate.error().codingPath, c.path) << c.json;
     }
     auto text = qm_settings_json::parse(R"({"take": "3"})");
-    EXPECT_EQ(SavedSlate::fromJSON(*text).error().kind, SavedRecordDecodingError::Kind::typeMismatch);
+    EXPECT_EQ(fromJSON<SavedSlate>(*text).error().kind, SavedRecordDecodingError::Kind::typeMismatch);
 }
 
 TEST(SavedSlate, NonObjectFails) {
     for (const char* text : {"[]", "1", "\"slate\"", "null"}) {
         auto json = qm_settings_json::parse(text);
         ASSERT_TRUE(json);
-        EXPECT_FALSE(SavedSlate::fromJSON(*json)) << text;
+        EXPECT_FALSE(fromJSON<SavedSlate>(*json)) << text;
     }
 }
 
@@ -93,13 +95,13 @@ TEST(SavedSlate, TwelveValueInitialiserAlwaysGivesTwoDigitCounter) {
 TEST(SavedSlate, RoundTripWritesAllThirteenMembers) {
     SavedSlate slate("9", "9B", 42, "C003", "RED", "V-RAPTOR", false, true, false, "documentary", "ep", 77);
     slate.counterWidth = "0001";
-    const QMJSON json = slate.toJSON();
+    const QMJSON json = toJSON(slate);
     EXPECT_EQ(json.size(), 13u);
     EXPECT_EQ(json["counterWidth"], "0001");
-    auto back = SavedSlate::fromJSON(json);
+    auto back = fromJSON<SavedSlate>(json);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, slate);
-    EXPECT_EQ(SavedSlate::fromJSON(SavedSlate{}.toJSON()).value(), SavedSlate{});
+    EXPECT_EQ(fromJSON<SavedSlate>(toJSON(SavedSlate{})).value(), SavedSlate{});
 }
 
 } // namespace

@@ -38,11 +38,11 @@ TEST(SavedSourceColor, ProcessingStyleAcceptsOnlyItsThreeCodes) {
     EXPECT_EQ(decodedWith({{"cdlProcessingStyle", 1}}).cdlProcessingStyle, CDLProcessingStyle::ascFwd);
     EXPECT_EQ(decodedWith({{"cdlProcessingStyle", nullptr}}).cdlProcessingStyle, CDLProcessingStyle::legacy);
     for (const QMJSON& stored : {QMJSON(3), QMJSON(1.5), QMJSON(-1)}) {
-        auto source = SavedSource::fromJSON(withMembers({{"cdlProcessingStyle", stored}}));
+        auto source = fromJSON<SavedSource>(withMembers({{"cdlProcessingStyle", stored}}));
         ASSERT_FALSE(source) << stored.dump();
         EXPECT_EQ(source.error(), (SavedRecordDecodingError{Kind::dataCorrupted, "cdlProcessingStyle"}));
     }
-    auto text = SavedSource::fromJSON(withMembers({{"cdlProcessingStyle", "legacy"}}));
+    auto text = fromJSON<SavedSource>(withMembers({{"cdlProcessingStyle", "legacy"}}));
     ASSERT_FALSE(text);
     EXPECT_EQ(text.error().kind, Kind::typeMismatch);
 }
@@ -53,29 +53,29 @@ TEST(SavedSourceColor, ACESMonitoringNeedsAllFourTexts) {
     const SavedSource source = decodedWith({{"acesLiveMonitoring", complete}});
     ASSERT_TRUE(source.acesLiveMonitoring);
     EXPECT_EQ(source.acesLiveMonitoring->outputView, "SDR");
-    EXPECT_EQ(source.toJSON().value()["acesLiveMonitoring"], complete);
+    EXPECT_EQ(toJSON(source).value()["acesLiveMonitoring"], complete);
 
     QMJSON partial = complete;
     partial.erase("outputView");
-    auto failed = SavedSource::fromJSON(withMembers({{"acesLiveMonitoring", partial}}));
+    auto failed = fromJSON<SavedSource>(withMembers({{"acesLiveMonitoring", partial}}));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().codingPath, "acesLiveMonitoring");
 
-    EXPECT_FALSE(decodedWith(QMJSON::object()).toJSON().value().contains("acesLiveMonitoring"));
+    EXPECT_FALSE(toJSON(decodedWith(QMJSON::object())).value().contains("acesLiveMonitoring"));
 }
 
 TEST(SavedSourceColor, OpaqueBytesAreBase64) {
-    auto failed = SavedSource::fromJSON(withMembers({{"advancedColorGraphData", "not base64!"}}));
+    auto failed = fromJSON<SavedSource>(withMembers({{"advancedColorGraphData", "not base64!"}}));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), (SavedRecordDecodingError{Kind::dataCorrupted, "advancedColorGraphData"}));
-    auto number = SavedSource::fromJSON(withMembers({{"lutBookmarkData", 12}}));
+    auto number = fromJSON<SavedSource>(withMembers({{"lutBookmarkData", 12}}));
     ASSERT_FALSE(number);
     EXPECT_EQ(number.error().kind, Kind::typeMismatch);
 
     const SavedSource source = decodedWith({{"advancedColorGraphData", "AAEC/w=="}, {"lutBookmarkData", ""}});
     EXPECT_EQ(source.advancedColorGraphData, (std::vector<std::uint8_t>{0x00, 0x01, 0x02, 0xFF}));
     EXPECT_EQ(source.lutBookmarkData, std::vector<std::uint8_t>{});
-    const QMJSON json = source.toJSON().value();
+    const QMJSON json = toJSON(source).value();
     EXPECT_EQ(json["advancedColorGraphData"], "AAEC/w==");
     EXPECT_EQ(json["lutBookmarkData"], "");
 }
@@ -85,16 +85,16 @@ TEST(SavedSourceColor, ListsKeepTheirLength) {
         decodedWith({{"cdlSlope", {1.0, 2.0, 3.0, 4.0}}, {"cdlLift", QMJSON::array()}});
     EXPECT_EQ(source.cdlSlope.size(), 4u);
     EXPECT_TRUE(source.cdlLift.empty());
-    const QMJSON json = source.toJSON().value();
+    const QMJSON json = toJSON(source).value();
     EXPECT_EQ(json["cdlSlope"].size(), 4u);
-    EXPECT_EQ(SavedSource::fromJSON(json).value(), source);
-    auto bad = SavedSource::fromJSON(withMembers({{"cdlPower", {1.0, "x", 1.0}}}));
+    EXPECT_EQ(fromJSON<SavedSource>(json).value(), source);
+    auto bad = fromJSON<SavedSource>(withMembers({{"cdlPower", {1.0, "x", 1.0}}}));
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().codingPath, "cdlPower[1]");
 }
 
 TEST(SavedSourceColor, EmptyLUTPathIsStillWritten) {
-    const QMJSON json = decodedWith(QMJSON::object()).toJSON().value();
+    const QMJSON json = toJSON(decodedWith(QMJSON::object())).value();
     ASSERT_TRUE(json.contains("lutPath"));
     EXPECT_EQ(json["lutPath"], "");
     EXPECT_FALSE(json.contains("lutBookmarkData"));

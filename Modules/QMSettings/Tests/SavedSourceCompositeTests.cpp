@@ -50,9 +50,9 @@ TEST(SavedSourceComposite, ValuesAreStoredAndWrittenUnchanged) {
     EXPECT_DOUBLE_EQ(source.maskRotation, 400.0);
     EXPECT_EQ(source.compositeMode, 99);
     EXPECT_EQ(source.compositeKeyColor.size(), 4u);
-    const QMJSON json = source.toJSON().value();
+    const QMJSON json = toJSON(source).value();
     EXPECT_EQ(json["maskRotation"], 400.0);
-    EXPECT_EQ(SavedSource::fromJSON(json).value(), source);
+    EXPECT_EQ(fromJSON<SavedSource>(json).value(), source);
 }
 
 TEST(SavedSourceComposite, WrongFormsFail) {
@@ -69,7 +69,7 @@ TEST(SavedSourceComposite, WrongFormsFail) {
         {{{"compositeKeyColor", {0.0, nullptr, 0.2}}}, Kind::valueNotFound, "compositeKeyColor[1]"},
     };
     for (const Case& c : cases) {
-        auto source = SavedSource::fromJSON(withMembers(c.extra));
+        auto source = fromJSON<SavedSource>(withMembers(c.extra));
         ASSERT_FALSE(source) << c.extra.dump();
         EXPECT_EQ(source.error(), (SavedRecordDecodingError{c.kind, c.path})) << c.extra.dump();
     }

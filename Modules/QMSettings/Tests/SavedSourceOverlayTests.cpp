@@ -63,9 +63,9 @@ TEST(SavedSourceOverlay, OutOfRangeValuesAreWrittenAsSetAndClampedOnlyWhenRead) 
     SavedSource source = decodedWith(QMJSON::object());
     source.zebraIRE = 0.1;
     source.falseColorOpacity = std::numeric_limits<double>::max();
-    const QMJSON json = source.toJSON().value();
+    const QMJSON json = toJSON(source).value();
     EXPECT_EQ(json["zebraIRE"], 0.1);
-    const SavedSource back = SavedSource::fromJSON(json).value();
+    const SavedSource back = fromJSON<SavedSource>(json).value();
     EXPECT_DOUBLE_EQ(back.zebraIRE, 0.5);
     EXPECT_DOUBLE_EQ(back.falseColorOpacity, 1.0);
 }
@@ -81,7 +81,7 @@ TEST(SavedSourceOverlay, OtherViewingValuesAreStoredAsRead) {
     EXPECT_DOUBLE_EQ(source.fullGateHudTop, 0.9);
     EXPECT_DOUBLE_EQ(source.overlayScale, -3.0);
     EXPECT_DOUBLE_EQ(source.overlayMetadataStrip, 7.0);
-    const QMJSON json = source.toJSON().value();
+    const QMJSON json = toJSON(source).value();
     EXPECT_EQ(json["overlayRotation"], 45);
     EXPECT_EQ(json["overlayGridMode"], "golden");
 }
@@ -90,7 +90,7 @@ TEST(SavedSourceOverlay, WrongFormsFail) {
     for (const QMJSON& extra :
          {QMJSON{{"overlayEnabled", 1}}, QMJSON{{"overlayRotation", 45.5}}, QMJSON{{"zebraIRE", "0.9"}},
           QMJSON{{"peakColor", "red"}}, QMJSON{{"fullGateHudLeft", false}}}) {
-        auto source = SavedSource::fromJSON(withMembers(extra));
+        auto source = fromJSON<SavedSource>(withMembers(extra));
         ASSERT_FALSE(source) << extra.dump();
         EXPECT_EQ(source.error().codingPath, extra.begin().key());
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the saved source tests: the eleven required members, and decoding helpers.
 
+#include "Source/SourceJSON.h"
+
 #include <QMSettings/Source/SavedSource.h>
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ inline QMJSON withMembers(const QMJSON& extra) {
 }
 
 inline SavedSource decodedWith(const QMJSON& extra) {
-    auto source = SavedSource::fromJSON(withMembers(extra));
+    auto source = fromJSON<SavedSource>(withMembers(extra));
     EXPECT_TRUE(source) << extra.dump() << " " << (source ? std::string() : source.error().description());
     return source ? *source : SavedSource{};
 }
@@ -38,7 +40,7 @@ inline SavedSource decodedWith(const QMJSON& extra) {
 inline QMExpected<SavedSource, SavedRecordDecodingError> decode(std::string_view text) {
     auto json = qm_settings_json::parse(text);
     EXPECT_TRUE(json) << text;
-    return SavedSource::fromJSON(json ? *json : QMJSON());
+    return fromJSON<SavedSource>(json ? *json : QMJSON());
 }
 
 } // namespace saved_source_test_support

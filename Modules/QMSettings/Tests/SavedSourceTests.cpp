@@ -154,16 +154,16 @@ TEST(SavedSource, GoldenObjectDecodesEveryMember) {
 
 TEST(SavedSource, GoldenRecordRoundTripsWithAllMembers) {
     const SavedSource source = goldenExpected();
-    auto json = source.toJSON();
+    auto json = toJSON(source);
     ASSERT_TRUE(json);
     EXPECT_EQ(json->size(), 125u);
-    auto back = SavedSource::fromJSON(*json);
+    auto back = fromJSON<SavedSource>(*json);
     ASSERT_TRUE(back) << back.error().description();
     EXPECT_EQ(*back, source);
     // The document writer's indented, sorted text reads back the same way.
     auto reparsed = qm_settings_json::parse(qm_settings_json::dumpIndented(*json).value());
     ASSERT_TRUE(reparsed);
-    EXPECT_EQ(SavedSource::fromJSON(*reparsed).value(), source);
+    EXPECT_EQ(fromJSON<SavedSource>(*reparsed).value(), source);
 }
 
 TEST(SavedSource, RequiredMembersAloneGiveTheDefaults) {
@@ -193,11 +193,11 @@ TEST(SavedSource, MissingRequiredMemberFailsWithKeyNotFound) {
     for (auto it = required.begin(); it != required.end(); ++it) {
         QMJSON json = requiredMembers();
         json.erase(it.key());
-        auto source = SavedSource::fromJSON(json);
+        auto source = fromJSON<SavedSource>(json);
         ASSERT_FALSE(source) << it.key();
         EXPECT_EQ(source.error(), (SavedRecordDecodingError{Kind::keyNotFound, it.key()}));
         json[it.key()] = nullptr;
-        source = SavedSource::fromJSON(json);
+        source = fromJSON<SavedSource>(json);
         ASSERT_FALSE(source) << it.key();
         EXPECT_EQ(source.error(), (SavedRecordDecodingError{Kind::valueNotFound, it.key()}));
     }
@@ -227,7 +227,7 @@ TEST(SavedSource, WrongFormsFailTheRecord) {
         {{{"audioSourceIDHex", false}}, Kind::typeMismatch, "audioSourceIDHex"},
     };
     for (const Case& c : cases) {
-        auto source = SavedSource::fromJSON(withMembers(c.extra));
+        auto source = fromJSON<SavedSource>(withMembers(c.extra));
         ASSERT_FALSE(source) << c.extra.dump();
         EXPECT_EQ(source.error(), (SavedRecordDecodingError{c.kind, c.path})) << c.extra.dump();
     }
@@ -247,7 +247,7 @@ TEST(SavedSource, ReadingOrderDecidesWhichFailureIsReported) {
         {{{"peakColor", "red"}, {"volume", "loud"}}, "volume"},
     };
     for (const Case& c : cases) {
-        auto source = SavedSource::fromJSON(withMembers(c.extra));
+        auto source = fromJSON<SavedSource>(withMembers(c.extra));
         ASSERT_FALSE(source) << c.extra.dump();
         EXPECT_EQ(source.error().codingPath, c.path) << c.extra.dump();
     }
@@ -295,12 +295,12 @@ TEST(SavedSource, UnnamedMembersAreIgnored) {
 TEST(SavedSource, BackendTextIsKeptVerbatim) {
     const SavedSource source = decodedWith({{"backend", "thunderbolt"}});
     EXPECT_EQ(source.backend, "thunderbolt");
-    EXPECT_EQ(source.toJSON().value()["backend"], "thunderbolt");
+    EXPECT_EQ(toJSON(source).value()["backend"], "thunderbolt");
 }
 
 TEST(SavedSource, OptionalFieldsAreWrittenOnlyWhenPresent) {
     const SavedSource source = decodedWith(QMJSON::object());
-    const QMJSON json = source.toJSON().value();
+    const QMJSON json = toJSON(source).value();
     for (const char* key :
          {"recordFlagPacketDropoutPolicy", "recordFlagOutageResumePolicy", "hudRecDisplayStyle",
           "hudRecROIMode", "hudRecROILeft", "hudRecROIRight", "hudRecROITop", "hudRecROIBottom",
@@ -309,8 +309,8 @@ TEST(SavedSource, OptionalFieldsAreWrittenOnlyWhenPresent) {
     }
     EXPECT_EQ(json.size(), 113u);
     ASSERT_TRUE(json.contains("metadata"));
-    EXPECT_EQ(json["metadata"], SavedClipMetadata{}.toJSON().value());
-    EXPECT_EQ(SavedSource::fromJSON(json).value(), source);
+    EXPECT_EQ(json["metadata"], toJSON(SavedClipMetadata{}).value());
+    EXPECT_EQ(fromJSON<SavedSource>(json).value(), source);
 }
 
 TEST(SavedSource, NonFiniteDoublesCannotBeWritten) {
@@ -330,7 +330,7 @@ TEST(SavedSource, NonFiniteDoublesCannotBeWritten) {
     for (const Case& c : cases) {
         SavedSource source = decodedWith(QMJSON::object());
         c.change(source);
-        auto json = source.toJSON();
+        auto json = toJSON(source);
         ASSERT_FALSE(json) << c.path;
         EXPECT_EQ(json.error().codingPath, c.path);
     }
@@ -355,13 +355,13 @@ TEST(SavedSource, HostileDocumentsNeverCrash) {
         if (!json) {
             continue;
         }
-        EXPECT_FALSE(SavedSource::fromJSON(withMembers(*json))) << text;
+        EXPECT_FALSE(fromJSON<SavedSource>(withMembers(*json))) << text;
     }
     // A number beyond the double range either fails to parse or reads as infinity, which then
     // cannot be written (never as null).
     if (auto huge = qm_settings_json::parse(R"({"volume": 1e400})")) {
-        if (auto source = SavedSource::fromJSON(withMembers(*huge))) {
-            EXPECT_FALSE(source->toJSON());
+        if (auto source = fromJSON<SavedSource>(withMembers(*huge))) {
+            EXPECT_FALSE(toJSON(*source));
         }
     }
     std::string deep(10000, '[');

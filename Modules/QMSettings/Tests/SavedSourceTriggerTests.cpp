@@ -67,7 +67,7 @@ TEST(SavedSourceTrigger, LenientMembersReadWrongFormsAsMissing) {
     EXPECT_FALSE(source.autoRecordStopImmediately);
     EXPECT_FALSE(source.recordFlagPacketDropoutPolicy);
     EXPECT_FALSE(source.recordFlagOutageResumePolicy);
-    const QMJSON json = source.toJSON().value();
+    const QMJSON json = toJSON(source).value();
     EXPECT_FALSE(json.contains("recordFlagPacketDropoutPolicy"));
     EXPECT_FALSE(json.contains("recordFlagOutageResumePolicy"));
     // Unrecognised texts are kept verbatim.
@@ -91,7 +91,7 @@ TEST(SavedSourceTrigger, StrictMembersFail) {
         {{{"hudRecDisplayStyle", true}}, Kind::typeMismatch, "hudRecDisplayStyle"},
     };
     for (const Case& c : cases) {
-        auto source = SavedSource::fromJSON(withMembers(c.extra));
+        auto source = fromJSON<SavedSource>(withMembers(c.extra));
         ASSERT_FALSE(source) << c.extra.dump();
         EXPECT_EQ(source.error(), (SavedRecordDecodingError{c.kind, c.path})) << c.extra.dump();
     }
@@ -100,11 +100,11 @@ TEST(SavedSourceTrigger, StrictMembersFail) {
 
 TEST(SavedSourceTrigger, HUDRegionIsWrittenOnlyWhenPresentAndUnchanged) {
     SavedSource source = constructed();
-    EXPECT_FALSE(source.toJSON().value().contains("hudRecROILeft"));
+    EXPECT_FALSE(toJSON(source).value().contains("hudRecROILeft"));
     source.hudRecROILeft = -1.0;
-    const QMJSON json = source.toJSON().value();
+    const QMJSON json = toJSON(source).value();
     EXPECT_EQ(json["hudRecROILeft"], -1.0);
-    EXPECT_EQ(SavedSource::fromJSON(json).value().hudRecROILeft, -1.0);
+    EXPECT_EQ(fromJSON<SavedSource>(json).value().hudRecROILeft, -1.0);
 }
 
 TEST(SavedSourceTrigger, FollowPoliciesRecordAndRestore) {
@@ -115,7 +115,7 @@ TEST(SavedSourceTrigger, FollowPoliciesRecordAndRestore) {
     saved.recordRecordFlagFollowPolicies(live);
     EXPECT_EQ(saved.recordFlagPacketDropoutPolicy, "noStop");
     EXPECT_EQ(saved.recordFlagOutageResumePolicy, "resumeNewTake");
-    EXPECT_EQ(saved.toJSON().value()["recordFlagPacketDropoutPolicy"], "noStop");
+    EXPECT_EQ(toJSON(saved).value()["recordFlagPacketDropoutPolicy"], "noStop");
 
     Source restored = source_test_support::minimalSource();
     restoreRecordFlagFollowPolicies(restored, saved);

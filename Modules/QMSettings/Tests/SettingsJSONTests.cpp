@@ -1,4 +1,5 @@
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "Shared/SettingsJSON.h"
+
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>

@@ -1,3 +1,5 @@
+#include "ShotReport/ShotReportJSON.h"
+
 #include <QMSettings/ShotReport/ShotInfo.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -123,14 +125,14 @@ TEST(ShotInfo, LensApertureNeedsAPositiveFiniteStop) {
 }
 
 TEST(ShotInfo, ANewRecordWritesExactlyTheFourteenRequiredKeys) {
-    const QMJSON json = ShotInfo{}.toJSON().value();
+    const QMJSON json = toJSON(ShotInfo{}).value();
     EXPECT_EQ(json, parsed(kGoldenRequiredOnly));
     EXPECT_EQ(json.size(), 14u);
-    EXPECT_EQ(ShotInfo::fromJSON(json).value(), ShotInfo{});
+    EXPECT_EQ(fromJSON<ShotInfo>(json).value(), ShotInfo{});
 }
 
 TEST(ShotInfo, GoldenRecordReadsEveryField) {
-    const auto info = ShotInfo::fromJSON(parsed(kGoldenFull));
+    const auto info = fromJSON<ShotInfo>(parsed(kGoldenFull));
     ASSERT_TRUE(info.hasValue()) << info.error().description();
     EXPECT_EQ(info->cameraExposureTimeMicroseconds, 20833u);
     ASSERT_TRUE(info->reportCameraFields);
@@ -181,9 +183,9 @@ TEST(ShotInfo, GoldenRecordReadsEveryField) {
     EXPECT_EQ(info->ndOpticalDensity, 0.6);
 
     // Written back, the record is the golden document again (the evidence confidence as its float).
-    const QMJSON written = info->toJSON().value();
+    const QMJSON written = toJSON(*info).value();
     EXPECT_EQ(written, parsed(kGoldenFull));
-    EXPECT_EQ(ShotInfo::fromJSON(parsed(qm_settings_json::dumpIndented(written).value())).value(), *info);
+    EXPECT_EQ(fromJSON<ShotInfo>(parsed(qm_settings_json::dumpIndented(written).value())).value(), *info);
 }
 
 TEST(ShotInfo, EveryRequiredKeyIsRequiredAndEveryOptionalOneMayBeMissingOrNull) {
@@ -199,8 +201,8 @@ TEST(ShotInfo, EveryRequiredKeyIsRequiredAndEveryOptionalOneMayBeMissingOrNull) 
         QMJSON null = full;
         null[key] = nullptr;
         const bool isRequired = std::find(required.begin(), required.end(), key) != required.end();
-        const auto withoutKey = ShotInfo::fromJSON(missing);
-        const auto withNull = ShotInfo::fromJSON(null);
+        const auto withoutKey = fromJSON<ShotInfo>(missing);
+        const auto withNull = fromJSON<ShotInfo>(null);
         if (isRequired) {
             ASSERT_FALSE(withoutKey.hasValue()) << key;
             EXPECT_EQ(withoutKey.error(), (ClipRecordDecodingError{Kind::keyNotFound, key}));
@@ -210,7 +212,7 @@ TEST(ShotInfo, EveryRequiredKeyIsRequiredAndEveryOptionalOneMayBeMissingOrNull) 
             ASSERT_TRUE(withoutKey.hasValue()) << key;
             ASSERT_TRUE(withNull.hasValue()) << key;
             EXPECT_EQ(*withoutKey, *withNull) << key;
-            EXPECT_FALSE(withoutKey->toJSON().value().contains(key)) << key;
+            EXPECT_FALSE(toJSON(*withoutKey).value().contains(key)) << key;
         }
     }
     EXPECT_EQ(required.size(), 14u);
@@ -250,7 +252,7 @@ TEST(ShotInfo, MalformedValuesFailTheRead) {
     for (const Case& c : cases) {
         QMJSON json = parsed(kGoldenFull);
         json[c.key] = c.value;
-        const auto result = ShotInfo::fromJSON(json);
+        const auto result = fromJSON<ShotInfo>(json);
         ASSERT_FALSE(result.hasValue()) << c.key << " = " << c.value.dump();
         EXPECT_EQ(result.error(), (ClipRecordDecodingError{c.kind, c.path}))
             << c.key << " = " << c.value.dump();
@@ -261,7 +263,7 @@ TEST(ShotInfo, UnknownApertureKindReadsAsUnknown) {
     for (const QMJSON& kind : {QMJSON("iris"), QMJSON("TSTOP"), QMJSON(3), QMJSON(true), QMJSON::object()}) {
         QMJSON json = parsed(kGoldenFull);
         json["lensApertureKind"] = kind;
-        const auto info = ShotInfo::fromJSON(json);
+        const auto info = fromJSON<ShotInfo>(json);
         ASSERT_TRUE(info.hasValue()) << kind.dump();
         EXPECT_EQ(info->lensApertureKind, LensApertureKind::unknown);
         EXPECT_EQ(info->lensAperture(), LensAperture::make(2.8, LensApertureKind::unknown));
@@ -273,11 +275,11 @@ TEST(ShotInfo, CDLListsKeepAnyLengthAndUnknownKeysAreIgnored) {
     json["cdlSlope"] = QMJSON::array();
     json["cdlPower"] = parsed("[1, 1, 1, 1]");
     json["somethingNew"] = "ignored";
-    const auto info = ShotInfo::fromJSON(json);
+    const auto info = fromJSON<ShotInfo>(json);
     ASSERT_TRUE(info.hasValue());
     EXPECT_TRUE(info->cdlSlope.empty());
     EXPECT_EQ(info->cdlPower.size(), 4u);
-    EXPECT_FALSE(info->toJSON().value().contains("somethingNew"));
+    EXPECT_FALSE(toJSON(*info).value().contains("somethingNew"));
 }
 
 TEST(ShotInfo, WritingFailsForNonFiniteNumbers) {
@@ -304,19 +306,19 @@ TEST(ShotInfo, WritingFailsForNonFiniteNumbers) {
     for (const Case& c : cases) {
         ShotInfo info;
         c.change(info);
-        const auto result = info.toJSON();
+        const auto result = toJSON(info);
         ASSERT_FALSE(result.hasValue()) << c.path;
         EXPECT_EQ(result.error(), ClipRecordEncodingError{c.path});
     }
 }
 
 TEST(ShotInfo, EqualityAndHashingCoverEveryFieldIncludingEvidenceEntries) {
-    const ShotInfo base = ShotInfo::fromJSON(parsed(kGoldenFull)).value();
+    const ShotInfo base = fromJSON<ShotInfo>(parsed(kGoldenFull)).value();
     ShotInfo otherEvidence = base;
     otherEvidence.reportHUDFields->at("lens").confidence = 0.5f;
     EXPECT_NE(otherEvidence, base);
 
-    std::unordered_set<ShotInfo> set{base, ShotInfo::fromJSON(parsed(kGoldenFull)).value(), otherEvidence};
+    std::unordered_set<ShotInfo> set{base, fromJSON<ShotInfo>(parsed(kGoldenFull)).value(), otherEvidence};
     EXPECT_EQ(set.size(), 2u);
 
     // Removing any one member from the golden record gives a different value (or a failure).
@@ -324,7 +326,7 @@ TEST(ShotInfo, EqualityAndHashingCoverEveryFieldIncludingEvidenceEntries) {
     for (const auto& item : golden.items()) {
         QMJSON json = parsed(kGoldenFull);
         json.erase(item.key());
-        if (const auto changed = ShotInfo::fromJSON(json)) {
+        if (const auto changed = fromJSON<ShotInfo>(json)) {
             EXPECT_NE(*changed, base) << item.key();
             set.insert(*changed);
         }

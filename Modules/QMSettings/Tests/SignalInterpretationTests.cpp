@@ -1,3 +1,5 @@
+#include "Look/LookJSON.h"
+
 #include <QMSettings/Look/SignalInterpretation.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -45,15 +47,15 @@ TEST(SignalInterpretation, CasesWithRawValuesEngineValuesAndLabels) {
 
 TEST(SignalInterpretation, JSONIsTheRawValueAndRoundTrips) {
     for (SignalInterpretation interpretation : SignalInterpretation::allCases()) {
-        const QMJSON json = interpretation.toJSON();
+        const QMJSON json = toJSON(interpretation);
         ASSERT_TRUE(json.is_string());
         EXPECT_EQ(json.get<std::string>(), interpretation.rawValue());
-        const auto decoded = SignalInterpretation::fromJSON(json);
+        const auto decoded = fromJSON<SignalInterpretation>(json);
         ASSERT_TRUE(decoded.hasValue());
         EXPECT_EQ(decoded.value(), interpretation);
     }
     EXPECT_EQ(
-        qm_settings_json::dumpCompact(SignalInterpretation(SignalInterpretation::rec2020PQ).toJSON()).value(),
+        qm_settings_json::dumpCompact(toJSON(SignalInterpretation(SignalInterpretation::rec2020PQ))).value(),
         "\"rec2020PQ\"");
 }
 
@@ -76,7 +78,7 @@ TEST(SignalInterpretation, DecodingRefusesLabelsOtherTextsAndOtherKinds) {
     for (const auto& row : rows) {
         const auto json = qm_settings_json::parse(row.json);
         ASSERT_TRUE(json.hasValue()) << row.json;
-        const auto decoded = SignalInterpretation::fromJSON(json.value());
+        const auto decoded = fromJSON<SignalInterpretation>(json.value());
         ASSERT_FALSE(decoded.hasValue()) << row.json;
         EXPECT_EQ(decoded.error(), row.error) << row.json;
     }

@@ -1,3 +1,5 @@
+#include "Slate/SlateJSON.h"
+
 #include <QMSettings/Slate/SlateApplyMode.h>
 #include <QMSettings/Slate/SlateMode.h>
 #include <QMSettings/Slate/SlateState.h>
@@ -155,7 +157,7 @@ TEST(SlateMode, RawValuesLabelsAndOrder) {
         EXPECT_EQ(c.mode.labelKey(), c.labelKey);
         EXPECT_EQ(c.mode.displayLabel(bracketed), "[" + std::string(c.labelKey) + "]");
         EXPECT_EQ(SlateMode::fromRawValue(c.raw), c.mode);
-        EXPECT_EQ(SlateMode::fromJSON(c.mode.toJSON()).value(), c.mode);
+        EXPECT_EQ(fromJSON<SlateMode>(toJSON(c.mode)).value(), c.mode);
     }
     EXPECT_EQ(SlateMode::hintKey, "slate.mode.hint");
 }
@@ -163,11 +165,11 @@ TEST(SlateMode, RawValuesLabelsAndOrder) {
 TEST(SlateMode, CreationFromRawValueIsExactAndReadingOtherTextIsAnError) {
     for (const char* text : {"Standard", "STANDARD", " standard", "film", "", "Film"}) {
         EXPECT_EQ(SlateMode::fromRawValue(text), std::nullopt) << text;
-        EXPECT_EQ(SlateMode::fromJSON(QMJSON(text)).error(), SlateMode::DecodeError::unknownRawValue) << text;
+        EXPECT_EQ(fromJSON<SlateMode>(QMJSON(text)).error(), SlateMode::DecodeError::unknownRawValue) << text;
     }
     for (const QMJSON& value : {QMJSON(nullptr), QMJSON(1), QMJSON(true), QMJSON::array({"standard"}),
                                 QMJSON::object({{"mode", "standard"}})}) {
-        EXPECT_EQ(SlateMode::fromJSON(value).error(), SlateMode::DecodeError::notAText) << value.dump();
+        EXPECT_EQ(fromJSON<SlateMode>(value).error(), SlateMode::DecodeError::notAText) << value.dump();
     }
 }
 

@@ -2,6 +2,7 @@
 // record unequal to the original and changes its hash; creation takes all 180 fields in order.
 #include "SourceTestSupport.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>

@@ -1,3 +1,5 @@
+#include "Destination/DestinationJSON.h"
+
 #include <QMSettings/Destination/FileTypeOverride.h>
 #include <QMSettings/Destination/H264Profile.h>
 #include <QMSettings/Destination/VideoBitrateMode.h>
@@ -58,12 +60,12 @@ TEST(H264Profile, NormalisedForThePlatformEncoder) {
 
 TEST(H264Profile, JSONRoundTripAndRefusals) {
     for (H264Profile profile : H264Profile::allCases()) {
-        EXPECT_EQ(profile.toJSON(), QMJSON(std::string(profile.rawValue())));
-        EXPECT_EQ(H264Profile::fromJSON(profile.toJSON()), profile);
+        EXPECT_EQ(toJSON(profile), QMJSON(std::string(profile.rawValue())));
+        EXPECT_EQ(fromJSON<H264Profile>(toJSON(profile)), profile);
     }
-    EXPECT_EQ(H264Profile::fromJSON(QMJSON(3)), QMUnexpected(H264Profile::DecodeError::notAText));
-    EXPECT_EQ(H264Profile::fromJSON(QMJSON()), QMUnexpected(H264Profile::DecodeError::notAText));
-    EXPECT_EQ(H264Profile::fromJSON(QMJSON("HIGHAUTO")),
+    EXPECT_EQ(fromJSON<H264Profile>(QMJSON(3)), QMUnexpected(H264Profile::DecodeError::notAText));
+    EXPECT_EQ(fromJSON<H264Profile>(QMJSON()), QMUnexpected(H264Profile::DecodeError::notAText));
+    EXPECT_EQ(fromJSON<H264Profile>(QMJSON("HIGHAUTO")),
               QMUnexpected(H264Profile::DecodeError::unknownRawValue));
 }
 
@@ -75,12 +77,12 @@ TEST(VideoBitrateMode, CasesLabelsAndJSON) {
     EXPECT_EQ(VideoBitrateMode(VideoBitrateMode::manualMbps).id(), "manualMbps");
     EXPECT_EQ(VideoBitrateMode(VideoBitrateMode::manualMbps).displayLabel(), "Manual (Mbps)");
     for (VideoBitrateMode mode : VideoBitrateMode::allCases()) {
-        EXPECT_EQ(VideoBitrateMode::fromJSON(mode.toJSON()), mode);
+        EXPECT_EQ(fromJSON<VideoBitrateMode>(toJSON(mode)), mode);
     }
     EXPECT_EQ(VideoBitrateMode::fromRawValue("Auto"), std::nullopt);
-    EXPECT_EQ(VideoBitrateMode::fromJSON(QMJSON(true)),
+    EXPECT_EQ(fromJSON<VideoBitrateMode>(QMJSON(true)),
               QMUnexpected(VideoBitrateMode::DecodeError::notAText));
-    EXPECT_EQ(VideoBitrateMode::fromJSON(QMJSON("manual")),
+    EXPECT_EQ(fromJSON<VideoBitrateMode>(QMJSON("manual")),
               QMUnexpected(VideoBitrateMode::DecodeError::unknownRawValue));
 }
 
@@ -165,19 +167,19 @@ TEST(VideoRotation, RawValuesLabelsAndJSON) {
         EXPECT_EQ(rotation.rawValue(), static_cast<std::int32_t>(index) * 90);
         EXPECT_EQ(rotation.id(), rotation.rawValue());
         EXPECT_EQ(rotation.displayLabel(bracketed), label);
-        EXPECT_EQ(rotation.toJSON(), QMJSON(rotation.rawValue()));
-        EXPECT_EQ(VideoRotation::fromJSON(rotation.toJSON()), rotation);
+        EXPECT_EQ(toJSON(rotation), QMJSON(rotation.rawValue()));
+        EXPECT_EQ(fromJSON<VideoRotation>(toJSON(rotation)), rotation);
         EXPECT_EQ(VideoRotation::fromRawValue(rotation.rawValue()), rotation);
     }
     EXPECT_EQ(VideoRotation(VideoRotation::cw270).rawValue(), 270);
     for (std::int64_t raw : {45, -90, 360, 1, 271}) {
         EXPECT_EQ(VideoRotation::fromRawValue(raw), std::nullopt) << raw;
     }
-    EXPECT_EQ(VideoRotation::fromJSON(QMJSON(90.0)), VideoRotation(VideoRotation::cw90));
-    EXPECT_EQ(VideoRotation::fromJSON(QMJSON(45)), QMUnexpected(VideoRotation::DecodeError::unknownRawValue));
-    EXPECT_EQ(VideoRotation::fromJSON(QMJSON(90.5)), QMUnexpected(VideoRotation::DecodeError::notAnInteger));
-    EXPECT_EQ(VideoRotation::fromJSON(QMJSON("90")), QMUnexpected(VideoRotation::DecodeError::notAnInteger));
-    EXPECT_EQ(VideoRotation::fromJSON(QMJSON(1e300)), QMUnexpected(VideoRotation::DecodeError::notAnInteger));
+    EXPECT_EQ(fromJSON<VideoRotation>(QMJSON(90.0)), VideoRotation(VideoRotation::cw90));
+    EXPECT_EQ(fromJSON<VideoRotation>(QMJSON(45)), QMUnexpected(VideoRotation::DecodeError::unknownRawValue));
+    EXPECT_EQ(fromJSON<VideoRotation>(QMJSON(90.5)), QMUnexpected(VideoRotation::DecodeError::notAnInteger));
+    EXPECT_EQ(fromJSON<VideoRotation>(QMJSON("90")), QMUnexpected(VideoRotation::DecodeError::notAnInteger));
+    EXPECT_EQ(fromJSON<VideoRotation>(QMJSON(1e300)), QMUnexpected(VideoRotation::DecodeError::notAnInteger));
 }
 
 TEST(VideoColorSpaceDisplayLabel, EditorLabels) {

@@ -1,7 +1,8 @@
+#include "Audio/AudioJSON.h"
 #include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/Audio/AudioChannelMap.h>
-#include <QMSettings/Shared/FiniteScalarPolicy.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <algorithm>
 #include <cmath>
 
@@ -68,22 +69,23 @@ std::vector<AudioChannelMap> AudioChannelMap::defaultMap(AudioChannelCountOption
     return sixteenDefault();
 }
 
-QMJSON AudioChannelMap::toJSON() const {
-    return QMJSON{{"gain", gain_}, {"inputChannel", inputChannel_}};
+QMJSON SettingsJSONCoding<AudioChannelMap>::encode(const AudioChannelMap& self) {
+    return QMJSON{{"gain", self.gain_}, {"inputChannel", self.inputChannel_}};
 }
 
-QMExpected<AudioChannelMap, AudioChannelMap::DecodeError> AudioChannelMap::fromJSON(const QMJSON& value) {
+QMExpected<AudioChannelMap, AudioChannelMap::DecodeError>
+SettingsJSONCoding<AudioChannelMap>::decode(const QMJSON& value) {
     if (!value.is_object()) {
-        return QMUnexpected(DecodeError::notAnObject);
+        return QMUnexpected(AudioChannelMap::DecodeError::notAnObject);
     }
     if (qm_settings_json::member(value, "inputChannel") == nullptr ||
         qm_settings_json::member(value, "gain") == nullptr) {
-        return QMUnexpected(DecodeError::missingKey);
+        return QMUnexpected(AudioChannelMap::DecodeError::missingKey);
     }
     const auto inputChannel = qm_settings_json::readInt64(value, "inputChannel");
     const auto gain = qm_settings_json::readDouble(value, "gain");
     if (!inputChannel || !gain) {
-        return QMUnexpected(DecodeError::wrongType);
+        return QMUnexpected(AudioChannelMap::DecodeError::wrongType);
     }
     return AudioChannelMap(*inputChannel, *gain);
 }

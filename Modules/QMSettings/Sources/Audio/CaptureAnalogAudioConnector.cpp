@@ -1,6 +1,8 @@
+#include "Audio/AudioJSON.h"
+
 #include <QMSettings/Audio/CaptureAnalogAudioConnector.h>
 
 QMExpected<CaptureAnalogAudioConnector, CaptureAnalogAudioConnector::DecodeError>
-CaptureAnalogAudioConnector::fromJSON(const QMJSON& value) {
+SettingsJSONCoding<CaptureAnalogAudioConnector>::decode(const QMJSON& value) {
     return qm_settings_json::integerRawValue<CaptureAnalogAudioConnector>(value);
 }

@@ -1,3 +1,5 @@
+#include "Audio/AudioJSON.h"
+
 #include <QMSettings/Audio/RecordingAudioCodec.h>
 
 std::optional<RecordingAudioCodec> RecordingAudioCodec::fromRawValue(std::string_view rawValue) {
@@ -10,6 +12,6 @@ std::optional<RecordingAudioCodec> RecordingAudioCodec::fromRawValue(std::string
 }
 
 QMExpected<RecordingAudioCodec, RecordingAudioCodec::DecodeError>
-RecordingAudioCodec::fromJSON(const QMJSON& json) {
+SettingsJSONCoding<RecordingAudioCodec>::decode(const QMJSON& json) {
     return qm_settings_json::textRawValue<RecordingAudioCodec>(json);
 }

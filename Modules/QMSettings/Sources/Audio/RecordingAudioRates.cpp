@@ -1,3 +1,5 @@
+#include "Audio/AudioJSON.h"
+
 #include <QMSettings/Audio/RecordingAudioBitrate.h>
 #include <QMSettings/Audio/RecordingAudioSampleRate.h>
 
@@ -9,11 +11,11 @@ std::string RecordingAudioSampleRate::displayLabel() const {
 }
 
 QMExpected<RecordingAudioSampleRate, RecordingAudioSampleRate::DecodeError>
-RecordingAudioSampleRate::fromJSON(const QMJSON& value) {
+SettingsJSONCoding<RecordingAudioSampleRate>::decode(const QMJSON& value) {
     return qm_settings_json::integerRawValue<RecordingAudioSampleRate>(value);
 }
 
 QMExpected<RecordingAudioBitrate, RecordingAudioBitrate::DecodeError>
-RecordingAudioBitrate::fromJSON(const QMJSON& value) {
+SettingsJSONCoding<RecordingAudioBitrate>::decode(const QMJSON& value) {
     return qm_settings_json::integerRawValue<RecordingAudioBitrate>(value);
 }

@@ -1,3 +1,4 @@
+#include "Audio/AudioJSON.h"
 #include "SavedAudioTrackJSON.h"
 
 #include <QMSettings/Audio/SavedAudioTrack.h>
@@ -15,20 +16,20 @@ SavedAudioTrack SavedAudioTrack::from(const AudioTrackConfig& track) {
     return saved;
 }
 
-QMJSON SavedAudioTrack::toJSON() const {
+QMJSON SettingsJSONCoding<SavedAudioTrack>::encode(const SavedAudioTrack& self) {
     saved_record_json::Writer writer("");
-    writer.write("id", id);
-    writer.write("name", name);
-    writer.write("channels", channels);
-    writer.write("inputChannels", inputChannels);
-    writer.write("gainsHundredths", gainsHundredths);
-    writer.write("languageCode", languageCode);
+    writer.write("id", self.id);
+    writer.write("name", self.name);
+    writer.write("channels", self.channels);
+    writer.write("inputChannels", self.inputChannels);
+    writer.write("gainsHundredths", self.gainsHundredths);
+    writer.write("languageCode", self.languageCode);
     // Only doubles can fail to encode, and this record holds none.
     return std::move(writer.object());
 }
 
 QMExpected<SavedAudioTrack, SavedRecordDecodingError>
-SavedAudioTrack::fromJSON(const QMJSON& json, const std::string& codingPath) {
+SettingsJSONCoding<SavedAudioTrack>::decode(const QMJSON& json, const std::string& codingPath) {
     SavedAudioTrack track;
     if (auto failure = decodeValue(json, track, codingPath)) {
         return QMUnexpected(std::move(*failure));
@@ -58,6 +59,6 @@ std::optional<SavedRecordDecodingError> decodeValue(const QMJSON& value, SavedAu
 
 std::optional<SavedRecordEncodingError> encodeValue(const SavedAudioTrack& value, QMJSON& out,
                                                     const std::string&) {
-    out = value.toJSON();
+    out = toJSON(value);
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 // Declared in the global namespace, beside the records, where argument-dependent lookup finds them.
 // Any thread.
 
+#include "Naming/NamingJSON.h"
 #include "Source/SavedSourceJSON.h"
 
 #include <QMSettings/Naming/NamingTokenSaved.h>
@@ -14,7 +15,7 @@ std::optional<SavedRecordDecodingError> decodeValue(const QMJSON& value, SavedAu
                                                     const std::string& path);
 std::optional<SavedRecordEncodingError> encodeValue(const SavedAudioTrack& value, QMJSON& out,
                                                     const std::string& path);
-// Same rules as SavedNamingToken::fromJSON, with the failing member named.
+// Same rules as SettingsJSONCoding<SavedNamingToken>::decode, with the failing member named.
 std::optional<SavedRecordDecodingError> decodeValue(const QMJSON& value, SavedNamingToken& out,
                                                     const std::string& path);
 std::optional<SavedRecordEncodingError> encodeValue(const SavedNamingToken& value, QMJSON& out,

@@ -1,3 +1,4 @@
+#include "Capture/CaptureJSON.h"
 #include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/Capture/CaptureInputFormatSelection.h>
@@ -10,19 +11,20 @@ std::string CaptureInputFormatSelection::identifier() const {
     return std::to_string(displayMode) + ":" + std::to_string(pixelFormat);
 }
 
-QMJSON CaptureInputFormatSelection::toJSON() const {
-    return QMJSON{{"automatic", automatic}, {"displayMode", displayMode}, {"pixelFormat", pixelFormat}};
+QMJSON SettingsJSONCoding<CaptureInputFormatSelection>::encode(const CaptureInputFormatSelection& self) {
+    return QMJSON{
+        {"automatic", self.automatic}, {"displayMode", self.displayMode}, {"pixelFormat", self.pixelFormat}};
 }
 
 QMExpected<CaptureInputFormatSelection, CaptureInputFormatSelection::DecodeError>
-CaptureInputFormatSelection::fromJSON(const QMJSON& value) {
+SettingsJSONCoding<CaptureInputFormatSelection>::decode(const QMJSON& value) {
     namespace json = qm_settings_json;
     if (!value.is_object()) {
-        return QMUnexpected(DecodeError::notAnObject);
+        return QMUnexpected(CaptureInputFormatSelection::DecodeError::notAnObject);
     }
     for (const char* key : {"automatic", "displayMode", "pixelFormat"}) {
         if (json::member(value, key) == nullptr) {
-            return QMUnexpected(DecodeError::missingKey);
+            return QMUnexpected(CaptureInputFormatSelection::DecodeError::missingKey);
         }
     }
     const auto automatic = json::readBool(value, "automatic");
@@ -31,7 +33,7 @@ CaptureInputFormatSelection::fromJSON(const QMJSON& value) {
     // A code beyond 2^63 is beyond 32 bits too, so the 64-bit reader refusing it changes nothing.
     if (!automatic || !displayMode || !pixelFormat || !std::in_range<std::uint32_t>(*displayMode) ||
         !std::in_range<std::uint32_t>(*pixelFormat)) {
-        return QMUnexpected(DecodeError::wrongType);
+        return QMUnexpected(CaptureInputFormatSelection::DecodeError::wrongType);
     }
     return CaptureInputFormatSelection{*automatic, static_cast<std::uint32_t>(*displayMode),
                                        static_cast<std::uint32_t>(*pixelFormat)};

@@ -1,24 +1,25 @@
+#include "Capture/CaptureJSON.h"
 #include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/Capture/UVCCaptureFormatSelection.h>
 #include <utility>
 
-QMJSON UVCCaptureFormatSelection::toJSON() const {
-    return QMJSON{{"automatic", automatic},
-                  {"formatID", formatID},
-                  {"frameDurationValue", frameDurationValue},
-                  {"frameDurationTimescale", frameDurationTimescale}};
+QMJSON SettingsJSONCoding<UVCCaptureFormatSelection>::encode(const UVCCaptureFormatSelection& self) {
+    return QMJSON{{"automatic", self.automatic},
+                  {"formatID", self.formatID},
+                  {"frameDurationValue", self.frameDurationValue},
+                  {"frameDurationTimescale", self.frameDurationTimescale}};
 }
 
 QMExpected<UVCCaptureFormatSelection, UVCCaptureFormatSelection::DecodeError>
-UVCCaptureFormatSelection::fromJSON(const QMJSON& value) {
+SettingsJSONCoding<UVCCaptureFormatSelection>::decode(const QMJSON& value) {
     namespace json = qm_settings_json;
     if (!value.is_object()) {
-        return QMUnexpected(DecodeError::notAnObject);
+        return QMUnexpected(UVCCaptureFormatSelection::DecodeError::notAnObject);
     }
     for (const char* key : {"automatic", "formatID", "frameDurationValue", "frameDurationTimescale"}) {
         if (json::member(value, key) == nullptr) {
-            return QMUnexpected(DecodeError::missingKey);
+            return QMUnexpected(UVCCaptureFormatSelection::DecodeError::missingKey);
         }
     }
     const auto automatic = json::readBool(value, "automatic");
@@ -26,7 +27,7 @@ UVCCaptureFormatSelection::fromJSON(const QMJSON& value) {
     const auto durationValue = json::readInt64(value, "frameDurationValue");
     const auto timescale = json::readInt64(value, "frameDurationTimescale");
     if (!automatic || !formatID || !durationValue || !timescale || !std::in_range<std::int32_t>(*timescale)) {
-        return QMUnexpected(DecodeError::wrongType);
+        return QMUnexpected(UVCCaptureFormatSelection::DecodeError::wrongType);
     }
     return UVCCaptureFormatSelection{*automatic, std::move(*formatID), *durationValue,
                                      static_cast<std::int32_t>(*timescale)};

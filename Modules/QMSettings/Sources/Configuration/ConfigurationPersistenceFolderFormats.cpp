@@ -1,7 +1,9 @@
+#include "Naming/NamingJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMFoundation/QMPreferences.h>
 #include <QMSettings/Configuration/ConfigurationPersistenceFolderFormats.h>
 #include <QMSettings/Naming/NamingTokenSaved.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 
 namespace qm_configuration_persistence {
 
@@ -10,7 +12,7 @@ std::optional<std::string> encodeFolderFormats(const FolderNamingPersistenceSnap
     for (const auto& [mode, tokens] : snapshot.formats) {
         QMJSON array = QMJSON::array();
         for (const NamingToken& token : tokens) {
-            array.push_back(token.toSaved().toJSON());
+            array.push_back(toJSON(token.toSaved()));
         }
         object[std::string(mode.rawValue())] = std::move(array);
     }
@@ -36,7 +38,7 @@ FolderNamingPersistenceSnapshot::Formats decodeFolderFormats(const std::vector<s
         }
         std::vector<SavedNamingToken> saved;
         for (const QMJSON& element : value) {
-            auto token = SavedNamingToken::fromJSON(element);
+            auto token = fromJSON<SavedNamingToken>(element);
             if (!token) {
                 return formats;
             }

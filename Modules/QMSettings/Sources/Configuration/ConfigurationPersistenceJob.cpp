@@ -1,5 +1,6 @@
+#include "Configuration/ConfigurationJSON.h"
+
 #include <QMSettings/Configuration/ConfigurationPersistenceJob.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 
 QMConfigurationPersistenceJob::Result QMConfigurationPersistenceJob::perform() const {
     if (const std::error_code created = QMConfigurationPersistenceCreateDirectory(directoryURL)) {
@@ -9,7 +10,7 @@ QMConfigurationPersistenceJob::Result QMConfigurationPersistenceJob::perform() c
         return std::visit([](const auto& error) { return Result(QMUnexpected(Error(error))); },
                           validated.error());
     }
-    auto encoded = configuration.toJSON();
+    auto encoded = toJSON(configuration);
     if (!encoded) {
         return QMUnexpected(Error(encoded.error()));
     }

@@ -1,7 +1,8 @@
+#include "Shared/SettingsJSON.h"
+
 #include <QMFoundation/QMBoundedFileIO.h>
 #include <QMFoundation/QMBoundedJSON.h>
 #include <QMSettings/Configuration/ConfigurationStoragePolicy.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMText/QMUTF8.h>
 #include <algorithm>
 #include <cerrno>

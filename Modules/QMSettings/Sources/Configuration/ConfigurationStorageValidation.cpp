@@ -1,6 +1,5 @@
 // The full check of a decoded configuration document, with every count and value limit.
-#include <QMSettings/Audio/AudioDelayPolicy.h>
-#include <QMSettings/Audio/AudioMonitorVolumePolicy.h>
+#include <QMSettings/Audio/AudioScalarPolicy.h>
 #include <QMSettings/Audio/RecordingAudioBitrate.h>
 #include <QMSettings/Audio/RecordingAudioCodec.h>
 #include <QMSettings/Audio/RecordingAudioPolicy.h>

@@ -1,5 +1,6 @@
+#include "Configuration/ConfigurationJSON.h"
+
 #include <QMSettings/Configuration/NamedConfigurationStorage.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMText/QMTextASCIICase.h>
 #include <QMThreadKit/QMAssert.h>
 #include <algorithm>
@@ -115,7 +116,7 @@ QMNamedConfigurationReadResult QMNamedConfigurationStorage::read(std::string_vie
     if (!json) {
         return fail(SchemaError(QMConfigurationStoragePolicy::SchemaDecodingError::notJSON));
     }
-    auto decoded = QMConfiguration::fromJSON(*json, localize);
+    auto decoded = fromJSON<QMConfiguration>(*json, localize);
     if (!decoded) {
         return fail(decoded.error());
     }

@@ -1,3 +1,4 @@
+#include "Configuration/ConfigurationJSON.h"
 #include "Source/SavedSourceJSON.h"
 
 #include <QMSettings/Configuration/QMConfiguration.h>
@@ -32,7 +33,7 @@ QMExpected<QMJSON, SavedRecordEncodingError> encodeRecords(const std::vector<Rec
                                                            const std::string& key) {
     QMJSON array = QMJSON::array();
     for (std::size_t index = 0; index < records.size(); ++index) {
-        auto encoded = records[index].toJSON();
+        auto encoded = toJSON(records[index]);
         if (!encoded) {
             return QMUnexpected(SavedRecordEncodingError{
                 nestedPath(saved_record_json::indexPath(key, index), encoded.error().codingPath)});
@@ -44,56 +45,57 @@ QMExpected<QMJSON, SavedRecordEncodingError> encodeRecords(const std::vector<Rec
 
 } // namespace
 
-QMExpected<QMJSON, SavedRecordEncodingError> QMConfiguration::toJSON() const {
+QMExpected<QMJSON, SavedRecordEncodingError>
+SettingsJSONCoding<QMConfiguration>::encode(const QMConfiguration& self) {
     saved_record_json::Writer writer("");
-    writer.write("schemaVersion", schemaVersion);
-    writer.write("savedAt", savedAt.secondsSinceReferenceDate());
-    writer.write("name", name);
+    writer.write("schemaVersion", self.schemaVersion);
+    writer.write("savedAt", self.savedAt.secondsSinceReferenceDate());
+    writer.write("name", self.name);
     if (writer.error()) {
         return QMUnexpected(*writer.error());
     }
-    auto encodedSources = encodeRecords(sources, "sources");
+    auto encodedSources = encodeRecords(self.sources, "sources");
     if (!encodedSources) {
         return QMUnexpected(encodedSources.error());
     }
-    auto encodedDestinations = encodeRecords(destinations, "destinations");
+    auto encodedDestinations = encodeRecords(self.destinations, "destinations");
     if (!encodedDestinations) {
         return QMUnexpected(encodedDestinations.error());
     }
-    writer.write("viewerLayout", viewerLayout);
-    writer.write("gangMode", gangMode);
-    writer.write("showSidebar", showSidebar);
-    writer.write("showInspector", showInspector);
-    writer.write("showSlateStrip", showSlateStrip);
-    writer.write("showLiveToolsPanel", showLiveToolsPanel);
-    writer.write("showSystemDashboard", showSystemDashboard);
-    writer.write("selectedSidebarTab", selectedSidebarTab);
-    writer.write("primarySourceIDHex", primarySourceIDHex);
-    writer.write("primarySplitRatio", primarySplitRatio);
-    writer.write("viewerZoom", viewerZoom);
-    writer.write("hudOcrEnabled", hudOcrEnabled);
-    writer.write("viewerVerticalMode", viewerVerticalMode);
-    writer.write("masterLUTEnabled", masterLUTEnabled);
-    writer.write("masterLUTPath", masterLUTPath);
-    writer.write("masterLUTStrength", masterLUTStrength);
-    writer.write("masterLUTApplyToRecording", masterLUTApplyToRecording);
-    writer.write("masterLUTBookmarkData", masterLUTBookmarkData);
+    writer.write("viewerLayout", self.viewerLayout);
+    writer.write("gangMode", self.gangMode);
+    writer.write("showSidebar", self.showSidebar);
+    writer.write("showInspector", self.showInspector);
+    writer.write("showSlateStrip", self.showSlateStrip);
+    writer.write("showLiveToolsPanel", self.showLiveToolsPanel);
+    writer.write("showSystemDashboard", self.showSystemDashboard);
+    writer.write("selectedSidebarTab", self.selectedSidebarTab);
+    writer.write("primarySourceIDHex", self.primarySourceIDHex);
+    writer.write("primarySplitRatio", self.primarySplitRatio);
+    writer.write("viewerZoom", self.viewerZoom);
+    writer.write("hudOcrEnabled", self.hudOcrEnabled);
+    writer.write("viewerVerticalMode", self.viewerVerticalMode);
+    writer.write("masterLUTEnabled", self.masterLUTEnabled);
+    writer.write("masterLUTPath", self.masterLUTPath);
+    writer.write("masterLUTStrength", self.masterLUTStrength);
+    writer.write("masterLUTApplyToRecording", self.masterLUTApplyToRecording);
+    writer.write("masterLUTBookmarkData", self.masterLUTBookmarkData);
     if (writer.error()) {
         return QMUnexpected(*writer.error());
     }
     QMJSON object = std::move(writer.object());
     object["sources"] = std::move(encodedSources).value();
     object["destinations"] = std::move(encodedDestinations).value();
-    object["overlayPrefs"] = overlayPrefs.toJSON();
-    object["slate"] = slate.toJSON();
-    if (sceneList) {
-        object["sceneList"] = sceneList->toJSON();
+    object["overlayPrefs"] = toJSON(self.overlayPrefs);
+    object["slate"] = toJSON(self.slate);
+    if (self.sceneList) {
+        object["sceneList"] = toJSON(*self.sceneList);
     }
-    if (nleDeliveryProjectSettings) {
-        object["nleDeliveryProjectSettings"] = nleDeliveryProjectSettings->toJSON();
+    if (self.nleDeliveryProjectSettings) {
+        object["nleDeliveryProjectSettings"] = toJSON(*self.nleDeliveryProjectSettings);
     }
-    if (cloudDeliveryProjectSettings) {
-        object["cloudDeliveryProjectSettings"] = cloudDeliveryProjectSettings->toJSON();
+    if (self.cloudDeliveryProjectSettings) {
+        object["cloudDeliveryProjectSettings"] = toJSON(*self.cloudDeliveryProjectSettings);
     }
     return object;
 }

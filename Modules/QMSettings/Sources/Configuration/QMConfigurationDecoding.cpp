@@ -1,3 +1,4 @@
+#include "Configuration/ConfigurationJSON.h"
 #include "QMConfigurationMigration.h"
 #include "Source/SavedSourceJSON.h"
 
@@ -105,7 +106,8 @@ void prefixDestinationError(SavedDestinationDecodingError& error, const std::str
 } // namespace
 
 QMExpected<QMConfiguration, QMConfigurationDecodingError>
-QMConfiguration::fromJSON(const QMJSON& json, const SavedDestination::LocalizationLookup& localize) {
+SettingsJSONCoding<QMConfiguration>::decode(const QMJSON& json,
+                                            const SavedDestination::LocalizationLookup& localize) {
     if (!json.is_object()) {
         return failure(SavedRecordDecodingError{Kind::typeMismatch, ""});
     }
@@ -131,7 +133,7 @@ QMConfiguration::fromJSON(const QMJSON& json, const SavedDestination::Localizati
         return failure(*error);
     }
     auto sources = decodeRecords<SavedSource, SavedRecordDecodingError>(
-        *value, "sources", [](const QMJSON& element) { return SavedSource::fromJSON(element); },
+        *value, "sources", [](const QMJSON& element) { return fromJSON<SavedSource>(element); },
         &prefixRecordError);
     if (!sources) {
         return QMUnexpected(sources.error());
@@ -143,7 +145,7 @@ QMConfiguration::fromJSON(const QMJSON& json, const SavedDestination::Localizati
     }
     auto destinations = decodeRecords<SavedDestination, SavedDestinationDecodingError>(
         *value, "destinations",
-        [&localize](const QMJSON& element) { return SavedDestination::fromJSON(element, localize); },
+        [&localize](const QMJSON& element) { return fromJSON<SavedDestination>(element, localize); },
         &prefixDestinationError);
     if (!destinations) {
         return QMUnexpected(destinations.error());
@@ -159,7 +161,7 @@ QMConfiguration::fromJSON(const QMJSON& json, const SavedDestination::Localizati
     if (auto error = requiredMember(json, "overlayPrefs", value)) {
         return failure(*error);
     }
-    auto overlayPrefs = SavedOverlayPrefs::fromJSON(*value);
+    auto overlayPrefs = fromJSON<SavedOverlayPrefs>(*value);
     if (!overlayPrefs) {
         SavedRecordDecodingError error = overlayPrefs.error();
         prefixRecordError(error, "overlayPrefs");
@@ -169,7 +171,7 @@ QMConfiguration::fromJSON(const QMJSON& json, const SavedDestination::Localizati
 
     // Optional members, in table order.
     if (const QMJSON* slate = optionalMember(json, "slate")) {
-        auto decoded = SavedSlate::fromJSON(*slate);
+        auto decoded = fromJSON<SavedSlate>(*slate);
         if (!decoded) {
             SavedRecordDecodingError error = decoded.error();
             prefixRecordError(error, "slate");
@@ -178,7 +180,7 @@ QMConfiguration::fromJSON(const QMJSON& json, const SavedDestination::Localizati
         configuration.slate = std::move(decoded).value();
     }
     if (const QMJSON* sceneList = optionalMember(json, "sceneList")) {
-        auto decoded = ScreenplaySceneList::fromJSON(*sceneList);
+        auto decoded = fromJSON<ScreenplaySceneList>(*sceneList);
         if (!decoded) {
             return failure(fromSceneListError(decoded.error()));
         }
@@ -204,7 +206,7 @@ QMConfiguration::fromJSON(const QMJSON& json, const SavedDestination::Localizati
         return failure(*reader.error());
     }
     if (const QMJSON* nle = optionalMember(json, "nleDeliveryProjectSettings")) {
-        auto decoded = NLEDeliveryProjectSettings::fromJSON(*nle, "nleDeliveryProjectSettings");
+        auto decoded = fromJSON<NLEDeliveryProjectSettings>(*nle, "nleDeliveryProjectSettings");
         if (!decoded) {
             return failure(fromClipRecordError(decoded.error()));
         }
@@ -219,7 +221,7 @@ QMConfiguration::fromJSON(const QMJSON& json, const SavedDestination::Localizati
         }
     }
     if (const QMJSON* cloud = optionalMember(json, "cloudDeliveryProjectSettings")) {
-        auto decoded = CloudDeliveryProjectSettings::fromJSON(*cloud, "cloudDeliveryProjectSettings");
+        auto decoded = fromJSON<CloudDeliveryProjectSettings>(*cloud, "cloudDeliveryProjectSettings");
         if (!decoded) {
             return failure(fromClipRecordError(decoded.error()));
         }
@@ -236,11 +238,11 @@ QMConfiguration::fromJSON(const QMJSON& json, const SavedDestination::Localizati
     if (reader.error()) {
         return failure(*reader.error());
     }
-    const std::int64_t effectiveVersion = version.value_or(oldestReadableSchemaVersion);
-    if (effectiveVersion < oldestReadableSchemaVersion) {
+    const std::int64_t effectiveVersion = version.value_or(QMConfiguration::oldestReadableSchemaVersion);
+    if (effectiveVersion < QMConfiguration::oldestReadableSchemaVersion) {
         return failure(QMConfigurationStorageError::schemaVersionBelowReadableFloor(effectiveVersion));
     }
-    if (effectiveVersion > currentSchemaVersion) {
+    if (effectiveVersion > QMConfiguration::currentSchemaVersion) {
         // Kept exactly as read; the storage policy refuses such a file before it gets here.
         configuration.schemaVersion = effectiveVersion;
         return configuration;

@@ -1,17 +1,20 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Delivery/DeliveryValidationJSON.h"
 #include "Shared/ClipRecordHashing.h"
 
 #include <QMSettings/Delivery/CloudDeliveryDestinationBinding.h>
 
-QMJSON CloudDeliveryDestinationBinding::toJSON() const {
+QMJSON
+SettingsJSONCoding<CloudDeliveryDestinationBinding>::encode(const CloudDeliveryDestinationBinding& self) {
     QMJSON object = QMJSON::object();
-    object["destinationID"] = qm_settings_json::uuidValue(destinationID);
-    object["role"] = std::string(role.rawValue());
+    object["destinationID"] = qm_settings_json::uuidValue(self.destinationID);
+    object["role"] = std::string(self.role.rawValue());
     return object;
 }
 
 QMExpected<CloudDeliveryDestinationBinding, ClipRecordDecodingError>
-CloudDeliveryDestinationBinding::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<CloudDeliveryDestinationBinding>::decode(const QMJSON& value,
+                                                            std::string_view codingPath) {
     using namespace delivery_validation_json;
     ClipRecordJSONReader reader(value, std::string(codingPath));
     CloudDeliveryDestinationBinding binding;

@@ -1,3 +1,4 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Delivery/DeliveryValidationJSON.h"
 #include "Delivery/DeliveryValidationUnicode.h"
 #include "Shared/ClipRecordHashing.h"
@@ -154,29 +155,29 @@ std::optional<CloudDeliveryAssetRole> CloudDeliveryProjectSettings::role(const Q
     return std::nullopt;
 }
 
-QMJSON CloudDeliveryProjectSettings::toJSON() const {
+QMJSON SettingsJSONCoding<CloudDeliveryProjectSettings>::encode(const CloudDeliveryProjectSettings& self) {
     QMJSON object = QMJSON::object();
-    object["id"] = qm_settings_json::uuidValue(id);
-    object["name"] = name;
-    object["enabled"] = enabled;
+    object["id"] = qm_settings_json::uuidValue(self.id);
+    object["name"] = self.name;
+    object["enabled"] = self.enabled;
     QMJSON routeList = QMJSON::array();
-    for (const CloudDeliveryRoute& route : routes) {
-        routeList.push_back(route.toJSON());
+    for (const CloudDeliveryRoute& route : self.routes) {
+        routeList.push_back(toJSON(route));
     }
     object["routes"] = std::move(routeList);
     QMJSON bindingList = QMJSON::array();
-    for (const CloudDeliveryDestinationBinding& binding : destinationRoles) {
-        bindingList.push_back(binding.toJSON());
+    for (const CloudDeliveryDestinationBinding& binding : self.destinationRoles) {
+        bindingList.push_back(toJSON(binding));
     }
     object["destinationRoles"] = std::move(bindingList);
-    object["sourceIdentityFilter"] = sourceIdentityFilter;
-    qm_settings_json::putOptional(object, "bandwidthLimitBytesPerSecond", bandwidthLimitBytesPerSecond);
-    object["paused"] = paused;
+    object["sourceIdentityFilter"] = self.sourceIdentityFilter;
+    qm_settings_json::putOptional(object, "bandwidthLimitBytesPerSecond", self.bandwidthLimitBytesPerSecond);
+    object["paused"] = self.paused;
     return object;
 }
 
 QMExpected<CloudDeliveryProjectSettings, ClipRecordDecodingError>
-CloudDeliveryProjectSettings::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<CloudDeliveryProjectSettings>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     CloudDeliveryProjectSettings settings;
     settings.id = reader.requiredUUID("id");
@@ -184,11 +185,11 @@ CloudDeliveryProjectSettings::fromJSON(const QMJSON& value, std::string_view cod
     settings.enabled = reader.requiredBool("enabled");
     settings.routes = reader.requiredArray<CloudDeliveryRoute>(
         "routes", [](const QMJSON& element, const std::string& path) {
-            return CloudDeliveryRoute::fromJSON(element, path);
+            return fromJSON<CloudDeliveryRoute>(element, path);
         });
     settings.destinationRoles = reader.requiredArray<CloudDeliveryDestinationBinding>(
         "destinationRoles", [](const QMJSON& element, const std::string& path) {
-            return CloudDeliveryDestinationBinding::fromJSON(element, path);
+            return fromJSON<CloudDeliveryDestinationBinding>(element, path);
         });
     settings.sourceIdentityFilter = reader.requiredStringArray("sourceIdentityFilter");
     settings.bandwidthLimitBytesPerSecond = reader.optionalInt64("bandwidthLimitBytesPerSecond");

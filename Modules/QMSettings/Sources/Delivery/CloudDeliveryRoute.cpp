@@ -1,3 +1,4 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Delivery/DeliveryValidationJSON.h"
 #include "Delivery/DeliveryValidationUnicode.h"
 #include "Shared/ClipRecordHashing.h"
@@ -107,26 +108,26 @@ QMExpected<void, CloudDeliveryError> CloudDeliveryRoute::validate() const {
     return {};
 }
 
-QMJSON CloudDeliveryRoute::toJSON() const {
+QMJSON SettingsJSONCoding<CloudDeliveryRoute>::encode(const CloudDeliveryRoute& self) {
     using qm_settings_json::putOptional;
     QMJSON object = QMJSON::object();
-    object["id"] = qm_settings_json::uuidValue(id);
-    object["provider"] = std::string(provider.rawValue());
-    object["enabled"] = enabled;
-    object["displayName"] = displayName;
-    object["accountID"] = accountID;
-    putOptional(object, "folderPath", folderPath);
-    putOptional(object, "folderID", folderID);
-    putOptional(object, "sharedDriveID", sharedDriveID);
-    if (frameDestination) {
-        object["frameDestination"] = frameDestination->toJSON();
+    object["id"] = qm_settings_json::uuidValue(self.id);
+    object["provider"] = std::string(self.provider.rawValue());
+    object["enabled"] = self.enabled;
+    object["displayName"] = self.displayName;
+    object["accountID"] = self.accountID;
+    putOptional(object, "folderPath", self.folderPath);
+    putOptional(object, "folderID", self.folderID);
+    putOptional(object, "sharedDriveID", self.sharedDriveID);
+    if (self.frameDestination) {
+        object["frameDestination"] = toJSON(*self.frameDestination);
     }
-    object["roles"] = std::string(roles.rawValue());
+    object["roles"] = std::string(self.roles.rawValue());
     return object;
 }
 
 QMExpected<CloudDeliveryRoute, ClipRecordDecodingError>
-CloudDeliveryRoute::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<CloudDeliveryRoute>::decode(const QMJSON& value, std::string_view codingPath) {
     using namespace delivery_validation_json;
     ClipRecordJSONReader reader(value, std::string(codingPath));
     CloudDeliveryRoute route;
@@ -139,8 +140,8 @@ CloudDeliveryRoute::fromJSON(const QMJSON& value, std::string_view codingPath) {
     route.folderPath = reader.optionalString("folderPath");
     route.folderID = reader.optionalString("folderID");
     route.sharedDriveID = reader.optionalString("sharedDriveID");
-    route.frameDestination =
-        reader.optionalNested<FrameIODestination>("frameDestination", FrameIODestination::fromJSON);
+    route.frameDestination = reader.optionalNested<FrameIODestination>(
+        "frameDestination", SettingsJSONCoding<FrameIODestination>::decode);
     route.roles = requiredRawValue<CloudDeliveryRoleSelection>(reader, "roles")
                       .value_or(CloudDeliveryRoleSelection::original);
     if (reader.failed()) {

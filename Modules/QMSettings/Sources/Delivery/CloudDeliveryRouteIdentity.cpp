@@ -1,3 +1,4 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Delivery/DeliveryValidationJSON.h"
 #include "Delivery/DeliveryValidationUnicode.h"
 #include "Shared/ClipRecordHashing.h"
@@ -33,20 +34,20 @@ bool operator==(const CloudDeliveryRouteIdentity& a, const CloudDeliveryRouteIde
            equivalent(a.sharedDriveID, b.sharedDriveID) && equivalent(a.frameDestination, b.frameDestination);
 }
 
-QMJSON CloudDeliveryRouteIdentity::toJSON() const {
+QMJSON SettingsJSONCoding<CloudDeliveryRouteIdentity>::encode(const CloudDeliveryRouteIdentity& self) {
     QMJSON object = QMJSON::object();
-    object["provider"] = std::string(provider.rawValue());
-    object["accountID"] = accountID;
-    object["folderKey"] = folderKey;
-    qm_settings_json::putOptional(object, "sharedDriveID", sharedDriveID);
-    if (frameDestination) {
-        object["frameDestination"] = frameDestination->toJSON();
+    object["provider"] = std::string(self.provider.rawValue());
+    object["accountID"] = self.accountID;
+    object["folderKey"] = self.folderKey;
+    qm_settings_json::putOptional(object, "sharedDriveID", self.sharedDriveID);
+    if (self.frameDestination) {
+        object["frameDestination"] = toJSON(*self.frameDestination);
     }
     return object;
 }
 
 QMExpected<CloudDeliveryRouteIdentity, ClipRecordDecodingError>
-CloudDeliveryRouteIdentity::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<CloudDeliveryRouteIdentity>::decode(const QMJSON& value, std::string_view codingPath) {
     using namespace delivery_validation_json;
     ClipRecordJSONReader reader(value, std::string(codingPath));
     CloudDeliveryRouteIdentity identity;
@@ -55,8 +56,8 @@ CloudDeliveryRouteIdentity::fromJSON(const QMJSON& value, std::string_view codin
     identity.accountID = reader.requiredString("accountID");
     identity.folderKey = reader.requiredString("folderKey");
     identity.sharedDriveID = reader.optionalString("sharedDriveID");
-    identity.frameDestination =
-        reader.optionalNested<FrameIODestination>("frameDestination", FrameIODestination::fromJSON);
+    identity.frameDestination = reader.optionalNested<FrameIODestination>(
+        "frameDestination", SettingsJSONCoding<FrameIODestination>::decode);
     if (reader.failed()) {
         return QMUnexpected(*reader.error());
     }

@@ -1,3 +1,4 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Shared/ClipRecordHashing.h"
 #include "Shared/ClipRecordJSONReader.h"
 
@@ -9,17 +10,17 @@ bool FrameIODestination::isValid() const {
            FrameIOAPI::isEntityID(projectID) && FrameIOAPI::isEntityID(rootFolderID);
 }
 
-QMJSON FrameIODestination::toJSON() const {
+QMJSON SettingsJSONCoding<FrameIODestination>::encode(const FrameIODestination& self) {
     QMJSON object = QMJSON::object();
-    object["accountID"] = accountID;
-    object["workspaceID"] = workspaceID;
-    object["projectID"] = projectID;
-    object["rootFolderID"] = rootFolderID;
+    object["accountID"] = self.accountID;
+    object["workspaceID"] = self.workspaceID;
+    object["projectID"] = self.projectID;
+    object["rootFolderID"] = self.rootFolderID;
     return object;
 }
 
 QMExpected<FrameIODestination, ClipRecordDecodingError>
-FrameIODestination::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<FrameIODestination>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     FrameIODestination destination;
     destination.accountID = reader.requiredString("accountID");

@@ -1,17 +1,19 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Delivery/DeliveryValidationJSON.h"
 #include "Shared/ClipRecordHashing.h"
 
 #include <QMSettings/Delivery/NLEAvidOutputDirectoryIdentity.h>
 
-QMJSON NLEAvidOutputDirectoryIdentity::toJSON() const {
+QMJSON
+SettingsJSONCoding<NLEAvidOutputDirectoryIdentity>::encode(const NLEAvidOutputDirectoryIdentity& self) {
     QMJSON object = QMJSON::object();
-    object["device"] = device;
-    object["inode"] = inode;
+    object["device"] = self.device;
+    object["inode"] = self.inode;
     return object;
 }
 
 QMExpected<NLEAvidOutputDirectoryIdentity, ClipRecordDecodingError>
-NLEAvidOutputDirectoryIdentity::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<NLEAvidOutputDirectoryIdentity>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     NLEAvidOutputDirectoryIdentity identity;
     identity.device = delivery_validation_json::requiredUInt64(reader, "device");

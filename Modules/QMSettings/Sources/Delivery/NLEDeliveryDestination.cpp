@@ -1,3 +1,4 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Delivery/DeliveryValidationJSON.h"
 #include "Delivery/DeliveryValidationUnicode.h"
 #include "Shared/ClipRecordHashing.h"
@@ -201,58 +202,58 @@ QMExpected<void, NLEDeliveryDestination::ValidationError> NLEDeliveryDestination
     return invalidDestination();
 }
 
-QMJSON NLEDeliveryDestination::toJSON() const {
+QMJSON SettingsJSONCoding<NLEDeliveryDestination>::encode(const NLEDeliveryDestination& self) {
     using qm_settings_json::putOptional;
     QMJSON object = QMJSON::object();
-    object["id"] = qm_settings_json::uuidValue(id);
-    object["kind"] = std::string(kind.rawValue());
-    object["displayName"] = displayName;
-    object["projectIdentifier"] = projectIdentifier;
-    putOptional(object, "projectPath", projectPath);
-    object["binIdentifier"] = binIdentifier;
-    object["enabled"] = enabled;
-    object["keywordPrefix"] = keywordPrefix;
-    putOptional(object, "eventNameTemplate", eventNameTemplate);
-    putOptional(object, "keywordTemplate", keywordTemplate);
-    if (preferredFinalCutEdition) {
-        object["preferredFinalCutEdition"] = std::string(preferredFinalCutEdition->rawValue());
+    object["id"] = qm_settings_json::uuidValue(self.id);
+    object["kind"] = std::string(self.kind.rawValue());
+    object["displayName"] = self.displayName;
+    object["projectIdentifier"] = self.projectIdentifier;
+    putOptional(object, "projectPath", self.projectPath);
+    object["binIdentifier"] = self.binIdentifier;
+    object["enabled"] = self.enabled;
+    object["keywordPrefix"] = self.keywordPrefix;
+    putOptional(object, "eventNameTemplate", self.eventNameTemplate);
+    putOptional(object, "keywordTemplate", self.keywordTemplate);
+    if (self.preferredFinalCutEdition) {
+        object["preferredFinalCutEdition"] = std::string(self.preferredFinalCutEdition->rawValue());
     }
-    if (libraryBookmarkData) {
-        object["libraryBookmarkData"] = qm_settings_json::bytesValue(*libraryBookmarkData);
+    if (self.libraryBookmarkData) {
+        object["libraryBookmarkData"] = qm_settings_json::bytesValue(*self.libraryBookmarkData);
     }
-    putOptional(object, "finalCutVideoRole", finalCutVideoRole);
-    putOptional(object, "finalCutAudioRole", finalCutAudioRole);
-    if (avidDeliveryMode) {
-        object["avidDeliveryMode"] = std::string(avidDeliveryMode->rawValue());
+    putOptional(object, "finalCutVideoRole", self.finalCutVideoRole);
+    putOptional(object, "finalCutAudioRole", self.finalCutAudioRole);
+    if (self.avidDeliveryMode) {
+        object["avidDeliveryMode"] = std::string(self.avidDeliveryMode->rawValue());
     }
-    putOptional(object, "avidOutputDirectoryPath", avidOutputDirectoryPath);
-    if (avidOutputDirectoryBookmarkData) {
+    putOptional(object, "avidOutputDirectoryPath", self.avidOutputDirectoryPath);
+    if (self.avidOutputDirectoryBookmarkData) {
         object["avidOutputDirectoryBookmarkData"] =
-            qm_settings_json::bytesValue(*avidOutputDirectoryBookmarkData);
+            qm_settings_json::bytesValue(*self.avidOutputDirectoryBookmarkData);
     }
-    if (avidOutputDirectoryIdentity) {
-        object["avidOutputDirectoryIdentity"] = avidOutputDirectoryIdentity->toJSON();
+    if (self.avidOutputDirectoryIdentity) {
+        object["avidOutputDirectoryIdentity"] = toJSON(*self.avidOutputDirectoryIdentity);
     }
-    if (resolveDeliveryMode) {
-        object["resolveDeliveryMode"] = std::string(resolveDeliveryMode->rawValue());
+    if (self.resolveDeliveryMode) {
+        object["resolveDeliveryMode"] = std::string(self.resolveDeliveryMode->rawValue());
     }
-    if (resolveBinding) {
-        object["resolveBinding"] = resolveBinding->toJSON();
+    if (self.resolveBinding) {
+        object["resolveBinding"] = toJSON(*self.resolveBinding);
     }
-    putOptional(object, "resolveApplicationPath", resolveApplicationPath);
-    putOptional(object, "resolveOutputDirectoryPath", resolveOutputDirectoryPath);
-    if (resolveOutputDirectoryBookmarkData) {
+    putOptional(object, "resolveApplicationPath", self.resolveApplicationPath);
+    putOptional(object, "resolveOutputDirectoryPath", self.resolveOutputDirectoryPath);
+    if (self.resolveOutputDirectoryBookmarkData) {
         object["resolveOutputDirectoryBookmarkData"] =
-            qm_settings_json::bytesValue(*resolveOutputDirectoryBookmarkData);
+            qm_settings_json::bytesValue(*self.resolveOutputDirectoryBookmarkData);
     }
-    if (resolveOutputDirectoryIdentity) {
-        object["resolveOutputDirectoryIdentity"] = resolveOutputDirectoryIdentity->toJSON();
+    if (self.resolveOutputDirectoryIdentity) {
+        object["resolveOutputDirectoryIdentity"] = toJSON(*self.resolveOutputDirectoryIdentity);
     }
     return object;
 }
 
 QMExpected<NLEDeliveryDestination, ClipRecordDecodingError>
-NLEDeliveryDestination::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<NLEDeliveryDestination>::decode(const QMJSON& value, std::string_view codingPath) {
     using namespace delivery_validation_json;
     ClipRecordJSONReader reader(value, std::string(codingPath));
     NLEDeliveryDestination destination;
@@ -276,16 +277,16 @@ NLEDeliveryDestination::fromJSON(const QMJSON& value, std::string_view codingPat
     destination.avidOutputDirectoryPath = reader.optionalString("avidOutputDirectoryPath");
     destination.avidOutputDirectoryBookmarkData = optionalBytes(reader, "avidOutputDirectoryBookmarkData");
     destination.avidOutputDirectoryIdentity = reader.optionalNested<NLEAvidOutputDirectoryIdentity>(
-        "avidOutputDirectoryIdentity", NLEAvidOutputDirectoryIdentity::fromJSON);
+        "avidOutputDirectoryIdentity", SettingsJSONCoding<NLEAvidOutputDirectoryIdentity>::decode);
     destination.resolveDeliveryMode = optionalRawValue<NLEResolveDeliveryMode>(reader, "resolveDeliveryMode");
-    destination.resolveBinding =
-        reader.optionalNested<NLEResolveBinding>("resolveBinding", NLEResolveBinding::fromJSON);
+    destination.resolveBinding = reader.optionalNested<NLEResolveBinding>(
+        "resolveBinding", SettingsJSONCoding<NLEResolveBinding>::decode);
     destination.resolveApplicationPath = reader.optionalString("resolveApplicationPath");
     destination.resolveOutputDirectoryPath = reader.optionalString("resolveOutputDirectoryPath");
     destination.resolveOutputDirectoryBookmarkData =
         optionalBytes(reader, "resolveOutputDirectoryBookmarkData");
     destination.resolveOutputDirectoryIdentity = reader.optionalNested<NLEResolveOutputDirectoryIdentity>(
-        "resolveOutputDirectoryIdentity", NLEResolveOutputDirectoryIdentity::fromJSON);
+        "resolveOutputDirectoryIdentity", SettingsJSONCoding<NLEResolveOutputDirectoryIdentity>::decode);
     if (reader.failed()) {
         return QMUnexpected(*reader.error());
     }

@@ -1,3 +1,4 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Shared/ClipRecordHashing.h"
 #include "Shared/ClipRecordJSONReader.h"
 
@@ -89,29 +90,30 @@ NLEDeliveryProjectSettings::validateForStorage() const {
     return {};
 }
 
-QMJSON NLEDeliveryProjectSettings::toJSON() const {
+QMJSON SettingsJSONCoding<NLEDeliveryProjectSettings>::encode(const NLEDeliveryProjectSettings& self) {
     using qm_settings_json::putOptional;
     QMJSON object = QMJSON::object();
-    object["id"] = qm_settings_json::uuidValue(id);
-    object["name"] = name;
-    object["enabled"] = enabled;
+    object["id"] = qm_settings_json::uuidValue(self.id);
+    object["name"] = self.name;
+    object["enabled"] = self.enabled;
     QMJSON list = QMJSON::array();
-    for (const NLEDeliveryDestination& destination : destinations) {
-        list.push_back(destination.toJSON());
+    for (const NLEDeliveryDestination& destination : self.destinations) {
+        list.push_back(toJSON(destination));
     }
     object["destinations"] = std::move(list);
-    putOptional(object, "finalCutLiveImportEnabled", finalCutLiveImportEnabled);
-    putOptional(object, "premiereLiveImportEnabled", premiereLiveImportEnabled);
-    putOptional(object, "resolveLiveImportEnabled", resolveLiveImportEnabled);
-    putOptional(object, "finalCutLaunchIfNeeded", finalCutLaunchIfNeeded);
-    if (importRecordingDestinationID) {
-        object["importRecordingDestinationID"] = qm_settings_json::uuidValue(*importRecordingDestinationID);
+    putOptional(object, "finalCutLiveImportEnabled", self.finalCutLiveImportEnabled);
+    putOptional(object, "premiereLiveImportEnabled", self.premiereLiveImportEnabled);
+    putOptional(object, "resolveLiveImportEnabled", self.resolveLiveImportEnabled);
+    putOptional(object, "finalCutLaunchIfNeeded", self.finalCutLaunchIfNeeded);
+    if (self.importRecordingDestinationID) {
+        object["importRecordingDestinationID"] =
+            qm_settings_json::uuidValue(*self.importRecordingDestinationID);
     }
     return object;
 }
 
 QMExpected<NLEDeliveryProjectSettings, ClipRecordDecodingError>
-NLEDeliveryProjectSettings::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<NLEDeliveryProjectSettings>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     NLEDeliveryProjectSettings settings;
     settings.id = reader.requiredUUID("id");
@@ -119,7 +121,7 @@ NLEDeliveryProjectSettings::fromJSON(const QMJSON& value, std::string_view codin
     settings.enabled = reader.requiredBool("enabled");
     settings.destinations = reader.requiredArray<NLEDeliveryDestination>(
         "destinations", [](const QMJSON& element, const std::string& path) {
-            return NLEDeliveryDestination::fromJSON(element, path);
+            return fromJSON<NLEDeliveryDestination>(element, path);
         });
     settings.finalCutLiveImportEnabled = reader.optionalBool("finalCutLiveImportEnabled");
     settings.premiereLiveImportEnabled = reader.optionalBool("premiereLiveImportEnabled");

@@ -1,22 +1,23 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Shared/ClipRecordHashing.h"
 #include "Shared/ClipRecordJSONReader.h"
 
 #include <QMSettings/Delivery/NLEFinalFileTimecode.h>
 
-QMJSON NLEFinalFileTimecode::toJSON() const {
+QMJSON SettingsJSONCoding<NLEFinalFileTimecode>::encode(const NLEFinalFileTimecode& self) {
     QMJSON object = QMJSON::object();
-    object["startFrameNumber"] = startFrameNumber;
-    object["frameDurationNumerator"] = frameDurationNumerator;
-    object["frameDurationDenominator"] = frameDurationDenominator;
-    object["frameQuanta"] = frameQuanta;
-    object["dropFrame"] = dropFrame;
-    object["coversVideo"] = coversVideo;
-    qm_settings_json::putOptional(object, "videoFrameCount", videoFrameCount);
+    object["startFrameNumber"] = self.startFrameNumber;
+    object["frameDurationNumerator"] = self.frameDurationNumerator;
+    object["frameDurationDenominator"] = self.frameDurationDenominator;
+    object["frameQuanta"] = self.frameQuanta;
+    object["dropFrame"] = self.dropFrame;
+    object["coversVideo"] = self.coversVideo;
+    qm_settings_json::putOptional(object, "videoFrameCount", self.videoFrameCount);
     return object;
 }
 
 QMExpected<NLEFinalFileTimecode, ClipRecordDecodingError>
-NLEFinalFileTimecode::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<NLEFinalFileTimecode>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     NLEFinalFileTimecode timecode;
     timecode.startFrameNumber = reader.requiredInt64("startFrameNumber");

@@ -1,21 +1,22 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Delivery/DeliveryValidationJSON.h"
 #include "Shared/ClipRecordHashing.h"
 
 #include <QMSettings/Delivery/NLEResolveBinding.h>
 
-QMJSON NLEResolveBinding::toJSON() const {
+QMJSON SettingsJSONCoding<NLEResolveBinding>::encode(const NLEResolveBinding& self) {
     QMJSON object = QMJSON::object();
-    object["protocolVersion"] = protocolVersion;
-    object["projectID"] = projectID;
-    object["projectName"] = projectName;
-    object["folderID"] = folderID;
-    object["folderName"] = folderName;
-    object["database"] = database;
+    object["protocolVersion"] = self.protocolVersion;
+    object["projectID"] = self.projectID;
+    object["projectName"] = self.projectName;
+    object["folderID"] = self.folderID;
+    object["folderName"] = self.folderName;
+    object["database"] = self.database;
     return object;
 }
 
 QMExpected<NLEResolveBinding, ClipRecordDecodingError>
-NLEResolveBinding::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<NLEResolveBinding>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     NLEResolveBinding binding;
     binding.protocolVersion = reader.requiredInt64("protocolVersion");

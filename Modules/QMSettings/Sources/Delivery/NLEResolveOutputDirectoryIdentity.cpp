@@ -1,17 +1,20 @@
+#include "Delivery/DeliveryJSON.h"
 #include "Delivery/DeliveryValidationJSON.h"
 #include "Shared/ClipRecordHashing.h"
 
 #include <QMSettings/Delivery/NLEResolveOutputDirectoryIdentity.h>
 
-QMJSON NLEResolveOutputDirectoryIdentity::toJSON() const {
+QMJSON
+SettingsJSONCoding<NLEResolveOutputDirectoryIdentity>::encode(const NLEResolveOutputDirectoryIdentity& self) {
     QMJSON object = QMJSON::object();
-    object["device"] = device;
-    object["inode"] = inode;
+    object["device"] = self.device;
+    object["inode"] = self.inode;
     return object;
 }
 
 QMExpected<NLEResolveOutputDirectoryIdentity, ClipRecordDecodingError>
-NLEResolveOutputDirectoryIdentity::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<NLEResolveOutputDirectoryIdentity>::decode(const QMJSON& value,
+                                                              std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     NLEResolveOutputDirectoryIdentity identity;
     identity.device = delivery_validation_json::requiredUInt64(reader, "device");

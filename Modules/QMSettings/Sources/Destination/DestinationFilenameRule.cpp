@@ -1,3 +1,5 @@
+#include "Destination/DestinationJSON.h"
+
 #include <QMSettings/Destination/DestinationFilenameRule.h>
 
 std::optional<DestinationFilenameRule> DestinationFilenameRule::fromRawValue(std::string_view rawValue) {
@@ -10,6 +12,6 @@ std::optional<DestinationFilenameRule> DestinationFilenameRule::fromRawValue(std
 }
 
 QMExpected<DestinationFilenameRule, DestinationFilenameRule::DecodeError>
-DestinationFilenameRule::fromJSON(const QMJSON& json) {
+SettingsJSONCoding<DestinationFilenameRule>::decode(const QMJSON& json) {
     return qm_settings_json::textRawValue<DestinationFilenameRule>(json);
 }

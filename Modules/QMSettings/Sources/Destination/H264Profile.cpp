@@ -1,3 +1,5 @@
+#include "Destination/DestinationJSON.h"
+
 #include <QMSettings/Destination/H264Profile.h>
 
 namespace {
@@ -41,6 +43,7 @@ std::string_view H264Profile::displayLabel() const {
     return profileRows[static_cast<std::size_t>(value_)].displayLabel;
 }
 
-QMExpected<H264Profile, H264Profile::DecodeError> H264Profile::fromJSON(const QMJSON& json) {
+QMExpected<H264Profile, H264Profile::DecodeError>
+SettingsJSONCoding<H264Profile>::decode(const QMJSON& json) {
     return qm_settings_json::textRawValue<H264Profile>(json);
 }

@@ -1,5 +1,8 @@
+#include "Audio/AudioJSON.h"
 #include "Audio/SavedAudioTrackJSON.h"
+#include "Destination/DestinationJSON.h"
 #include "DestinationRecordingJSON.h"
+#include "Recording/RecordingJSON.h"
 
 #include <QMSettings/Audio/RecordingAudioCodec.h>
 #include <QMSettings/Audio/RecordingAudioPolicy.h>
@@ -61,35 +64,36 @@ SavedDestination::SavedDestination(SavedDestinationArguments arguments)
     colorSpaceFieldPresent = true;
 }
 
-QMExpected<QMJSON, SavedRecordEncodingError> SavedDestination::toJSON() const {
+QMExpected<QMJSON, SavedRecordEncodingError>
+SettingsJSONCoding<SavedDestination>::encode(const SavedDestination& self) {
     saved_record_json::Writer writer("");
-    destination_recording_json::writeShared(writer, static_cast<const SavedDestinationArguments&>(*this));
-    writer.write("id", id);
-    writer.write("name", name);
-    writer.write("folderPath", folderPath);
-    writer.write("folderBookmarkData", folderBookmarkData);
-    writer.write("preset", preset);
-    writer.write("nameFormat", nameFormat);
-    writer.write("filenameRule", filenameRule);
-    writer.write("fixedNameFormat", fixedNameFormat);
-    writer.write("filenameUsesShortCameraClipID", filenameUsesShortCameraClipID);
-    writer.write("eraseExisting", eraseExisting);
-    writer.write("rotationSetByPortraitMode", rotationSetByPortraitMode);
-    writer.write("loopRecording", loopRecording);
-    writer.write("loopMinFreeGB", loopMinFreeGB);
-    writer.write("postProcessEnabled", postProcessEnabled);
-    writer.write("postProcessScriptPath", postProcessScriptPath);
-    writer.write("postProcessScriptBookmarkData", postProcessScriptBookmarkData);
-    writer.write("postProcessMoveToFolder", postProcessMoveToFolder);
-    writer.write("postProcessMoveToFolderBookmarkData", postProcessMoveToFolderBookmarkData);
-    writer.write("audioTracks", audioTracks);
-    writer.write("colorSpaceExplicit", colorSpaceExplicit);
-    writer.write("recordResolution", recordResolution);
+    destination_recording_json::writeShared(writer, static_cast<const SavedDestinationArguments&>(self));
+    writer.write("id", self.id);
+    writer.write("name", self.name);
+    writer.write("folderPath", self.folderPath);
+    writer.write("folderBookmarkData", self.folderBookmarkData);
+    writer.write("preset", self.preset);
+    writer.write("nameFormat", self.nameFormat);
+    writer.write("filenameRule", self.filenameRule);
+    writer.write("fixedNameFormat", self.fixedNameFormat);
+    writer.write("filenameUsesShortCameraClipID", self.filenameUsesShortCameraClipID);
+    writer.write("eraseExisting", self.eraseExisting);
+    writer.write("rotationSetByPortraitMode", self.rotationSetByPortraitMode);
+    writer.write("loopRecording", self.loopRecording);
+    writer.write("loopMinFreeGB", self.loopMinFreeGB);
+    writer.write("postProcessEnabled", self.postProcessEnabled);
+    writer.write("postProcessScriptPath", self.postProcessScriptPath);
+    writer.write("postProcessScriptBookmarkData", self.postProcessScriptBookmarkData);
+    writer.write("postProcessMoveToFolder", self.postProcessMoveToFolder);
+    writer.write("postProcessMoveToFolderBookmarkData", self.postProcessMoveToFolderBookmarkData);
+    writer.write("audioTracks", self.audioTracks);
+    writer.write("colorSpaceExplicit", self.colorSpaceExplicit);
+    writer.write("recordResolution", self.recordResolution);
     QMJSON byMode = QMJSON::object();
-    for (const auto& [mode, tokens] : userSetupTokensByMode) {
+    for (const auto& [mode, tokens] : self.userSetupTokensByMode) {
         QMJSON list = QMJSON::array();
         for (const SavedNamingToken& token : tokens) {
-            list.push_back(token.toJSON());
+            list.push_back(toJSON(token));
         }
         byMode[mode] = std::move(list);
     }
@@ -101,7 +105,8 @@ QMExpected<QMJSON, SavedRecordEncodingError> SavedDestination::toJSON() const {
 }
 
 QMExpected<SavedDestination, SavedDestinationDecodingError>
-SavedDestination::fromJSON(const QMJSON& json, const LocalizationLookup& localize) {
+SettingsJSONCoding<SavedDestination>::decode(const QMJSON& json,
+                                             const SavedDestination::LocalizationLookup& localize) {
     const auto refuse = [](SavedRecordDecodingError coding, std::string message = {}) {
         return QMUnexpected(SavedDestinationDecodingError{std::move(coding), std::move(message)});
     };
@@ -163,7 +168,7 @@ SavedDestination::fromJSON(const QMJSON& json, const LocalizationLookup& localiz
     if (audioEncoding == AudioEncodingPresence::none) {
         destination_recording_json::setDefaultAudioEncoding(a);
         if (!reader.failed() && a.audioTracks.empty()) {
-            LocalizationLookup lookup = localize;
+            SavedDestination::LocalizationLookup lookup = localize;
             if (!lookup) {
                 lookup = [](std::string_view key) { return std::string(key); };
             }
@@ -249,6 +254,6 @@ std::optional<SavedRecordDecodingError> decodeValue(const QMJSON& value, SavedNa
 
 std::optional<SavedRecordEncodingError> encodeValue(const SavedNamingToken& value, QMJSON& out,
                                                     const std::string&) {
-    out = value.toJSON();
+    out = toJSON(value);
     return std::nullopt;
 }

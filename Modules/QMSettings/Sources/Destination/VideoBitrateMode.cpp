@@ -1,3 +1,5 @@
+#include "Destination/DestinationJSON.h"
+
 #include <QMSettings/Destination/VideoBitrateMode.h>
 
 std::optional<VideoBitrateMode> VideoBitrateMode::fromRawValue(std::string_view rawValue) {
@@ -9,6 +11,7 @@ std::optional<VideoBitrateMode> VideoBitrateMode::fromRawValue(std::string_view 
     return std::nullopt;
 }
 
-QMExpected<VideoBitrateMode, VideoBitrateMode::DecodeError> VideoBitrateMode::fromJSON(const QMJSON& json) {
+QMExpected<VideoBitrateMode, VideoBitrateMode::DecodeError>
+SettingsJSONCoding<VideoBitrateMode>::decode(const QMJSON& json) {
     return qm_settings_json::textRawValue<VideoBitrateMode>(json);
 }

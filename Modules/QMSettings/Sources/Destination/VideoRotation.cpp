@@ -1,3 +1,5 @@
+#include "Destination/DestinationJSON.h"
+
 #include <QMSettings/Destination/VideoRotation.h>
 
 std::string VideoRotation::displayLabel(const LocalizationLookup& localize) const {
@@ -7,6 +9,7 @@ std::string VideoRotation::displayLabel(const LocalizationLookup& localize) cons
     return std::to_string(rawValue()) + "\u00B0";
 }
 
-QMExpected<VideoRotation, VideoRotation::DecodeError> VideoRotation::fromJSON(const QMJSON& value) {
+QMExpected<VideoRotation, VideoRotation::DecodeError>
+SettingsJSONCoding<VideoRotation>::decode(const QMJSON& value) {
     return qm_settings_json::integerRawValue<VideoRotation>(value);
 }

@@ -1,3 +1,4 @@
+#include "Look/LookJSON.h"
 #include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/Look/ACESLiveMonitoringConfiguration.h>
@@ -21,17 +22,18 @@ QMExpected<std::string, DecodeError> requiredText(const QMJSON& object, std::str
 
 } // namespace
 
-QMJSON ACESLiveMonitoringConfiguration::toJSON() const {
+QMJSON
+SettingsJSONCoding<ACESLiveMonitoringConfiguration>::encode(const ACESLiveMonitoringConfiguration& self) {
     QMJSON object = QMJSON::object();
-    object["version"] = version;
-    object["inputEncoding"] = inputEncoding;
-    object["outputDisplay"] = outputDisplay;
-    object["outputView"] = outputView;
+    object["version"] = self.version;
+    object["inputEncoding"] = self.inputEncoding;
+    object["outputDisplay"] = self.outputDisplay;
+    object["outputView"] = self.outputView;
     return object;
 }
 
 QMExpected<ACESLiveMonitoringConfiguration, DecodeError>
-ACESLiveMonitoringConfiguration::fromJSON(const QMJSON& value) {
+SettingsJSONCoding<ACESLiveMonitoringConfiguration>::decode(const QMJSON& value) {
     if (!value.is_object()) {
         return QMUnexpected(DecodeError::notAnObject);
     }

@@ -1,3 +1,5 @@
+#include "Look/LookJSON.h"
+
 #include <QMSettings/Look/CameraInputColorSpace.h>
 
 namespace {
@@ -110,6 +112,6 @@ std::string CameraInputColorSpace::acesInputTransformId() const {
 }
 
 QMExpected<CameraInputColorSpace, CameraInputColorSpace::DecodeError>
-CameraInputColorSpace::fromJSON(const QMJSON& json) {
+SettingsJSONCoding<CameraInputColorSpace>::decode(const QMJSON& json) {
     return qm_settings_json::textRawValue<CameraInputColorSpace>(json);
 }

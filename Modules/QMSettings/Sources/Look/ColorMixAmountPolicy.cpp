@@ -1,5 +1,5 @@
 #include <QMSettings/Look/ColorMixAmountPolicy.h>
-#include <QMSettings/Shared/FiniteScalarPolicy.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <cmath>
 
 double ColorMixAmountPolicy::normalized(double value, double fallback) {

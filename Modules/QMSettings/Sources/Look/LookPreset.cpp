@@ -1,4 +1,5 @@
 #include "Delivery/DeliveryValidationJSON.h"
+#include "Look/LookJSON.h"
 #include "Shared/ClipRecordHashing.h"
 #include "Shared/ClipRecordJSONReader.h"
 #include "Shared/ClipRecordJSONWriter.h"
@@ -29,30 +30,31 @@ QMExpected<std::vector<double>, ClipRecordDecodingError> decodeDoubleArray(const
 
 } // namespace
 
-QMExpected<QMJSON, ClipRecordEncodingError> LookPreset::toJSON(std::string_view codingPath) const {
+QMExpected<QMJSON, ClipRecordEncodingError>
+SettingsJSONCoding<LookPreset>::encode(const LookPreset& self, std::string_view codingPath) {
     ClipRecordJSONWriter writer{std::string(codingPath)};
-    writer.put("id", id);
-    writer.put("name", name);
-    writer.put("createdAt", createdAt);
-    writer.put("cdlEnabled", cdlEnabled);
-    writer.put("cdlSlope", cdlSlope);
-    writer.put("cdlOffset", cdlOffset);
-    writer.put("cdlPower", cdlPower);
-    writer.put("cdlSaturation", cdlSaturation);
-    writer.put("cdlLift", cdlLift);
-    writer.put("cdlAmount", cdlAmount);
-    if (cdlProcessingStyle) {
-        writer.putEncoded("cdlProcessingStyle", cdlProcessingStyle->toJSON());
+    writer.put("id", self.id);
+    writer.put("name", self.name);
+    writer.put("createdAt", self.createdAt);
+    writer.put("cdlEnabled", self.cdlEnabled);
+    writer.put("cdlSlope", self.cdlSlope);
+    writer.put("cdlOffset", self.cdlOffset);
+    writer.put("cdlPower", self.cdlPower);
+    writer.put("cdlSaturation", self.cdlSaturation);
+    writer.put("cdlLift", self.cdlLift);
+    writer.put("cdlAmount", self.cdlAmount);
+    if (self.cdlProcessingStyle) {
+        writer.putEncoded("cdlProcessingStyle", toJSON(*self.cdlProcessingStyle));
     }
-    if (lutBookmark) {
-        writer.putEncoded("lutBookmark", qm_settings_json::bytesValue(*lutBookmark));
+    if (self.lutBookmark) {
+        writer.putEncoded("lutBookmark", qm_settings_json::bytesValue(*self.lutBookmark));
     }
-    writer.put("lutStrength", lutStrength);
+    writer.put("lutStrength", self.lutStrength);
     return writer.finish();
 }
 
-QMExpected<LookPreset, ClipRecordDecodingError> LookPreset::fromJSON(const QMJSON& value,
-                                                                     std::string_view codingPath) {
+QMExpected<LookPreset, ClipRecordDecodingError>
+SettingsJSONCoding<LookPreset>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     LookPreset preset;
     preset.id = reader.requiredUUID("id");
@@ -67,7 +69,7 @@ QMExpected<LookPreset, ClipRecordDecodingError> LookPreset::fromJSON(const QMJSO
     preset.cdlAmount = reader.optionalDouble("cdlAmount");
     preset.cdlProcessingStyle = reader.optionalNested<CDLProcessingStyle>(
         "cdlProcessingStyle", [](const QMJSON& member, const std::string& path) {
-            return CDLProcessingStyle::fromJSON(member, path);
+            return fromJSON<CDLProcessingStyle>(member, path);
         });
     preset.lutBookmark = delivery_validation_json::optionalBytes(reader, "lutBookmark");
     preset.lutStrength = reader.requiredDouble("lutStrength");

@@ -1,3 +1,5 @@
+#include "Look/LookJSON.h"
+
 #include <QMFoundation/QMPreferences.h>
 #include <QMSettings/Look/QMLookPresetPersistence.h>
 #include <QMThreadKit/QMAssert.h>
@@ -6,7 +8,7 @@ std::optional<std::vector<std::uint8_t>>
 QMLookPresetPersistence::encoded(const std::vector<LookPreset>& presets) {
     QMJSON array = QMJSON::array();
     for (const LookPreset& preset : presets) {
-        auto object = preset.toJSON();
+        auto object = toJSON(preset);
         if (!object) {
             return std::nullopt;
         }

@@ -1,3 +1,5 @@
+#include "Look/LookJSON.h"
+
 #include <QMSettings/Look/SignalInterpretation.h>
 #include <iterator>
 
@@ -43,6 +45,6 @@ std::string SignalInterpretation::displayLabel(const LocalizationLookup& localiz
 }
 
 QMExpected<SignalInterpretation, SignalInterpretation::DecodeError>
-SignalInterpretation::fromJSON(const QMJSON& value) {
+SettingsJSONCoding<SignalInterpretation>::decode(const QMJSON& value) {
     return qm_settings_json::textRawValue<SignalInterpretation>(value);
 }

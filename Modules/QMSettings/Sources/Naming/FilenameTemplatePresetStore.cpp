@@ -1,7 +1,8 @@
+#include "Naming/NamingJSON.h"
+
 #include <QMSettings/Naming/FilenameTemplatePresetStore.h>
 #include <QMSettings/Naming/NamingRulesBridge.h>
 #include <QMSettings/Naming/NamingRulesUnicode.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -191,7 +192,7 @@ QMJSON encodedDocument(const Document& document) {
     for (const StoredPreset& preset : document.presets) {
         QMJSON tokens = QMJSON::array();
         for (const SavedNamingToken& token : preset.tokens) {
-            tokens.push_back(token.toJSON());
+            tokens.push_back(toJSON(token));
         }
         presets.push_back(QMJSON{{"id", preset.id.uuidString()},
                                  {"name", preset.name},

@@ -1,11 +1,13 @@
+#include "Naming/NamingJSON.h"
+
 #include <QMSettings/Naming/NamingTokenSaved.h>
 
-QMJSON SavedNamingToken::toJSON() const {
+QMJSON SettingsJSONCoding<SavedNamingToken>::encode(const SavedNamingToken& self) {
     QMJSON json = QMJSON::object();
-    json["kind"] = kind;
-    qm_settings_json::putOptional(json, "literal", literal);
-    qm_settings_json::putOptional(json, "counterFormat", counterFormat);
-    qm_settings_json::putOptional(json, "timecodeFormat", timecodeFormat);
+    json["kind"] = self.kind;
+    qm_settings_json::putOptional(json, "literal", self.literal);
+    qm_settings_json::putOptional(json, "counterFormat", self.counterFormat);
+    qm_settings_json::putOptional(json, "timecodeFormat", self.timecodeFormat);
     return json;
 }
 
@@ -26,7 +28,7 @@ std::optional<std::optional<std::string>> optionalText(const QMJSON& json, const
 
 } // namespace
 
-std::optional<SavedNamingToken> SavedNamingToken::fromJSON(const QMJSON& json) {
+std::optional<SavedNamingToken> SettingsJSONCoding<SavedNamingToken>::decode(const QMJSON& json) {
     if (!json.is_object()) {
         return std::nullopt;
     }

@@ -1,3 +1,4 @@
+#include "Recording/RecordingJSON.h"
 #include "Shared/SettingsFieldHashing.h"
 
 #include <QMSettings/Recording/ClassicRecording.h>
@@ -8,7 +9,7 @@ std::int64_t ClassicDurationPolicy::clamped(std::int64_t seconds) {
 }
 
 QMExpected<ClassicDurationBoundaryAction, ClassicDurationBoundaryAction::DecodeError>
-ClassicDurationBoundaryAction::fromJSON(const QMJSON& json) {
+SettingsJSONCoding<ClassicDurationBoundaryAction>::decode(const QMJSON& json) {
     return qm_settings_json::textRawValue<ClassicDurationBoundaryAction>(json);
 }
 

@@ -1,3 +1,5 @@
+#include "Recording/RecordingJSON.h"
+
 #include <QMSettings/Recording/RecordResolution.h>
 
 namespace {
@@ -50,6 +52,7 @@ std::optional<std::int64_t> RecordResolution::targetHeight() const {
     return resolutionRows[static_cast<std::size_t>(value_)].targetHeight;
 }
 
-QMExpected<RecordResolution, RecordResolution::DecodeError> RecordResolution::fromJSON(const QMJSON& json) {
+QMExpected<RecordResolution, RecordResolution::DecodeError>
+SettingsJSONCoding<RecordResolution>::decode(const QMJSON& json) {
     return qm_settings_json::textRawValue<RecordResolution>(json);
 }

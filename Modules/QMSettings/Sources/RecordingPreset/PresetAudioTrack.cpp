@@ -1,3 +1,5 @@
+#include "Audio/AudioJSON.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 #include "Source/SavedSourceJSON.h"
 
 #include <QMSettings/Audio/AudioChannelMap.h>
@@ -37,20 +39,22 @@ bool trackIsValid(const Track& track) {
 
 } // namespace
 
-QMJSON RecordingConfigurationPresetAudioTrack::Route::toJSON() const {
+QMJSON SettingsJSONCoding<RecordingConfigurationPresetAudioTrack::Route>::encode(
+    const RecordingConfigurationPresetAudioTrack::Route& self) {
     saved_record_json::Writer writer("");
-    writer.write("inputChannel", inputChannel);
-    writer.write("gain", gain);
+    writer.write("inputChannel", self.inputChannel);
+    writer.write("gain", self.gain);
     return std::move(writer.object());
 }
 
 QMExpected<RecordingConfigurationPresetAudioTrack::Route, SavedRecordDecodingError>
-RecordingConfigurationPresetAudioTrack::Route::fromJSON(const QMJSON& value, const std::string& codingPath) {
+SettingsJSONCoding<RecordingConfigurationPresetAudioTrack::Route>::decode(const QMJSON& value,
+                                                                          const std::string& codingPath) {
     if (!value.is_object()) {
         return QMUnexpected(
             SavedRecordDecodingError{SavedRecordDecodingError::Kind::typeMismatch, codingPath});
     }
-    Route route;
+    RecordingConfigurationPresetAudioTrack::Route route;
     saved_record_json::Reader reader(value, codingPath);
     reader.required("inputChannel", route.inputChannel);
     reader.required("gain", route.gain);
@@ -86,23 +90,25 @@ AudioTrackConfig RecordingConfigurationPresetAudioTrack::asAudioTrackConfig(cons
     return AudioTrackConfig(identifier, name, channels, std::move(map), languageCode);
 }
 
-QMJSON RecordingConfigurationPresetAudioTrack::toJSON() const {
+QMJSON SettingsJSONCoding<RecordingConfigurationPresetAudioTrack>::encode(
+    const RecordingConfigurationPresetAudioTrack& self) {
     QMJSON routeList = QMJSON::array();
-    for (const Route& route : routes) {
-        routeList.push_back(route.toJSON());
+    for (const RecordingConfigurationPresetAudioTrack::Route& route : self.routes) {
+        routeList.push_back(toJSON(route));
     }
     saved_record_json::Writer writer("");
-    writer.write("channels", channels);
-    writer.write("id", recording_preset_text::canonicalUUIDText(id));
-    writer.write("languageCode", languageCode);
-    writer.write("name", name);
+    writer.write("channels", self.channels);
+    writer.write("id", recording_preset_text::canonicalUUIDText(self.id));
+    writer.write("languageCode", self.languageCode);
+    writer.write("name", self.name);
     QMJSON object = std::move(writer.object());
     object["routes"] = std::move(routeList);
     return object;
 }
 
 QMExpected<RecordingConfigurationPresetAudioTrack, SavedRecordDecodingError>
-RecordingConfigurationPresetAudioTrack::fromJSON(const QMJSON& value, const std::string& codingPath) {
+SettingsJSONCoding<RecordingConfigurationPresetAudioTrack>::decode(const QMJSON& value,
+                                                                   const std::string& codingPath) {
     using Kind = SavedRecordDecodingError::Kind;
     if (!value.is_object()) {
         return QMUnexpected(SavedRecordDecodingError{Kind::typeMismatch, codingPath});
@@ -135,7 +141,8 @@ RecordingConfigurationPresetAudioTrack::fromJSON(const QMJSON& value, const std:
         return QMUnexpected(SavedRecordDecodingError{Kind::typeMismatch, routesPath});
     }
     for (std::size_t index = 0; index < routeList->size(); ++index) {
-        auto route = Route::fromJSON((*routeList)[index], saved_record_json::indexPath(routesPath, index));
+        auto route = fromJSON<RecordingConfigurationPresetAudioTrack::Route>(
+            (*routeList)[index], saved_record_json::indexPath(routesPath, index));
         if (!route) {
             return QMUnexpected(route.error());
         }

@@ -1,3 +1,4 @@
+#include "RecordingPreset/RecordingPresetJSON.h"
 #include "Source/SavedSourceJSON.h"
 
 #include <QMSettings/Recording/PreRecordSecondsPolicy.h>
@@ -101,27 +102,29 @@ RecordingConfigurationPresetAutomation::apply(const Source& live) const {
     return result;
 }
 
-QMJSON RecordingConfigurationPresetAutomation::toJSON() const {
+QMJSON SettingsJSONCoding<RecordingConfigurationPresetAutomation>::encode(
+    const RecordingConfigurationPresetAutomation& self) {
     saved_record_json::Writer writer("");
-    writer.write("preRecordSeconds", preRecordSeconds);
-    writer.write("isRecordFlagEnabled", isRecordFlagEnabled);
-    writer.write("triggerMode", triggerMode);
-    writer.write("recordFlagPreset", recordFlagPreset);
-    writer.write("customRecordFlagMask", customRecordFlagMask);
-    writer.write("customRecordFlagMaskAxis", customRecordFlagMaskAxis);
-    writer.write("hudRecDisplayStyle", hudRecDisplayStyle);
-    writer.write("hudRecROIMode", hudRecROIMode);
-    writer.write("hudRecROILeft", hudRecROILeft);
-    writer.write("hudRecROIRight", hudRecROIRight);
-    writer.write("hudRecROITop", hudRecROITop);
-    writer.write("hudRecROIBottom", hudRecROIBottom);
-    writer.write("hudRecROILockedSignature", hudRecROILockedSignature);
-    writer.write("autoFillFromSDI", autoFillFromSDI);
+    writer.write("preRecordSeconds", self.preRecordSeconds);
+    writer.write("isRecordFlagEnabled", self.isRecordFlagEnabled);
+    writer.write("triggerMode", self.triggerMode);
+    writer.write("recordFlagPreset", self.recordFlagPreset);
+    writer.write("customRecordFlagMask", self.customRecordFlagMask);
+    writer.write("customRecordFlagMaskAxis", self.customRecordFlagMaskAxis);
+    writer.write("hudRecDisplayStyle", self.hudRecDisplayStyle);
+    writer.write("hudRecROIMode", self.hudRecROIMode);
+    writer.write("hudRecROILeft", self.hudRecROILeft);
+    writer.write("hudRecROIRight", self.hudRecROIRight);
+    writer.write("hudRecROITop", self.hudRecROITop);
+    writer.write("hudRecROIBottom", self.hudRecROIBottom);
+    writer.write("hudRecROILockedSignature", self.hudRecROILockedSignature);
+    writer.write("autoFillFromSDI", self.autoFillFromSDI);
     return std::move(writer.object());
 }
 
 QMExpected<RecordingConfigurationPresetAutomation, SavedRecordDecodingError>
-RecordingConfigurationPresetAutomation::fromJSON(const QMJSON& value, const std::string& codingPath) {
+SettingsJSONCoding<RecordingConfigurationPresetAutomation>::decode(const QMJSON& value,
+                                                                   const std::string& codingPath) {
     if (!value.is_object()) {
         return QMUnexpected(
             SavedRecordDecodingError{SavedRecordDecodingError::Kind::typeMismatch, codingPath});

@@ -1,3 +1,4 @@
+#include "RecordingPreset/RecordingPresetJSON.h"
 #include "Source/SavedSourceJSON.h"
 
 #include <QMSettings/RecordingPreset/PresetMetadataBlock.h>
@@ -72,19 +73,21 @@ void RecordingConfigurationPresetMetadata::apply(ClipMetadata& metadata) const {
     metadata.setLensAperture(lensFStop, lensApertureKind);
 }
 
-QMJSON RecordingConfigurationPresetMetadata::toJSON() const {
+QMJSON SettingsJSONCoding<RecordingConfigurationPresetMetadata>::encode(
+    const RecordingConfigurationPresetMetadata& self) {
     saved_record_json::Writer writer("");
     forEachClipMetadataField(
-        *this, [&writer](std::string_view key, const auto& member) { writer.write(key, member); });
+        self, [&writer](std::string_view key, const auto& member) { writer.write(key, member); });
     QMJSON object = std::move(writer.object());
-    if (lensApertureKind) {
-        object["lensApertureKind"] = lensApertureKind->toJSON();
+    if (self.lensApertureKind) {
+        object["lensApertureKind"] = toJSON(*self.lensApertureKind);
     }
     return object;
 }
 
 QMExpected<RecordingConfigurationPresetMetadata, SavedRecordDecodingError>
-RecordingConfigurationPresetMetadata::fromJSON(const QMJSON& value, const std::string& codingPath) {
+SettingsJSONCoding<RecordingConfigurationPresetMetadata>::decode(const QMJSON& value,
+                                                                 const std::string& codingPath) {
     if (!value.is_object()) {
         return QMUnexpected(
             SavedRecordDecodingError{SavedRecordDecodingError::Kind::typeMismatch, codingPath});
@@ -100,7 +103,7 @@ RecordingConfigurationPresetMetadata::fromJSON(const QMJSON& value, const std::s
     // Unreadable kinds read as unknown rather than failing the file.
     if (const QMJSON* kind = qm_settings_json::member(value, "lensApertureKind");
         kind != nullptr && !kind->is_null()) {
-        block.lensApertureKind = LensApertureKind::fromJSON(*kind);
+        block.lensApertureKind = fromJSON<LensApertureKind>(*kind);
     }
     return block;
 }

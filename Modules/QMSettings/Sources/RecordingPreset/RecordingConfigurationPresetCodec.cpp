@@ -1,5 +1,7 @@
+#include "RecordingPreset/RecordingPresetJSON.h"
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetDocument.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <string_view>
 
 namespace RecordingConfigurationPresetCodec {
@@ -9,7 +11,7 @@ encode(const RecordingConfigurationPresetDocument& document) {
     if (auto checked = document.validate(); !checked) {
         return QMUnexpected(RecordingConfigurationPresetFailure(checked.error()));
     }
-    const auto written = qm_settings_json::dumpIndented(document.toJSON());
+    const auto written = qm_settings_json::dumpIndented(toJSON(document));
     if (!written) {
         return QMUnexpected(RecordingConfigurationPresetFailure(
             RecordingConfigurationPresetError::invalidDocument(written.error().description())));
@@ -37,7 +39,7 @@ decode(std::span<const std::uint8_t> bytes, const AudioTrackConfig::Localization
         return QMUnexpected(RecordingConfigurationPresetFailure(
             SavedRecordDecodingError{SavedRecordDecodingError::Kind::dataCorrupted, ""}));
     }
-    return RecordingConfigurationPresetDocument::fromJSON(json.value(), localize);
+    return fromJSON<RecordingConfigurationPresetDocument>(json.value(), localize);
 }
 
 } // namespace RecordingConfigurationPresetCodec

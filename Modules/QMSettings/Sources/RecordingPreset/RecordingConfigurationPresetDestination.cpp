@@ -1,4 +1,5 @@
 #include "RecordingConfigurationPresetJSON.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
 
@@ -20,17 +21,19 @@ RecordingConfigurationPresetDestination::validate() const {
     return settings.validate();
 }
 
-QMJSON RecordingConfigurationPresetDestination::toJSON() const {
+QMJSON SettingsJSONCoding<RecordingConfigurationPresetDestination>::encode(
+    const RecordingConfigurationPresetDestination& self) {
     QMJSON object = QMJSON::object();
-    object["destinationID"] = recording_preset_text::canonicalUUIDText(destinationID);
-    object["displayName"] = displayName;
-    object["settings"] = settings.toJSON();
+    object["destinationID"] = recording_preset_text::canonicalUUIDText(self.destinationID);
+    object["displayName"] = self.displayName;
+    object["settings"] = toJSON(self.settings);
     return object;
 }
 
 QMExpected<RecordingConfigurationPresetDestination, RecordingConfigurationPresetFailure>
-RecordingConfigurationPresetDestination::fromJSON(const QMJSON& value, const std::string& codingPath,
-                                                  const AudioTrackConfig::LocalizationLookup& localize) {
+SettingsJSONCoding<RecordingConfigurationPresetDestination>::decode(
+    const QMJSON& value, const std::string& codingPath,
+    const AudioTrackConfig::LocalizationLookup& localize) {
     const auto refuse = [](auto error) {
         return QMUnexpected(RecordingConfigurationPresetFailure(std::move(error)));
     };
@@ -51,7 +54,7 @@ RecordingConfigurationPresetDestination::fromJSON(const QMJSON& value, const std
     if (!settingsValue) {
         return refuse(settingsValue.error());
     }
-    auto settings = RecordingConfigurationPresetDestinationSettings::fromJSON(
+    auto settings = fromJSON<RecordingConfigurationPresetDestinationSettings>(
         **settingsValue, saved_record_json::joinPath(codingPath, "settings"), localize);
     if (!settings) {
         return QMUnexpected(settings.error());

@@ -1,5 +1,9 @@
+#include "Audio/AudioJSON.h"
+#include "Destination/DestinationJSON.h"
 #include "Destination/DestinationRecordingJSON.h"
+#include "Recording/RecordingJSON.h"
 #include "RecordingConfigurationPresetJSON.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 
 #include <QMMediaTypes/VideoColorSpace.h>
 #include <QMSettings/Audio/RecordingAudioBitrate.h>
@@ -247,22 +251,23 @@ bool RecordingConfigurationPresetDestinationSettings::changesRecordingSettings(
     return !(Settings(live) == Settings(applied.value()));
 }
 
-QMJSON RecordingConfigurationPresetDestinationSettings::toJSON() const {
+QMJSON SettingsJSONCoding<RecordingConfigurationPresetDestinationSettings>::encode(
+    const RecordingConfigurationPresetDestinationSettings& self) {
     saved_record_json::Writer writer("");
-    destination_recording_json::writeShared(writer, *this);
-    writer.write("codec", codec);
-    writer.write("recordResolution", recordResolution);
+    destination_recording_json::writeShared(writer, self);
+    writer.write("codec", self.codec);
+    writer.write("recordResolution", self.recordResolution);
     QMJSON object = std::move(writer.object());
     QMJSON tracks = QMJSON::array();
-    for (const RecordingConfigurationPresetAudioTrack& track : audioTracks) {
-        tracks.push_back(track.toJSON());
+    for (const RecordingConfigurationPresetAudioTrack& track : self.audioTracks) {
+        tracks.push_back(toJSON(track));
     }
     object["audioTracks"] = std::move(tracks);
     return object;
 }
 
 QMExpected<RecordingConfigurationPresetDestinationSettings, RecordingConfigurationPresetFailure>
-RecordingConfigurationPresetDestinationSettings::fromJSON(
+SettingsJSONCoding<RecordingConfigurationPresetDestinationSettings>::decode(
     const QMJSON& value, const std::string& codingPath,
     const AudioTrackConfig::LocalizationLookup& localize) {
     if (!value.is_object()) {
@@ -300,7 +305,7 @@ RecordingConfigurationPresetDestinationSettings::fromJSON(
     using destination_recording_json::AudioEncodingPresence;
     const AudioEncodingPresence audioEncoding = destination_recording_json::audioEncodingPresence(value);
     if (audioEncoding == AudioEncodingPresence::some) {
-        return refuse(invalid(partialAudioEncodingFailure));
+        return refuse(invalid(RecordingConfigurationPresetDestinationSettings::partialAudioEncodingFailure));
     }
 
     auto trackList = recording_preset_json::requiredArray(value, "audioTracks", codingPath);
@@ -309,7 +314,7 @@ RecordingConfigurationPresetDestinationSettings::fromJSON(
     }
     const std::string tracksPath = saved_record_json::joinPath(codingPath, "audioTracks");
     for (std::size_t index = 0; index < (*trackList)->size(); ++index) {
-        auto track = RecordingConfigurationPresetAudioTrack::fromJSON(
+        auto track = fromJSON<RecordingConfigurationPresetAudioTrack>(
             (**trackList)[index], saved_record_json::indexPath(tracksPath, index));
         if (!track) {
             return refuse(track.error());
@@ -336,7 +341,8 @@ RecordingConfigurationPresetDestinationSettings::fromJSON(
             settings.audioBitrateKbps = RecordingAudioPolicy::defaultAACBitrate.rawValue();
         }
         if (!destination_recording_json::isSupportedAudioEncoding(settings)) {
-            return refuse(invalid(audioEncodingValueFailure));
+            return refuse(
+                invalid(RecordingConfigurationPresetDestinationSettings::audioEncodingValueFailure));
         }
         settings.audioEncodingFieldsPresent = true;
     }

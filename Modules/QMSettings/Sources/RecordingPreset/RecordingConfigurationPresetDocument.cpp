@@ -1,4 +1,5 @@
 #include "RecordingConfigurationPresetJSON.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 
 #include <QMSettings/Destination/VideoBitratePolicy.h>
 #include <QMSettings/Naming/NamingRulesUnicode.h>
@@ -181,28 +182,29 @@ RecordingConfigurationPresetDocument::copyRebindingDestinations(
     return make(id, name, createdAt, std::move(sources), std::move(destinations));
 }
 
-QMJSON RecordingConfigurationPresetDocument::toJSON() const {
+QMJSON SettingsJSONCoding<RecordingConfigurationPresetDocument>::encode(
+    const RecordingConfigurationPresetDocument& self) {
     QMJSON sourceList = QMJSON::array();
-    for (const RecordingConfigurationPresetSource& source : sources_) {
-        sourceList.push_back(source.toJSON());
+    for (const RecordingConfigurationPresetSource& source : self.sources_) {
+        sourceList.push_back(toJSON(source));
     }
     QMJSON destinationList = QMJSON::array();
-    for (const RecordingConfigurationPresetDestination& destination : destinations_) {
-        destinationList.push_back(destination.toJSON());
+    for (const RecordingConfigurationPresetDestination& destination : self.destinations_) {
+        destinationList.push_back(toJSON(destination));
     }
     QMJSON object = QMJSON::object();
-    object["schemaVersion"] = schemaVersion_;
-    object["id"] = recording_preset_text::canonicalUUIDText(id_);
-    object["name"] = name_;
-    object["createdAt"] = iso8601Text(createdAt_).value_or("");
+    object["schemaVersion"] = self.schemaVersion_;
+    object["id"] = recording_preset_text::canonicalUUIDText(self.id_);
+    object["name"] = self.name_;
+    object["createdAt"] = self.iso8601Text(self.createdAt_).value_or("");
     object["sources"] = std::move(sourceList);
     object["destinations"] = std::move(destinationList);
     return object;
 }
 
 QMExpected<RecordingConfigurationPresetDocument, RecordingConfigurationPresetFailure>
-RecordingConfigurationPresetDocument::fromJSON(const QMJSON& value,
-                                               const AudioTrackConfig::LocalizationLookup& localize) {
+SettingsJSONCoding<RecordingConfigurationPresetDocument>::decode(
+    const QMJSON& value, const AudioTrackConfig::LocalizationLookup& localize) {
     const auto refuse = [](auto error) {
         return QMUnexpected(RecordingConfigurationPresetFailure(std::move(error)));
     };
@@ -218,7 +220,8 @@ RecordingConfigurationPresetDocument::fromJSON(const QMJSON& value,
             return refuse(*reader.error());
         }
     }
-    if (version < oldestReadableSchemaVersion || version > currentSchemaVersion) {
+    if (version < RecordingConfigurationPresetDocument::oldestReadableSchemaVersion ||
+        version > RecordingConfigurationPresetDocument::currentSchemaVersion) {
         return refuse(Error::unsupportedSchema(version));
     }
 
@@ -236,7 +239,7 @@ RecordingConfigurationPresetDocument::fromJSON(const QMJSON& value,
             return refuse(*reader.error());
         }
     }
-    const auto createdAt = dateFromISO8601Text(dateText);
+    const auto createdAt = RecordingConfigurationPresetDocument::dateFromISO8601Text(dateText);
     if (!createdAt) {
         return refuse(SavedRecordDecodingError{Kind::dataCorrupted, "createdAt"});
     }
@@ -247,7 +250,7 @@ RecordingConfigurationPresetDocument::fromJSON(const QMJSON& value,
         return refuse(sourceList.error());
     }
     for (std::size_t index = 0; index < (*sourceList)->size(); ++index) {
-        auto source = RecordingConfigurationPresetSource::fromJSON(
+        auto source = fromJSON<RecordingConfigurationPresetSource>(
             (**sourceList)[index], saved_record_json::indexPath("sources", index));
         if (!source) {
             return refuse(source.error());
@@ -264,7 +267,7 @@ RecordingConfigurationPresetDocument::fromJSON(const QMJSON& value,
         return refuse(destinationList.error());
     }
     for (std::size_t index = 0; index < (*destinationList)->size(); ++index) {
-        auto destination = RecordingConfigurationPresetDestination::fromJSON(
+        auto destination = fromJSON<RecordingConfigurationPresetDestination>(
             (**destinationList)[index], saved_record_json::indexPath("destinations", index), localize);
         if (!destination) {
             return QMUnexpected(destination.error());
@@ -273,14 +276,14 @@ RecordingConfigurationPresetDocument::fromJSON(const QMJSON& value,
     }
     for (RecordingConfigurationPresetDestination& destination : document.destinations_) {
         if (version >= 2 && !destination.settings.audioEncodingFieldsPresent) {
-            return refuse(invalid(missingAudioEncodingFailure));
+            return refuse(invalid(RecordingConfigurationPresetDocument::missingAudioEncodingFailure));
         }
         destination.settings.audioEncodingFieldsPresent = true;
         destination.settings.manualBitrateMbps =
             VideoBitratePolicy::normalizingPersistedManualMbps(destination.settings.manualBitrateMbps);
     }
 
-    document.schemaVersion_ = currentSchemaVersion;
+    document.schemaVersion_ = RecordingConfigurationPresetDocument::currentSchemaVersion;
     if (auto checked = document.validate(); !checked) {
         return refuse(checked.error());
     }

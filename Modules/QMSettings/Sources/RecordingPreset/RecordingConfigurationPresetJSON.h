@@ -3,11 +3,11 @@
 // a missing member is keyNotFound, null is valueNotFound, a value of another form typeMismatch.
 // Internal to the module; pure functions, any thread.
 
+#include "Shared/SettingsJSON.h"
 #include "Source/SavedSourceJSON.h"
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #include "RecordingConfigurationPresetJSON.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
 
@@ -17,15 +18,17 @@ QMExpected<void, RecordingConfigurationPresetError> RecordingConfigurationPreset
     return settings.validate();
 }
 
-QMJSON RecordingConfigurationPresetSource::toJSON() const {
+QMJSON SettingsJSONCoding<RecordingConfigurationPresetSource>::encode(
+    const RecordingConfigurationPresetSource& self) {
     QMJSON object = QMJSON::object();
-    object["identity"] = identity.toJSON();
-    object["settings"] = settings.toJSON();
+    object["identity"] = toJSON(self.identity);
+    object["settings"] = toJSON(self.settings);
     return object;
 }
 
 QMExpected<RecordingConfigurationPresetSource, SavedRecordDecodingError>
-RecordingConfigurationPresetSource::fromJSON(const QMJSON& value, const std::string& codingPath) {
+SettingsJSONCoding<RecordingConfigurationPresetSource>::decode(const QMJSON& value,
+                                                               const std::string& codingPath) {
     if (!value.is_object()) {
         return QMUnexpected(
             SavedRecordDecodingError{SavedRecordDecodingError::Kind::typeMismatch, codingPath});
@@ -34,7 +37,7 @@ RecordingConfigurationPresetSource::fromJSON(const QMJSON& value, const std::str
     if (!identityValue) {
         return QMUnexpected(identityValue.error());
     }
-    auto identity = RecordingConfigurationPresetSourceIdentity::fromJSON(
+    auto identity = fromJSON<RecordingConfigurationPresetSourceIdentity>(
         **identityValue, saved_record_json::joinPath(codingPath, "identity"));
     if (!identity) {
         return QMUnexpected(identity.error());
@@ -43,7 +46,7 @@ RecordingConfigurationPresetSource::fromJSON(const QMJSON& value, const std::str
     if (!settingsValue) {
         return QMUnexpected(settingsValue.error());
     }
-    auto settings = RecordingConfigurationPresetSourceSettings::fromJSON(
+    auto settings = fromJSON<RecordingConfigurationPresetSourceSettings>(
         **settingsValue, saved_record_json::joinPath(codingPath, "settings"));
     if (!settings) {
         return QMUnexpected(settings.error());

@@ -1,4 +1,5 @@
 #include "RecordingConfigurationPresetJSON.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 
 #include <QMDeviceKit/StableHardwareIdentity.h>
 #include <QMFoundationKit/QMHexDigit.h>
@@ -93,17 +94,19 @@ std::size_t RecordingConfigurationPresetSourceIdentity::DocumentIdentityKeyHash:
     return combine(seed, std::hash<std::string>{}(name));
 }
 
-QMJSON RecordingConfigurationPresetSourceIdentity::toJSON() const {
+QMJSON SettingsJSONCoding<RecordingConfigurationPresetSourceIdentity>::encode(
+    const RecordingConfigurationPresetSourceIdentity& self) {
     saved_record_json::Writer writer("");
-    writer.write("runtimeIDHex", runtimeIDHex);
-    writer.write("deviceUID", deviceUID);
-    writer.write("deviceName", deviceName);
-    writer.write("displayName", displayName);
+    writer.write("runtimeIDHex", self.runtimeIDHex);
+    writer.write("deviceUID", self.deviceUID);
+    writer.write("deviceName", self.deviceName);
+    writer.write("displayName", self.displayName);
     return std::move(writer.object());
 }
 
 QMExpected<RecordingConfigurationPresetSourceIdentity, SavedRecordDecodingError>
-RecordingConfigurationPresetSourceIdentity::fromJSON(const QMJSON& value, const std::string& codingPath) {
+SettingsJSONCoding<RecordingConfigurationPresetSourceIdentity>::decode(const QMJSON& value,
+                                                                       const std::string& codingPath) {
     if (!value.is_object()) {
         return QMUnexpected(
             SavedRecordDecodingError{SavedRecordDecodingError::Kind::typeMismatch, codingPath});

@@ -1,4 +1,5 @@
 #include "RecordingConfigurationPresetJSON.h"
+#include "RecordingPreset/RecordingPresetJSON.h"
 
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
 #include <algorithm>
@@ -78,20 +79,22 @@ int RecordingConfigurationPresetSourceSettings::changedSettingGroups(const Sourc
            int(!(before.automation == after.automation));
 }
 
-QMJSON RecordingConfigurationPresetSourceSettings::toJSON() const {
+QMJSON SettingsJSONCoding<RecordingConfigurationPresetSourceSettings>::encode(
+    const RecordingConfigurationPresetSourceSettings& self) {
     QMJSON identifiers = QMJSON::array();
-    for (const QMUUID& identifier : destinationIDs) {
+    for (const QMUUID& identifier : self.destinationIDs) {
         identifiers.push_back(recording_preset_text::canonicalUUIDText(identifier));
     }
     QMJSON object = QMJSON::object();
     object["destinationIDs"] = std::move(identifiers);
-    object["metadata"] = metadata.toJSON();
-    object["automation"] = automation.toJSON();
+    object["metadata"] = toJSON(self.metadata);
+    object["automation"] = toJSON(self.automation);
     return object;
 }
 
 QMExpected<RecordingConfigurationPresetSourceSettings, SavedRecordDecodingError>
-RecordingConfigurationPresetSourceSettings::fromJSON(const QMJSON& value, const std::string& codingPath) {
+SettingsJSONCoding<RecordingConfigurationPresetSourceSettings>::decode(const QMJSON& value,
+                                                                       const std::string& codingPath) {
     if (!value.is_object()) {
         return QMUnexpected(
             SavedRecordDecodingError{SavedRecordDecodingError::Kind::typeMismatch, codingPath});
@@ -107,7 +110,7 @@ RecordingConfigurationPresetSourceSettings::fromJSON(const QMJSON& value, const 
     if (!metadataValue) {
         return QMUnexpected(metadataValue.error());
     }
-    auto metadata = RecordingConfigurationPresetMetadata::fromJSON(
+    auto metadata = fromJSON<RecordingConfigurationPresetMetadata>(
         **metadataValue, saved_record_json::joinPath(codingPath, "metadata"));
     if (!metadata) {
         return QMUnexpected(metadata.error());
@@ -118,7 +121,7 @@ RecordingConfigurationPresetSourceSettings::fromJSON(const QMJSON& value, const 
     if (!automationValue) {
         return QMUnexpected(automationValue.error());
     }
-    auto automation = RecordingConfigurationPresetAutomation::fromJSON(
+    auto automation = fromJSON<RecordingConfigurationPresetAutomation>(
         **automationValue, saved_record_json::joinPath(codingPath, "automation"));
     if (!automation) {
         return QMUnexpected(automation.error());

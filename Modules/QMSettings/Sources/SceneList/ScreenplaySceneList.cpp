@@ -1,3 +1,5 @@
+#include "SceneList/SceneListJSON.h"
+
 #include <QMSettings/SceneList/ScreenplaySceneList.h>
 #include <utility>
 
@@ -17,8 +19,8 @@ std::string joined(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
-// The object's members other than the ones this model reads.
-QMJSON membersOtherThan(const QMJSON& object, std::initializer_list<std::string_view> keys) {
+// The object's members other than the ones this model reads, as compact text.
+std::string membersOtherThan(const QMJSON& object, std::initializer_list<std::string_view> keys) {
     QMJSON others = QMJSON::object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
@@ -29,12 +31,15 @@ QMJSON membersOtherThan(const QMJSON& object, std::initializer_list<std::string_
             others[it.key()] = it.value();
         }
     }
-    return others;
+    // The members came from parsed text, so their strings are UTF-8 and the text is always written.
+    const auto text = qm_settings_json::dumpCompact(others);
+    return text ? *text : std::string("{}");
 }
 
 // Starts the written object from the carried members, so that the members read here win.
-QMJSON objectFrom(const QMJSON& otherMembers) {
-    return otherMembers.is_object() ? otherMembers : QMJSON::object();
+QMJSON objectFrom(std::string_view otherMembers) {
+    auto members = qm_settings_json::parse(otherMembers);
+    return members && members->is_object() ? std::move(*members) : QMJSON::object();
 }
 
 QMExpected<std::vector<std::string>, Error> decodeTexts(const QMJSON& array, const std::string& path) {
@@ -127,10 +132,10 @@ QMExpected<ScriptScene, Error> decodeScene(const QMJSON& json, const std::string
 
 } // namespace
 
-QMJSON ScreenplaySceneList::toJSON() const {
-    QMJSON json = objectFrom(otherMembers);
+QMJSON SettingsJSONCoding<ScreenplaySceneList>::encode(const ScreenplaySceneList& self) {
+    QMJSON json = objectFrom(self.otherMembers);
     QMJSON sceneArray = QMJSON::array();
-    for (const ScriptScene& scene : scenes) {
+    for (const ScriptScene& scene : self.scenes) {
         QMJSON sceneJSON = objectFrom(scene.otherMembers);
         sceneJSON["id"] = qm_settings_json::uuidValue(scene.id);
         sceneJSON.erase("number");
@@ -142,20 +147,20 @@ QMJSON ScreenplaySceneList::toJSON() const {
         sceneArray.push_back(std::move(sceneJSON));
     }
     json["scenes"] = std::move(sceneArray);
-    json["characters"] = characters;
+    json["characters"] = self.characters;
     json.erase("sourceFilename");
-    qm_settings_json::putOptional(json, "sourceFilename", sourceFilename);
+    qm_settings_json::putOptional(json, "sourceFilename", self.sourceFilename);
     json.erase("selectedSceneID");
-    if (selectedSceneID) {
-        json["selectedSceneID"] = qm_settings_json::uuidValue(*selectedSceneID);
+    if (self.selectedSceneID) {
+        json["selectedSceneID"] = qm_settings_json::uuidValue(*self.selectedSceneID);
     }
-    json["sourceFormat"] = sourceFormat.toJSON();
-    json["diagnostics"] = diagnostics.toJSON();
+    json["sourceFormat"] = toJSON(self.sourceFormat);
+    json["diagnostics"] = toJSON(self.diagnostics);
     return json;
 }
 
 QMExpected<ScreenplaySceneList, ScreenplaySceneListDecodingError>
-ScreenplaySceneList::fromJSON(const QMJSON& json) {
+SettingsJSONCoding<ScreenplaySceneList>::decode(const QMJSON& json) {
     if (!json.is_object()) {
         return failure(json.is_null() ? Reason::valueNotFound : Reason::typeMismatch, "");
     }
@@ -207,7 +212,7 @@ ScreenplaySceneList::fromJSON(const QMJSON& json) {
 
     if (const QMJSON* format = qm_settings_json::member(json, "sourceFormat");
         format != nullptr && !format->is_null()) {
-        auto decoded = ScriptImportFormat::fromJSON(*format);
+        auto decoded = fromJSON<ScriptImportFormat>(*format);
         if (!decoded) {
             return failure(decoded.error() == ScriptImportFormat::DecodeError::notAText
                                ? Reason::typeMismatch
@@ -219,7 +224,7 @@ ScreenplaySceneList::fromJSON(const QMJSON& json) {
 
     if (const QMJSON* diagnostics = qm_settings_json::member(json, "diagnostics");
         diagnostics != nullptr && !diagnostics->is_null()) {
-        auto decoded = ScriptImportDiagnostics::fromJSON(*diagnostics);
+        auto decoded = fromJSON<ScriptImportDiagnostics>(*diagnostics);
         if (!decoded) {
             return failure(Reason::typeMismatch, joined("diagnostics", decoded.error().key));
         }

@@ -1,3 +1,5 @@
+#include "SceneList/SceneListJSON.h"
+
 #include <QMSettings/SceneList/ScriptImportDiagnostics.h>
 #include <string_view>
 
@@ -50,18 +52,18 @@ ScriptImportDiagnostics::summaryLines(const qm_script_import::LocalizationLookup
     return lines;
 }
 
-QMJSON ScriptImportDiagnostics::toJSON() const {
+QMJSON SettingsJSONCoding<ScriptImportDiagnostics>::encode(const ScriptImportDiagnostics& self) {
     QMJSON json = QMJSON::object();
-    qm_settings_json::putOptional(json, "textEncodingName", textEncodingName);
-    qm_settings_json::putOptional(json, "delimiterToken", delimiterToken);
-    qm_settings_json::putOptional(json, "headingPatternName", headingPatternName);
-    qm_settings_json::putOptional(json, "headingMatchCount", headingMatchCount);
-    qm_settings_json::putOptional(json, "pageCount", pageCount);
+    qm_settings_json::putOptional(json, "textEncodingName", self.textEncodingName);
+    qm_settings_json::putOptional(json, "delimiterToken", self.delimiterToken);
+    qm_settings_json::putOptional(json, "headingPatternName", self.headingPatternName);
+    qm_settings_json::putOptional(json, "headingMatchCount", self.headingMatchCount);
+    qm_settings_json::putOptional(json, "pageCount", self.pageCount);
     return json;
 }
 
 QMExpected<ScriptImportDiagnostics, ScriptImportDiagnostics::DecodeError>
-ScriptImportDiagnostics::fromJSON(const QMJSON& json) {
+SettingsJSONCoding<ScriptImportDiagnostics>::decode(const QMJSON& json) {
     if (!json.is_object()) {
         return QMUnexpected(DecodeError{});
     }

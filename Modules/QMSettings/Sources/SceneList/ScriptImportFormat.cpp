@@ -1,3 +1,5 @@
+#include "SceneList/SceneListJSON.h"
+
 #include <QMSettings/SceneList/ScriptImportFormat.h>
 #include <algorithm>
 #include <string>
@@ -53,6 +55,6 @@ std::string_view ScriptImportFormat::badgeLocalizationKey() const {
 }
 
 QMExpected<ScriptImportFormat, ScriptImportFormat::DecodeError>
-ScriptImportFormat::fromJSON(const QMJSON& json) {
+SettingsJSONCoding<ScriptImportFormat>::decode(const QMJSON& json) {
     return qm_settings_json::textRawValue<ScriptImportFormat>(json);
 }

@@ -5,10 +5,11 @@
 // answers defaults after it, so a record reads all its members in order and checks failed() once.
 // Internal to the module; one reader per decoding call, on the caller's thread.
 
+#include "Shared/SettingsJSON.h"
+
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMDate.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstdint>
 #include <optional>
@@ -104,10 +105,10 @@ public:
     void field(std::string_view key, std::optional<std::uint32_t>& out) { out = optionalUInt32(key); }
     void field(std::string_view key, std::optional<double>& out) { out = optionalDouble(key); }
     template <class T>
-    requires requires(const QMJSON& json, const std::string& path) { T::fromJSON(json, path); }
+    requires requires(const QMJSON& json, const std::string& path) { fromJSON<T>(json, path); }
     void field(std::string_view key, std::optional<T>& out) {
         out = optionalNested<T>(
-            key, [](const QMJSON& json, const std::string& path) { return T::fromJSON(json, path); });
+            key, [](const QMJSON& json, const std::string& path) { return fromJSON<T>(json, path); });
     }
     template <class T, class Coding> void field(std::string_view key, std::optional<T>& out, Coding) {
         out = optionalNested<T>(key, &Coding::decode);

@@ -4,10 +4,11 @@
 // JSON has no spelling for it. The writer keeps the first failure.
 // Internal to the module; one writer per encoding call, on the caller's thread.
 
+#include "Shared/SettingsJSON.h"
+
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMDate.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstdint>
 #include <optional>
@@ -47,15 +48,15 @@ public:
     // with the field (its static encode(value, path)).
     template <class T> void field(std::string_view key, const T& value) { put(key, value); }
     template <class T>
-    requires requires(const T& value) { value.toJSON(); }
+    requires requires(const T& value) { toJSON(value); }
     void field(std::string_view key, const std::optional<T>& value) {
         if (!value) {
             return;
         }
-        if constexpr (requires { value->toJSON(std::string_view{}); }) {
-            putEncoded(key, value->toJSON(pathOf(key)));
+        if constexpr (requires { toJSON(*value, std::string_view{}); }) {
+            putEncoded(key, toJSON(*value, pathOf(key)));
         } else {
-            putEncoded(key, value->toJSON());
+            putEncoded(key, toJSON(*value));
         }
     }
     template <class T, class Coding> void field(std::string_view key, const std::optional<T>& value, Coding) {

@@ -1,5 +1,6 @@
+#include "Shared/SettingsJSON.h"
+
 #include <QMFoundationKit/QMBase64.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMText/QMUTF8.h>
 #include <cmath>
 #include <limits>

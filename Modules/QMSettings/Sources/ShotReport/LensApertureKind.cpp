@@ -1,3 +1,5 @@
+#include "ShotReport/ShotReportJSON.h"
+
 #include <QMSettings/ShotReport/LensApertureKind.h>
 
 std::optional<LensApertureKind> LensApertureKind::fromRawValue(std::string_view rawValue) {
@@ -28,13 +30,14 @@ std::string_view LensApertureKind::rawValue() const {
     return "unknown";
 }
 
-QMJSON LensApertureKind::toJSON() const {
-    return std::string(rawValue());
+QMJSON SettingsJSONCoding<LensApertureKind>::encode(const LensApertureKind& self) {
+    return std::string(self.rawValue());
 }
 
-LensApertureKind LensApertureKind::fromJSON(const QMJSON& value) {
+LensApertureKind SettingsJSONCoding<LensApertureKind>::decode(const QMJSON& value) {
     if (!value.is_string()) {
-        return unknown;
+        return LensApertureKind::unknown;
     }
-    return fromRawValue(value.get_ref<const std::string&>()).value_or(unknown);
+    return LensApertureKind::fromRawValue(value.get_ref<const std::string&>())
+        .value_or(LensApertureKind::unknown);
 }

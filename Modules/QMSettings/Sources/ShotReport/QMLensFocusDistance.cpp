@@ -1,4 +1,5 @@
 #include "Shared/ClipRecordJSONReader.h"
+#include "ShotReport/ShotReportJSON.h"
 
 #include <QMDeviceKit/QMDeviceKitHashing.h>
 #include <QMSettings/ShotReport/QMLensFocusDistance.h>
@@ -80,18 +81,18 @@ std::string QMLensFocusDistance::reportText() const {
     return text;
 }
 
-QMJSON QMLensFocusDistance::toJSON() const {
+QMJSON SettingsJSONCoding<QMLensFocusDistance>::encode(const QMLensFocusDistance& self) {
     QMJSON object = QMJSON::object();
-    object["unit"] = std::string(unit.rawValue());
-    object["raw"] = raw;
+    object["unit"] = std::string(self.unit.rawValue());
+    object["raw"] = self.raw;
     return object;
 }
 
 QMExpected<QMLensFocusDistance, ClipRecordDecodingError>
-QMLensFocusDistance::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<QMLensFocusDistance>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     const std::string unitText = reader.requiredString("unit");
-    const auto unitValue = Unit::fromRawValue(unitText);
+    const auto unitValue = QMLensFocusDistance::Unit::fromRawValue(unitText);
     if (!reader.failed() && !unitValue) {
         reader.fail(ClipRecordDecodingError::Kind::dataCorrupted, "unit");
     }

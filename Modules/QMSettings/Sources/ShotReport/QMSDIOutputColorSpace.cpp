@@ -1,3 +1,5 @@
+#include "ShotReport/ShotReportJSON.h"
+
 #include <QMSettings/ShotReport/QMSDIOutputColorSpace.h>
 
 namespace {
@@ -59,17 +61,17 @@ std::string_view QMSDIOutputColorSpace::reportText() const {
     return "Rec.709";
 }
 
-QMJSON QMSDIOutputColorSpace::toJSON() const {
-    return std::string(rawValue());
+QMJSON SettingsJSONCoding<QMSDIOutputColorSpace>::encode(const QMSDIOutputColorSpace& self) {
+    return std::string(self.rawValue());
 }
 
 QMExpected<QMSDIOutputColorSpace, ClipRecordDecodingError>
-QMSDIOutputColorSpace::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<QMSDIOutputColorSpace>::decode(const QMJSON& value, std::string_view codingPath) {
     if (!value.is_string()) {
         return QMUnexpected(
             ClipRecordDecodingError{ClipRecordDecodingError::Kind::typeMismatch, std::string(codingPath)});
     }
-    const auto space = fromRawValue(value.get_ref<const std::string&>());
+    const auto space = QMSDIOutputColorSpace::fromRawValue(value.get_ref<const std::string&>());
     if (!space) {
         return QMUnexpected(
             ClipRecordDecodingError{ClipRecordDecodingError::Kind::dataCorrupted, std::string(codingPath)});

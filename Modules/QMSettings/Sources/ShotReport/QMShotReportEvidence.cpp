@@ -1,6 +1,7 @@
 #include "Shared/ClipRecordHashing.h"
 #include "Shared/ClipRecordJSONReader.h"
 #include "Shared/ClipRecordJSONWriter.h"
+#include "ShotReport/ShotReportJSON.h"
 
 #include <QMSettings/ShotReport/QMShotReportEvidence.h>
 
@@ -12,19 +13,21 @@ QMShotReportEvidence::QMShotReportEvidence(std::string textValue, std::string so
     : text(std::move(textValue)), source(std::move(sourceValue)), observedAt(observedAtValue),
       confidence(confidenceValue), timecode(std::move(timecodeValue)), epoch(epochValue) {}
 
-QMExpected<QMJSON, ClipRecordEncodingError> QMShotReportEvidence::toJSON(std::string_view codingPath) const {
+QMExpected<QMJSON, ClipRecordEncodingError>
+SettingsJSONCoding<QMShotReportEvidence>::encode(const QMShotReportEvidence& self,
+                                                 std::string_view codingPath) {
     ClipRecordJSONWriter writer{std::string(codingPath)};
-    writer.put("text", text);
-    writer.put("source", source);
-    writer.put("observedAt", observedAt);
-    writer.put("confidence", confidence);
-    writer.put("timecode", timecode);
-    writer.put("epoch", epoch);
+    writer.put("text", self.text);
+    writer.put("source", self.source);
+    writer.put("observedAt", self.observedAt);
+    writer.put("confidence", self.confidence);
+    writer.put("timecode", self.timecode);
+    writer.put("epoch", self.epoch);
     return writer.finish();
 }
 
 QMExpected<QMShotReportEvidence, ClipRecordDecodingError>
-QMShotReportEvidence::fromJSON(const QMJSON& value, std::string_view codingPath) {
+SettingsJSONCoding<QMShotReportEvidence>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     std::string textValue = reader.requiredString("text");
     std::string sourceValue = reader.requiredString("source");
@@ -54,7 +57,7 @@ QMExpected<QMJSON, ClipRecordEncodingError> toJSON(const QMShotReportEvidenceMap
                                                    std::string_view codingPath) {
     QMJSON object = QMJSON::object();
     for (const auto& [key, evidence] : map) {
-        auto encoded = evidence.toJSON(memberPath(codingPath, key));
+        auto encoded = ::toJSON(evidence, memberPath(codingPath, key));
         if (!encoded) {
             return QMUnexpected(encoded.error());
         }
@@ -71,7 +74,7 @@ QMExpected<QMShotReportEvidenceMap, ClipRecordDecodingError> fromJSON(const QMJS
     }
     QMShotReportEvidenceMap map;
     for (const auto& [key, member] : value.items()) {
-        auto evidence = QMShotReportEvidence::fromJSON(member, memberPath(codingPath, key));
+        auto evidence = ::fromJSON<QMShotReportEvidence>(member, memberPath(codingPath, key));
         if (!evidence) {
             return QMUnexpected(evidence.error());
         }

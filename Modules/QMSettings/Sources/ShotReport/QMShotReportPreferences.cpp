@@ -1,3 +1,5 @@
+#include "ShotReport/ShotReportJSON.h"
+
 #include <QMFoundation/QMPreferences.h>
 #include <QMFoundation/QMUserDefaults.h>
 #include <QMSettings/ShotReport/QMShotReportPreferences.h>
@@ -53,14 +55,14 @@ std::vector<QMShotReportColumn> QMShotReportPreferences::visible() const {
     return shown;
 }
 
-QMJSON QMShotReportPreferences::toJSON() const {
+QMJSON SettingsJSONCoding<QMShotReportPreferences>::encode(const QMShotReportPreferences& self) {
     QMJSON orderArray = QMJSON::array();
-    for (QMShotReportColumn column : order) {
+    for (QMShotReportColumn column : self.order) {
         orderArray.push_back(std::string(column.rawValue()));
     }
     QMJSON hiddenArray = QMJSON::array();
     for (QMShotReportColumn column : QMShotReportColumn::allCases()) {
-        if (hidden.contains(column)) {
+        if (self.hidden.contains(column)) {
             hiddenArray.push_back(std::string(column.rawValue()));
         }
     }
@@ -70,7 +72,8 @@ QMJSON QMShotReportPreferences::toJSON() const {
     return json;
 }
 
-std::optional<QMShotReportPreferences> QMShotReportPreferences::fromJSON(const QMJSON& json) {
+std::optional<QMShotReportPreferences>
+SettingsJSONCoding<QMShotReportPreferences>::decode(const QMJSON& json) {
     auto orderColumns = columnsOf(qm_settings_json::member(json, "order"));
     auto hiddenColumns = columnsOf(qm_settings_json::member(json, "hidden"));
     if (!orderColumns || !hiddenColumns) {
@@ -96,7 +99,7 @@ QMShotReportPreferences QMShotReportPreferences::load(const QMUserDefaults& defa
     if (!json) {
         return {};
     }
-    return fromJSON(*json).value_or(QMShotReportPreferences{});
+    return fromJSON<QMShotReportPreferences>(*json).value_or(QMShotReportPreferences{});
 }
 
 void QMShotReportPreferences::save() const {
@@ -105,7 +108,7 @@ void QMShotReportPreferences::save() const {
 
 void QMShotReportPreferences::save(QMUserDefaults& defaults) const {
     // Column raw values are ASCII, so the text is never refused.
-    if (const auto text = qm_settings_json::dumpCompact(toJSON())) {
+    if (const auto text = qm_settings_json::dumpCompact(toJSON(*this))) {
         defaults.setData(std::vector<std::uint8_t>(text->begin(), text->end()), userDefaultsKey);
     }
 }

@@ -1,6 +1,7 @@
 #include "Shared/ClipRecordHashing.h"
 #include "Shared/ClipRecordJSONReader.h"
 #include "Shared/ClipRecordJSONWriter.h"
+#include "ShotReport/ShotReportJSON.h"
 
 #include <QMSettings/ShotReport/ShotInfo.h>
 
@@ -24,10 +25,10 @@ struct EvidenceMapCoding {
 
 // Lenient: a kind this version does not know (or a value that is not text) reads as unknown.
 struct LenientApertureKindCoding {
-    static QMJSON encode(LensApertureKind kind, const std::string&) { return kind.toJSON(); }
+    static QMJSON encode(LensApertureKind kind, const std::string&) { return toJSON(kind); }
     static QMExpected<LensApertureKind, ClipRecordDecodingError> decode(const QMJSON& value,
                                                                         const std::string&) {
-        return LensApertureKind::fromJSON(value);
+        return fromJSON<LensApertureKind>(value);
     }
 };
 
@@ -72,12 +73,13 @@ template <class Self, class Visit> void ShotInfo::forEachField(Self& info, Visit
     visit("ndOpticalDensity", info.ndOpticalDensity);
 }
 
-QMExpected<QMJSON, ClipRecordEncodingError> ShotInfo::toJSON(std::string_view codingPath) const {
-    return encodeFields(*this, codingPath);
+QMExpected<QMJSON, ClipRecordEncodingError>
+SettingsJSONCoding<ShotInfo>::encode(const ShotInfo& self, std::string_view codingPath) {
+    return encodeFields(self, codingPath);
 }
 
-QMExpected<ShotInfo, ClipRecordDecodingError> ShotInfo::fromJSON(const QMJSON& value,
-                                                                 std::string_view codingPath) {
+QMExpected<ShotInfo, ClipRecordDecodingError>
+SettingsJSONCoding<ShotInfo>::decode(const QMJSON& value, std::string_view codingPath) {
     return decodeFields<ShotInfo>(value, codingPath);
 }
 

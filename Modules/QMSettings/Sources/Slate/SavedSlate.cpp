@@ -1,3 +1,4 @@
+#include "Slate/SlateJSON.h"
 #include "Source/SavedSourceJSON.h"
 
 #include <QMSettings/Slate/SavedSlate.h>
@@ -38,13 +39,13 @@ template <class Coder, class Slate> void visitSlate(Coder& coder, Slate& slate) 
 
 } // namespace
 
-QMJSON SavedSlate::toJSON() const {
+QMJSON SettingsJSONCoding<SavedSlate>::encode(const SavedSlate& self) {
     saved_record_json::Writer writer("");
-    visitSlate(writer, *this);
+    visitSlate(writer, self);
     return std::move(writer.object());
 }
 
-QMExpected<SavedSlate, SavedRecordDecodingError> SavedSlate::fromJSON(const QMJSON& json) {
+QMExpected<SavedSlate, SavedRecordDecodingError> SettingsJSONCoding<SavedSlate>::decode(const QMJSON& json) {
     if (!json.is_object()) {
         return QMUnexpected(SavedRecordDecodingError{SavedRecordDecodingError::Kind::typeMismatch, ""});
     }

@@ -1,3 +1,5 @@
+#include "Slate/SlateJSON.h"
+
 #include <QMSettings/Slate/SlateMode.h>
 
 std::string_view SlateMode::rawValue() const {
@@ -41,6 +43,6 @@ std::optional<SlateMode> SlateMode::fromRawValue(std::string_view rawValue) {
     return std::nullopt;
 }
 
-QMExpected<SlateMode, SlateMode::DecodeError> SlateMode::fromJSON(const QMJSON& json) {
+QMExpected<SlateMode, SlateMode::DecodeError> SettingsJSONCoding<SlateMode>::decode(const QMJSON& json) {
     return qm_settings_json::textRawValue<SlateMode>(json);
 }

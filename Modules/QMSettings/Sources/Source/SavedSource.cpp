@@ -1,4 +1,5 @@
 #include "Source/SavedSourceJSON.h"
+#include "Source/SourceJSON.h"
 
 #include <QMSettings/Capture/DeckLinkCaptureConnector.h>
 #include <QMSettings/Recording/AutoRecordStopDelayPolicy.h>
@@ -23,7 +24,7 @@ template <class DecodeError> Error nestedError(DecodeError error, const std::str
 
 static std::optional<Error> decodeValue(const QMJSON& value, UVCCaptureFormatSelection& out,
                                         const std::string& path) {
-    auto decoded = UVCCaptureFormatSelection::fromJSON(value);
+    auto decoded = fromJSON<UVCCaptureFormatSelection>(value);
     if (!decoded) {
         return nestedError(decoded.error(), path);
     }
@@ -33,7 +34,7 @@ static std::optional<Error> decodeValue(const QMJSON& value, UVCCaptureFormatSel
 
 static std::optional<Error> decodeValue(const QMJSON& value, CaptureInputFormatSelection& out,
                                         const std::string& path) {
-    auto decoded = CaptureInputFormatSelection::fromJSON(value);
+    auto decoded = fromJSON<CaptureInputFormatSelection>(value);
     if (!decoded) {
         return nestedError(decoded.error(), path);
     }
@@ -43,7 +44,7 @@ static std::optional<Error> decodeValue(const QMJSON& value, CaptureInputFormatS
 
 static std::optional<Error> decodeValue(const QMJSON& value, ACESLiveMonitoringConfiguration& out,
                                         const std::string& path) {
-    auto decoded = ACESLiveMonitoringConfiguration::fromJSON(value);
+    auto decoded = fromJSON<ACESLiveMonitoringConfiguration>(value);
     if (!decoded) {
         return nestedError(decoded.error(), path);
     }
@@ -53,7 +54,7 @@ static std::optional<Error> decodeValue(const QMJSON& value, ACESLiveMonitoringC
 
 static std::optional<Error> decodeValue(const QMJSON& value, SavedClipMetadata& out,
                                         const std::string& path) {
-    auto decoded = SavedClipMetadata::fromJSON(value, path);
+    auto decoded = fromJSON<SavedClipMetadata>(value, path);
     if (!decoded) {
         return decoded.error();
     }
@@ -78,25 +79,25 @@ static std::optional<Error> decodeValue(const QMJSON& value, CDLProcessingStyle&
 
 static std::optional<SavedRecordEncodingError> encodeValue(const UVCCaptureFormatSelection& value,
                                                            QMJSON& out, const std::string&) {
-    out = value.toJSON();
+    out = toJSON(value);
     return std::nullopt;
 }
 
 static std::optional<SavedRecordEncodingError> encodeValue(const CaptureInputFormatSelection& value,
                                                            QMJSON& out, const std::string&) {
-    out = value.toJSON();
+    out = toJSON(value);
     return std::nullopt;
 }
 
 static std::optional<SavedRecordEncodingError> encodeValue(const ACESLiveMonitoringConfiguration& value,
                                                            QMJSON& out, const std::string&) {
-    out = value.toJSON();
+    out = toJSON(value);
     return std::nullopt;
 }
 
 static std::optional<SavedRecordEncodingError> encodeValue(const SavedClipMetadata& value, QMJSON& out,
                                                            const std::string& path) {
-    auto encoded = value.toJSON();
+    auto encoded = toJSON(value);
     if (!encoded) {
         return SavedRecordEncodingError{saved_record_json::joinPath(path, encoded.error().codingPath)};
     }
@@ -268,24 +269,26 @@ std::string SavedSource::deviceIDHexText(std::int64_t deviceID) {
     return text;
 }
 
-QMExpected<QMJSON, SavedRecordEncodingError> SavedSource::toJSON() const {
+QMExpected<QMJSON, SavedRecordEncodingError>
+SettingsJSONCoding<SavedSource>::encode(const SavedSource& self) {
     saved_record_json::Writer writer("");
-    visitSavedSource(writer, *this);
+    visitSavedSource(writer, self);
     if (writer.error()) {
         return QMUnexpected(*writer.error());
     }
     return std::move(writer.object());
 }
 
-QMExpected<SavedSource, SavedRecordDecodingError> SavedSource::fromJSON(const QMJSON& json) {
+QMExpected<SavedSource, SavedRecordDecodingError>
+SettingsJSONCoding<SavedSource>::decode(const QMJSON& json) {
     if (!json.is_object()) {
         return QMUnexpected(SavedRecordDecodingError{SavedRecordDecodingError::Kind::typeMismatch, ""});
     }
     SavedSource source;
     // Older records lack these two members; they read as the values of that time, not as the
     // construction defaults.
-    source.recordFlagPreset = missingRecordFlagPreset;
-    source.customRecordFlagMaskAxis = missingCustomRecordFlagMaskAxis;
+    source.recordFlagPreset = SavedSource::missingRecordFlagPreset;
+    source.customRecordFlagMaskAxis = SavedSource::missingCustomRecordFlagMaskAxis;
     saved_record_json::Reader reader(json, "");
     visitSavedSource(reader, source);
     if (reader.error()) {

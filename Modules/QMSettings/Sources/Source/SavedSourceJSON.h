@@ -4,7 +4,8 @@
 // The reader keeps the first failure and ignores every later call, so the order of the calls decides
 // which failure a record reports. Neither class throws; both are used on one thread at a time.
 
-#include <QMSettings/Shared/SettingsJSON.h>
+#include "Shared/SettingsJSON.h"
+
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <cstdint>
 #include <optional>

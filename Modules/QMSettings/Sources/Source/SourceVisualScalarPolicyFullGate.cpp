@@ -1,4 +1,4 @@
-#include <QMSettings/Shared/FiniteScalarPolicy.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <QMSettings/Source/SourceVisualScalarPolicy.h>
 
 double SourceVisualScalarPolicy::fullGateInset(double value) {

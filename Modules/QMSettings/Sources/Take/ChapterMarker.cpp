@@ -1,6 +1,7 @@
 #include "Shared/ClipRecordHashing.h"
 #include "Shared/ClipRecordJSONReader.h"
 #include "Shared/ClipRecordJSONWriter.h"
+#include "Take/TakeJSON.h"
 
 #include <QMSettings/Take/ChapterMarker.h>
 #include <cmath>
@@ -31,17 +32,18 @@ std::string ChapterMarker::timecodeString() const {
     return text;
 }
 
-QMExpected<QMJSON, ClipRecordEncodingError> ChapterMarker::toJSON(std::string_view codingPath) const {
+QMExpected<QMJSON, ClipRecordEncodingError>
+SettingsJSONCoding<ChapterMarker>::encode(const ChapterMarker& self, std::string_view codingPath) {
     ClipRecordJSONWriter writer{std::string(codingPath)};
-    writer.put("id", id);
-    writer.put("offsetSeconds", offsetSeconds);
-    writer.put("label", label);
-    writer.put("note", note);
+    writer.put("id", self.id);
+    writer.put("offsetSeconds", self.offsetSeconds);
+    writer.put("label", self.label);
+    writer.put("note", self.note);
     return writer.finish();
 }
 
-QMExpected<ChapterMarker, ClipRecordDecodingError> ChapterMarker::fromJSON(const QMJSON& value,
-                                                                           std::string_view codingPath) {
+QMExpected<ChapterMarker, ClipRecordDecodingError>
+SettingsJSONCoding<ChapterMarker>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
     const QMUUID idValue = reader.requiredUUID("id");
     const double offsetValue = reader.requiredDouble("offsetSeconds");

@@ -1,6 +1,7 @@
 #include "Shared/ClipRecordHashing.h"
 #include "Shared/ClipRecordJSONReader.h"
 #include "Shared/ClipRecordJSONWriter.h"
+#include "Take/TakeJSON.h"
 
 #include <QMSettings/Take/RecordedClip.h>
 
@@ -10,7 +11,7 @@ QMExpected<QMJSON, ClipRecordEncodingError> markersJSON(const std::vector<Chapte
                                                         const std::string& path) {
     QMJSON array = QMJSON::array();
     for (std::size_t index = 0; index < markers.size(); ++index) {
-        auto encoded = markers[index].toJSON(path + "[" + std::to_string(index) + "]");
+        auto encoded = toJSON(markers[index], path + "[" + std::to_string(index) + "]");
         if (!encoded) {
             return QMUnexpected(encoded.error());
         }
@@ -38,46 +39,47 @@ RecordedClip::RecordedClip(CreationValues values)
     }
 }
 
-QMExpected<QMJSON, ClipRecordEncodingError> RecordedClip::toJSON(std::string_view codingPath) const {
+QMExpected<QMJSON, ClipRecordEncodingError>
+SettingsJSONCoding<RecordedClip>::encode(const RecordedClip& self, std::string_view codingPath) {
     ClipRecordJSONWriter writer{std::string(codingPath)};
-    writer.put("id", id_);
-    writer.put("sourceID", sourceID_);
-    writer.put("sourceName", sourceName_);
-    writer.put("cameraLabel", cameraLabel_);
-    writer.put("destinationID", destinationID_);
-    writer.put("destinationName", destinationName_);
-    writer.put("filePath", filePath);
-    writer.put("startedAt", startedAt_);
-    writer.put("endedAt", endedAt_);
-    writer.put("durationSeconds", durationSeconds);
-    writer.put("scene", scene);
-    writer.put("shot", shot);
-    writer.put("take", take);
-    writer.put("reel", reel);
-    writer.putEncoded("chapterMarkers", markersJSON(chapterMarkers, writer.pathOf("chapterMarkers")));
-    writer.put("presetName", presetName);
-    writer.put("fileSizeBytes", fileSizeBytes);
-    writer.put("keywords", keywords);
-    writer.put("isTestClip", isTestClip);
-    writer.put("multicamGroupID", multicamGroupID);
-    writer.put("multicamAngleIndex", multicamAngleIndex);
-    if (shotInfo) {
-        writer.putEncoded("shotInfo", shotInfo->toJSON(writer.pathOf("shotInfo")));
+    writer.put("id", self.id_);
+    writer.put("sourceID", self.sourceID_);
+    writer.put("sourceName", self.sourceName_);
+    writer.put("cameraLabel", self.cameraLabel_);
+    writer.put("destinationID", self.destinationID_);
+    writer.put("destinationName", self.destinationName_);
+    writer.put("filePath", self.filePath);
+    writer.put("startedAt", self.startedAt_);
+    writer.put("endedAt", self.endedAt_);
+    writer.put("durationSeconds", self.durationSeconds);
+    writer.put("scene", self.scene);
+    writer.put("shot", self.shot);
+    writer.put("take", self.take);
+    writer.put("reel", self.reel);
+    writer.putEncoded("chapterMarkers", markersJSON(self.chapterMarkers, writer.pathOf("chapterMarkers")));
+    writer.put("presetName", self.presetName);
+    writer.put("fileSizeBytes", self.fileSizeBytes);
+    writer.put("keywords", self.keywords);
+    writer.put("isTestClip", self.isTestClip);
+    writer.put("multicamGroupID", self.multicamGroupID);
+    writer.put("multicamAngleIndex", self.multicamAngleIndex);
+    if (self.shotInfo) {
+        writer.putEncoded("shotInfo", toJSON(*self.shotInfo, writer.pathOf("shotInfo")));
     }
-    writer.put("omittedDestinations", omittedDestinations);
-    writer.put("episode", episode);
-    writer.put("isRehearsal", isRehearsal);
-    writer.put("isCircled", isCircled);
-    writer.put("rating", rating);
-    writer.put("logicalTakeID", logicalTakeID);
-    writer.put("mediaID", mediaID);
+    writer.put("omittedDestinations", self.omittedDestinations);
+    writer.put("episode", self.episode);
+    writer.put("isRehearsal", self.isRehearsal);
+    writer.put("isCircled", self.isCircled);
+    writer.put("rating", self.rating);
+    writer.put("logicalTakeID", self.logicalTakeID);
+    writer.put("mediaID", self.mediaID);
     return writer.finish();
 }
 
-QMExpected<RecordedClip, ClipRecordDecodingError> RecordedClip::fromJSON(const QMJSON& value,
-                                                                         std::string_view codingPath) {
+QMExpected<RecordedClip, ClipRecordDecodingError>
+SettingsJSONCoding<RecordedClip>::decode(const QMJSON& value, std::string_view codingPath) {
     ClipRecordJSONReader reader(value, std::string(codingPath));
-    RecordedClip clip{Decoded{}};
+    RecordedClip clip{RecordedClip::Decoded{}};
     clip.id_ = reader.requiredUUID("id");
     clip.sourceID_ = reader.requiredInt64("sourceID");
     clip.sourceName_ = reader.requiredString("sourceName");
@@ -94,7 +96,7 @@ QMExpected<RecordedClip, ClipRecordDecodingError> RecordedClip::fromJSON(const Q
     clip.reel = reader.requiredString("reel");
     clip.chapterMarkers = reader.requiredArray<ChapterMarker>(
         "chapterMarkers", [](const QMJSON& element, const std::string& path) {
-            return ChapterMarker::fromJSON(element, path);
+            return fromJSON<ChapterMarker>(element, path);
         });
     clip.presetName = reader.requiredString("presetName");
     clip.fileSizeBytes = reader.requiredInt64("fileSizeBytes");
@@ -104,7 +106,7 @@ QMExpected<RecordedClip, ClipRecordDecodingError> RecordedClip::fromJSON(const Q
     clip.multicamAngleIndex = reader.optionalInt64("multicamAngleIndex");
     clip.shotInfo =
         reader.optionalNested<ShotInfo>("shotInfo", [](const QMJSON& element, const std::string& path) {
-            return ShotInfo::fromJSON(element, path);
+            return fromJSON<ShotInfo>(element, path);
         });
     clip.omittedDestinations = reader.optionalString("omittedDestinations");
     clip.episode = reader.optionalString("episode");
@@ -120,10 +122,10 @@ QMExpected<RecordedClip, ClipRecordDecodingError> RecordedClip::fromJSON(const Q
 }
 
 QMExpected<QMJSON, ClipRecordEncodingError>
-RecordedClip::toJSONArray(const std::vector<RecordedClip>& clips) {
+SettingsJSONCoding<RecordedClip>::encodeArray(const std::vector<RecordedClip>& clips) {
     QMJSON array = QMJSON::array();
     for (std::size_t index = 0; index < clips.size(); ++index) {
-        auto encoded = clips[index].toJSON("[" + std::to_string(index) + "]");
+        auto encoded = toJSON(clips[index], "[" + std::to_string(index) + "]");
         if (!encoded) {
             return QMUnexpected(encoded.error());
         }
@@ -133,7 +135,7 @@ RecordedClip::toJSONArray(const std::vector<RecordedClip>& clips) {
 }
 
 QMExpected<std::vector<RecordedClip>, ClipRecordDecodingError>
-RecordedClip::fromJSONArray(const QMJSON& value) {
+SettingsJSONCoding<RecordedClip>::decodeArray(const QMJSON& value) {
     if (!value.is_array()) {
         return QMUnexpected(ClipRecordDecodingError{ClipRecordDecodingError::Kind::typeMismatch, ""});
     }
@@ -141,7 +143,7 @@ RecordedClip::fromJSONArray(const QMJSON& value) {
     clips.reserve(value.size());
     std::size_t index = 0;
     for (const QMJSON& element : value) {
-        auto clip = fromJSON(element, "[" + std::to_string(index) + "]");
+        auto clip = fromJSON<RecordedClip>(element, "[" + std::to_string(index) + "]");
         if (!clip) {
             return QMUnexpected(clip.error());
         }

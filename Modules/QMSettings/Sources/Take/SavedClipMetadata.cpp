@@ -1,4 +1,5 @@
 #include "Source/SavedSourceJSON.h"
+#include "Take/TakeJSON.h"
 
 #include <QMSettings/Shared/TextGraphemeClusters.h>
 #include <QMSettings/Take/SavedClipMetadata.h>
@@ -80,12 +81,13 @@ void SavedClipMetadata::clearLegacyOrphanedValueGuards() {
     userEditedNDOpticalDensity = false;
 }
 
-QMExpected<QMJSON, SavedRecordEncodingError> SavedClipMetadata::toJSON() const {
+QMExpected<QMJSON, SavedRecordEncodingError>
+SettingsJSONCoding<SavedClipMetadata>::encode(const SavedClipMetadata& self) {
     saved_record_json::Writer writer("");
-    forEachStoredField(*this,
-                       [&writer](std::string_view key, const auto& value) { writer.field(key, value); });
-    if (lensApertureKind) {
-        writer.object()["lensApertureKind"] = std::string(lensApertureKind->rawValue());
+    self.forEachStoredField(self,
+                            [&writer](std::string_view key, const auto& value) { writer.field(key, value); });
+    if (self.lensApertureKind) {
+        writer.object()["lensApertureKind"] = std::string(self.lensApertureKind->rawValue());
     }
     if (writer.error()) {
         return QMUnexpected(*writer.error());
@@ -94,7 +96,7 @@ QMExpected<QMJSON, SavedRecordEncodingError> SavedClipMetadata::toJSON() const {
 }
 
 QMExpected<SavedClipMetadata, SavedRecordDecodingError>
-SavedClipMetadata::fromJSON(const QMJSON& json, const std::string& pathPrefix) {
+SettingsJSONCoding<SavedClipMetadata>::decode(const QMJSON& json, const std::string& pathPrefix) {
     if (!json.is_object()) {
         return QMUnexpected(
             SavedRecordDecodingError{SavedRecordDecodingError::Kind::typeMismatch, pathPrefix});
@@ -103,14 +105,15 @@ SavedClipMetadata::fromJSON(const QMJSON& json, const std::string& pathPrefix) {
     // Decided before any member is read: only a record written with the camera values has a clip name.
     metadata.v3ValueFieldsPresent = qm_settings_json::member(json, "clipName") != nullptr;
     saved_record_json::Reader reader(json, pathPrefix);
-    forEachStoredField(metadata, [&reader](std::string_view key, auto& value) { reader.field(key, value); });
+    SavedClipMetadata::forEachStoredField(
+        metadata, [&reader](std::string_view key, auto& value) { reader.field(key, value); });
     if (reader.error()) {
         return QMUnexpected(*reader.error());
     }
     // Lenient: a kind that cannot be read is stored as nothing.
     const QMJSON* kind = qm_settings_json::member(json, "lensApertureKind");
     if (kind != nullptr && !kind->is_null()) {
-        metadata.lensApertureKind = LensApertureKind::stored(LensApertureKind::fromJSON(*kind));
+        metadata.lensApertureKind = LensApertureKind::stored(fromJSON<LensApertureKind>(*kind));
     }
     metadata.cameraLabelLocked = metadata.cameraLabelLocked || metadata.userEditedCameraLabel;
     return metadata;

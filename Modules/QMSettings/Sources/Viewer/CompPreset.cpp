@@ -1,6 +1,7 @@
 #include "Shared/ClipRecordHashing.h"
 #include "Shared/ClipRecordJSONReader.h"
 #include "Shared/ClipRecordJSONWriter.h"
+#include "Viewer/ViewerJSON.h"
 
 #include <QMSettings/Viewer/CompPreset.h>
 
@@ -40,12 +41,13 @@ template <class Self, class Visit> void CompPreset::forEachField(Self& preset, V
     visit("maskInvert", preset.maskInvert);
 }
 
-QMExpected<QMJSON, ClipRecordEncodingError> CompPreset::toJSON(std::string_view codingPath) const {
-    return encodeFields(*this, codingPath);
+QMExpected<QMJSON, ClipRecordEncodingError>
+SettingsJSONCoding<CompPreset>::encode(const CompPreset& self, std::string_view codingPath) {
+    return encodeFields(self, codingPath);
 }
 
-QMExpected<CompPreset, ClipRecordDecodingError> CompPreset::fromJSON(const QMJSON& value,
-                                                                     std::string_view codingPath) {
+QMExpected<CompPreset, ClipRecordDecodingError>
+SettingsJSONCoding<CompPreset>::decode(const QMJSON& value, std::string_view codingPath) {
     return decodeFields<CompPreset>(value, codingPath);
 }
 

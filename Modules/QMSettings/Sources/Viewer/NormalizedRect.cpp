@@ -1,4 +1,5 @@
 #include "Shared/SettingsFieldHashing.h"
+#include "Viewer/ViewerJSON.h"
 
 #include <QMSettings/Viewer/NormalizedRect.h>
 #include <cmath>
@@ -44,16 +45,16 @@ NormalizedRect NormalizedRect::sanitized() const {
             sanitizedHeight};
 }
 
-QMJSON NormalizedRect::toJSON() const {
+QMJSON SettingsJSONCoding<NormalizedRect>::encode(const NormalizedRect& self) {
     QMJSON object = QMJSON::object();
-    object["x"] = x;
-    object["y"] = y;
-    object["width"] = width;
-    object["height"] = height;
+    object["x"] = self.x;
+    object["y"] = self.y;
+    object["width"] = self.width;
+    object["height"] = self.height;
     return object;
 }
 
-QMExpected<NormalizedRect, DecodeError> NormalizedRect::fromJSON(const QMJSON& value) {
+QMExpected<NormalizedRect, DecodeError> SettingsJSONCoding<NormalizedRect>::decode(const QMJSON& value) {
     if (!value.is_object()) {
         return QMUnexpected(DecodeError::notAnObject);
     }

@@ -1,4 +1,5 @@
 #include "Source/SavedSourceJSON.h"
+#include "Viewer/ViewerJSON.h"
 
 #include <QMSettings/Viewer/SavedOverlayPrefs.h>
 
@@ -17,15 +18,16 @@ void SavedOverlayPrefs::apply(ViewerOverlayPrefs& prefs) const {
     prefs.setShowRecordFlag(true);
 }
 
-QMJSON SavedOverlayPrefs::toJSON() const {
-    return QMJSON{{"timecode", timecode},
-                  {"vuMeter", vuMeter},
-                  {"infoTags", infoTags},
-                  {"showRecording", showRecording},
-                  {"showRecordFlag", showRecordFlag_}};
+QMJSON SettingsJSONCoding<SavedOverlayPrefs>::encode(const SavedOverlayPrefs& self) {
+    return QMJSON{{"timecode", self.timecode},
+                  {"vuMeter", self.vuMeter},
+                  {"infoTags", self.infoTags},
+                  {"showRecording", self.showRecording},
+                  {"showRecordFlag", self.showRecordFlag_}};
 }
 
-QMExpected<SavedOverlayPrefs, SavedRecordDecodingError> SavedOverlayPrefs::fromJSON(const QMJSON& json) {
+QMExpected<SavedOverlayPrefs, SavedRecordDecodingError>
+SettingsJSONCoding<SavedOverlayPrefs>::decode(const QMJSON& json) {
     if (!json.is_object()) {
         return QMUnexpected(SavedRecordDecodingError{SavedRecordDecodingError::Kind::typeMismatch, ""});
     }

@@ -1,3 +1,5 @@
+#include "Viewer/ViewerJSON.h"
+
 #include <QMSettings/Viewer/ViewerVerticalMode.h>
 
 std::string_view ViewerVerticalMode::rawValue() const {
@@ -34,6 +36,6 @@ std::string_view ViewerVerticalMode::labelKey() const {
 }
 
 QMExpected<ViewerVerticalMode, ViewerVerticalMode::DecodeError>
-ViewerVerticalMode::fromJSON(const QMJSON& value) {
+SettingsJSONCoding<ViewerVerticalMode>::decode(const QMJSON& value) {
     return qm_settings_json::textRawValue<ViewerVerticalMode>(value);
 }

@@ -7,8 +7,8 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/Audio/AudioChannelCountOption.h>
-#include <QMSettings/Shared/ClosedRange.h>
-#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Shared/ScalarRange.h>
+#include <QMSettings/Shared/SettingsJSONCoding.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,10 +42,9 @@ public:
     static std::vector<AudioChannelMap> sixteenDefault();
     static std::vector<AudioChannelMap> defaultMap(AudioChannelCountOption option);
 
-    QMJSON toJSON() const;
-    static QMExpected<AudioChannelMap, DecodeError> fromJSON(const QMJSON& value);
-
     friend bool operator==(const AudioChannelMap&, const AudioChannelMap&) = default;
+
+    friend struct SettingsJSONCoding<AudioChannelMap>;
 
 private:
     std::int32_t inputChannel_;

@@ -3,7 +3,6 @@
 // A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,10 +31,6 @@ public:
 
     constexpr Value value() const { return value_; }
     constexpr std::int32_t rawValue() const { return value_; }
-
-    QMJSON toJSON() const { return rawValue(); }
-    // A whole number naming a case; anything else fails.
-    static QMExpected<CaptureAnalogAudioConnector, DecodeError> fromJSON(const QMJSON& value);
 
     friend constexpr bool operator==(CaptureAnalogAudioConnector, CaptureAnalogAudioConnector) = default;
 

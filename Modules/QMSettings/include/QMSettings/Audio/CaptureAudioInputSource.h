@@ -3,7 +3,6 @@
 // A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -35,18 +34,6 @@ public:
 
     constexpr Value value() const { return value_; }
     constexpr std::string_view rawValue() const { return value_ == embedded ? "embedded" : "analog"; }
-
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<CaptureAudioInputSource, DecodeError> fromJSON(const QMJSON& value) {
-        if (!value.is_string()) {
-            return QMUnexpected(DecodeError::notAText);
-        }
-        const auto source = fromRawValue(value.get_ref<const std::string&>());
-        if (!source) {
-            return QMUnexpected(DecodeError::unknownRawValue);
-        }
-        return *source;
-    }
 
     friend constexpr bool operator==(CaptureAudioInputSource, CaptureAudioInputSource) = default;
 

@@ -4,7 +4,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,9 +45,6 @@ public:
     std::string displayLabel() const { return std::to_string(rawValue()) + " kbps"; }
 
     enum class DecodeError { notAnInteger, unknownRawValue };
-    QMJSON toJSON() const { return rawValue(); }
-    // A whole number (a whole-valued double counts) that is one of the five raw values.
-    static QMExpected<RecordingAudioBitrate, DecodeError> fromJSON(const QMJSON& value);
 
     friend constexpr bool operator==(RecordingAudioBitrate, RecordingAudioBitrate) = default;
 

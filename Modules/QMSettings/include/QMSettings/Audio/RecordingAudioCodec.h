@@ -4,7 +4,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +38,6 @@ public:
     constexpr std::int32_t bridgeValue() const { return value_ == linearPCM24 ? 0 : 1; }
 
     enum class DecodeError { notAText, unknownRawValue };
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<RecordingAudioCodec, DecodeError> fromJSON(const QMJSON& json);
 
     friend constexpr bool operator==(RecordingAudioCodec, RecordingAudioCodec) = default;
 

@@ -7,7 +7,6 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/Audio/AudioTrackConfig.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <cstdint>
 #include <string>
@@ -23,13 +22,6 @@ struct SavedAudioTrack {
 
     // The stored form of a live track: its identifier's text, its map as inputs and hundredths.
     static SavedAudioTrack from(const AudioTrackConfig& track);
-
-    // The six members in field order.
-    QMJSON toJSON() const;
-    // All six members required; a missing member, null or a wrong form fails. `codingPath` prefixes
-    // the failure's path (for example "audioTracks[0]").
-    static QMExpected<SavedAudioTrack, SavedRecordDecodingError> fromJSON(const QMJSON& json,
-                                                                          const std::string& codingPath = "");
 
     friend bool operator==(const SavedAudioTrack&, const SavedAudioTrack&) = default;
 };

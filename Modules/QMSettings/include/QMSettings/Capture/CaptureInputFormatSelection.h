@@ -5,7 +5,6 @@
 // A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,9 +24,6 @@ struct CaptureInputFormatSelection {
 
     // "automatic" for an automatic selection, else "<displayMode>:<pixelFormat>" in decimal.
     std::string identifier() const;
-
-    QMJSON toJSON() const;
-    static QMExpected<CaptureInputFormatSelection, DecodeError> fromJSON(const QMJSON& value);
 
     friend bool operator==(const CaptureInputFormatSelection&, const CaptureInputFormatSelection&) = default;
 };

@@ -5,7 +5,6 @@
 // any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,9 +26,6 @@ struct UVCCaptureFormatSelection {
 
     // "automatic" for an automatic selection, else formatID alone.
     std::string identifier() const { return automatic ? std::string("automatic") : formatID; }
-
-    QMJSON toJSON() const;
-    static QMExpected<UVCCaptureFormatSelection, DecodeError> fromJSON(const QMJSON& value);
 
     friend bool operator==(const UVCCaptureFormatSelection&, const UVCCaptureFormatSelection&) = default;
 };

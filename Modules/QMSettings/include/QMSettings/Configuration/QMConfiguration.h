@@ -20,7 +20,6 @@
 #include <QMSettings/Delivery/NLEDeliveryProjectSettings.h>
 #include <QMSettings/Destination/SavedDestination.h>
 #include <QMSettings/SceneList/ScreenplaySceneList.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Slate/SavedSlate.h>
 #include <QMSettings/Source/SavedSource.h>
 #include <QMSettings/Viewer/SavedOverlayPrefs.h>
@@ -79,15 +78,6 @@ struct QMConfiguration {
                     bool showSlateStrip, bool showLiveToolsPanel, bool showSystemDashboard,
                     std::string selectedSidebarTab, std::string primarySourceIDHex, double primarySplitRatio,
                     double viewerZoom, bool hudOcrEnabled);
-
-    // Writes every field as stored, with no normalisation and no validation. Fails only for a
-    // double that is not finite (JSON cannot hold it), naming its member.
-    QMExpected<QMJSON, SavedRecordEncodingError> toJSON() const;
-    // Reads, checks the delivery settings, then checks and migrates the schema version; the first
-    // failure ends decoding and nothing is returned. `localize` names a destination's default audio
-    // track when an old destination has none.
-    static QMExpected<QMConfiguration, QMConfigurationDecodingError>
-    fromJSON(const QMJSON& json, const SavedDestination::LocalizationLookup& localize = {});
 
     friend bool operator==(const QMConfiguration&, const QMConfiguration&) = default;
 };

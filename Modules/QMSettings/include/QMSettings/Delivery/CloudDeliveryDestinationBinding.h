@@ -7,7 +7,6 @@
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/Delivery/CloudDeliveryAssetRole.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <functional>
@@ -16,10 +15,6 @@
 struct CloudDeliveryDestinationBinding {
     QMUUID destinationID;
     CloudDeliveryAssetRole role = CloudDeliveryAssetRole::original;
-
-    QMJSON toJSON() const;
-    static QMExpected<CloudDeliveryDestinationBinding, ClipRecordDecodingError>
-    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     friend bool operator==(const CloudDeliveryDestinationBinding&,
                            const CloudDeliveryDestinationBinding&) = default;

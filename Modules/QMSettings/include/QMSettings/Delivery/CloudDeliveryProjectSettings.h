@@ -13,8 +13,7 @@
 #include <QMSettings/Delivery/CloudDeliveryDestinationBinding.h>
 #include <QMSettings/Delivery/CloudDeliveryError.h>
 #include <QMSettings/Delivery/CloudDeliveryRoute.h>
-#include <QMSettings/Shared/ClosedRange.h>
-#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <cstdint>
@@ -56,12 +55,6 @@ struct CloudDeliveryProjectSettings {
 
     // The role of the first binding of the destination; none when it has none. Looks at nothing else.
     std::optional<CloudDeliveryAssetRole> role(const QMUUID& forDestination) const;
-
-    // Keys are the field names; "bandwidthLimitBytesPerSecond" only when present (missing or null
-    // reads as absent). Every other key is required; decoding does not validate.
-    QMJSON toJSON() const;
-    static QMExpected<CloudDeliveryProjectSettings, ClipRecordDecodingError>
-    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     friend bool operator==(const CloudDeliveryProjectSettings&,
                            const CloudDeliveryProjectSettings&) = default;

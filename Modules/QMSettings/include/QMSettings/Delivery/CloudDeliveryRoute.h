@@ -22,7 +22,6 @@
 #include <QMSettings/Delivery/CloudDeliveryRoleSelection.h>
 #include <QMSettings/Delivery/CloudDeliveryRouteIdentity.h>
 #include <QMSettings/Delivery/FrameIODestination.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <functional>
@@ -63,10 +62,6 @@ struct CloudDeliveryRoute {
     // The stored-field check, an opaque account identifier, and the provider's rules for folders,
     // shared drives and Frame.io destinations. Refuses with invalidRoute.
     QMExpected<void, CloudDeliveryError> validate() const;
-
-    QMJSON toJSON() const;
-    static QMExpected<CloudDeliveryRoute, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                            std::string_view codingPath = {});
 
     friend bool operator==(const CloudDeliveryRoute&, const CloudDeliveryRoute&) = default;
 };

@@ -14,7 +14,6 @@
 #include <QMBase/QMExpected.h>
 #include <QMSettings/Delivery/CloudDeliveryProvider.h>
 #include <QMSettings/Delivery/FrameIODestination.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <functional>
@@ -32,10 +31,6 @@ struct CloudDeliveryRouteIdentity {
     std::optional<std::string> sharedDriveID;
     // Frame.io only.
     std::optional<FrameIODestination> frameDestination;
-
-    QMJSON toJSON() const;
-    static QMExpected<CloudDeliveryRouteIdentity, ClipRecordDecodingError>
-    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     friend bool operator==(const CloudDeliveryRouteIdentity& a, const CloudDeliveryRouteIdentity& b);
 };

@@ -5,7 +5,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <functional>
@@ -20,10 +19,6 @@ struct FrameIODestination {
 
     // True when all four identifiers are Frame.io entity identifiers (FrameIOAPI::isEntityID).
     bool isValid() const;
-
-    QMJSON toJSON() const;
-    static QMExpected<FrameIODestination, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                            std::string_view codingPath = {});
 
     friend bool operator==(const FrameIODestination&, const FrameIODestination&) = default;
 };

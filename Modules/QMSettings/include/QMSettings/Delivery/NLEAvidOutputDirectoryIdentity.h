@@ -6,7 +6,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <cstdint>
@@ -16,10 +15,6 @@
 struct NLEAvidOutputDirectoryIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-
-    QMJSON toJSON() const;
-    static QMExpected<NLEAvidOutputDirectoryIdentity, ClipRecordDecodingError>
-    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     friend bool operator==(const NLEAvidOutputDirectoryIdentity&,
                            const NLEAvidOutputDirectoryIdentity&) = default;

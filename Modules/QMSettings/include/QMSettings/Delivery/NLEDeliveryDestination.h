@@ -26,7 +26,6 @@
 #include <QMSettings/Delivery/NLEResolveBinding.h>
 #include <QMSettings/Delivery/NLEResolveDeliveryMode.h>
 #include <QMSettings/Delivery/NLEResolveOutputDirectoryIdentity.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <cstdint>
@@ -108,10 +107,6 @@ struct NLEDeliveryDestination {
     // The storage limits, then a non-empty project and bin and the rules of the current kind.
     // A DaVinci Resolve destination always fails.
     QMExpected<void, ValidationError> validate() const;
-
-    QMJSON toJSON() const;
-    static QMExpected<NLEDeliveryDestination, ClipRecordDecodingError>
-    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     friend bool operator==(const NLEDeliveryDestination&, const NLEDeliveryDestination&) = default;
 };

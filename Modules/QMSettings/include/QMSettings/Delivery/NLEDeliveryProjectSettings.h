@@ -11,7 +11,6 @@
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/Delivery/NLEDeliveryDestination.h>
 #include <QMSettings/Delivery/NLEDeliveryTarget.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <functional>
@@ -56,12 +55,6 @@ struct NLEDeliveryProjectSettings {
     // then each non-Resolve destination's storage limits, and its full validation when enabled
     // (their errors unchanged). Changes nothing.
     QMExpected<void, ValidationError> validateForStorage() const;
-
-    // Keys are the field names; absent optionals are left out. Decoding requires id, name, enabled
-    // and destinations; it does not validate.
-    QMJSON toJSON() const;
-    static QMExpected<NLEDeliveryProjectSettings, ClipRecordDecodingError>
-    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     friend bool operator==(const NLEDeliveryProjectSettings&, const NLEDeliveryProjectSettings&) = default;
 };

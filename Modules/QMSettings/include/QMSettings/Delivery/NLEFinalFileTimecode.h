@@ -8,7 +8,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <cstdint>
@@ -28,10 +27,6 @@ struct NLEFinalFileTimecode {
     // True when one timecode sample covers the whole video; false when it only anchors the start.
     bool coversVideo = false;
     std::optional<std::int64_t> videoFrameCount;
-
-    QMJSON toJSON() const;
-    static QMExpected<NLEFinalFileTimecode, ClipRecordDecodingError>
-    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     friend bool operator==(const NLEFinalFileTimecode&, const NLEFinalFileTimecode&) = default;
 };

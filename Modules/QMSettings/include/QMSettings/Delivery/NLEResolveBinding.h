@@ -5,7 +5,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +21,6 @@ struct NLEResolveBinding {
     std::string folderName;
     // The description of the project database, stored as it came.
     std::map<std::string, std::string> database;
-
-    QMJSON toJSON() const;
-    static QMExpected<NLEResolveBinding, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                           std::string_view codingPath = {});
 
     friend bool operator==(const NLEResolveBinding&, const NLEResolveBinding&) = default;
 };

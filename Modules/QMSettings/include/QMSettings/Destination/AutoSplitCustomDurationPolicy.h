@@ -2,7 +2,7 @@
 // The bounds of a destination's custom auto-split interval, in minutes. Constants and pure
 // functions; any thread.
 
-#include <QMSettings/Shared/ClosedRange.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <cstdint>
 
 namespace AutoSplitCustomDurationPolicy {

@@ -4,7 +4,6 @@
 // A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +30,6 @@ public:
     constexpr std::string_view rawValue() const { return value_ == slateMode ? "slateMode" : "fixed"; }
 
     enum class DecodeError { notAText, unknownRawValue };
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<DestinationFilenameRule, DecodeError> fromJSON(const QMJSON& json);
 
     friend constexpr bool operator==(DestinationFilenameRule, DestinationFilenameRule) = default;
 

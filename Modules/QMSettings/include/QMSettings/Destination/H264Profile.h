@@ -4,7 +4,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -48,8 +47,6 @@ public:
     H264Profile normalizedForAVFoundation() const { return value_ == high42 ? H264Profile(highAuto) : *this; }
 
     enum class DecodeError { notAText, unknownRawValue };
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<H264Profile, DecodeError> fromJSON(const QMJSON& json);
 
     friend constexpr bool operator==(H264Profile, H264Profile) = default;
 

@@ -12,7 +12,6 @@
 #include <QMSettings/Audio/SavedAudioTrack.h>
 #include <QMSettings/Destination/SavedDestinationDecodingError.h>
 #include <QMSettings/Naming/NamingTokenSaved.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -92,17 +91,6 @@ public:
     bool colorSpaceFieldPresent = true;
 
     using LocalizationLookup = AudioTrackConfig::LocalizationLookup;
-
-    // The 44 coded members in field order; the four optional ones only when present. Fails only for
-    // a loopMinFreeGB that is not finite, which JSON cannot hold.
-    QMExpected<QMJSON, SavedRecordEncodingError> toJSON() const;
-    // Reads the members in field order and stops at the first failure: a required member missing,
-    // a value of the wrong JSON type (even one later discarded), an unknown "filenameRule", a
-    // partial or unsupported audio encoding. A destination stored without any audio encoding gets
-    // the defaults and, when it has no track, one default mono track named by `localize`
-    // ("dest.audio.default_mono"; without a lookup, the key itself).
-    static QMExpected<SavedDestination, SavedDestinationDecodingError>
-    fromJSON(const QMJSON& json, const LocalizationLookup& localize = {});
 
     friend bool operator==(const SavedDestination&, const SavedDestination&) = default;
 

@@ -4,7 +4,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +34,6 @@ public:
     std::string_view displayLabel() const { return value_ == auto_ ? "Auto" : "Manual (Mbps)"; }
 
     enum class DecodeError { notAText, unknownRawValue };
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<VideoBitrateMode, DecodeError> fromJSON(const QMJSON& json);
 
     friend constexpr bool operator==(VideoBitrateMode, VideoBitrateMode) = default;
 

@@ -3,7 +3,7 @@
 // operator types, and the automatic rate derived from an estimated data rate.
 // Constants and pure functions; any thread.
 
-#include <QMSettings/Shared/ClosedRange.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <cstdint>
 #include <optional>
 

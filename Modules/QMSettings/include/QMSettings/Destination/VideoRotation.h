@@ -5,7 +5,6 @@
 // given lookup on the caller's thread).
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,9 +50,6 @@ public:
     std::string displayLabel(const LocalizationLookup& localize) const;
 
     enum class DecodeError { notAnInteger, unknownRawValue };
-    QMJSON toJSON() const { return rawValue(); }
-    // A whole number (a whole-valued double counts) that is one of the four raw values.
-    static QMExpected<VideoRotation, DecodeError> fromJSON(const QMJSON& value);
 
     friend constexpr bool operator==(VideoRotation, VideoRotation) = default;
 

@@ -7,7 +7,6 @@
 // A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,10 +18,6 @@ struct ACESLiveMonitoringConfiguration {
     std::string inputEncoding;
     std::string outputDisplay;
     std::string outputView;
-
-    QMJSON toJSON() const;
-    // A missing member or one that is not a text fails the whole value.
-    static QMExpected<ACESLiveMonitoringConfiguration, DecodeError> fromJSON(const QMJSON& value);
 
     friend bool operator==(const ACESLiveMonitoringConfiguration&,
                            const ACESLiveMonitoringConfiguration&) = default;

@@ -5,7 +5,6 @@
 // convert the stored style. A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <array>
 #include <cstddef>
@@ -37,12 +36,6 @@ public:
 
     constexpr Value value() const { return value_; }
     constexpr std::int32_t rawValue() const { return value_; }
-
-    QMJSON toJSON() const { return rawValue(); }
-    // A value that is not a number is a type mismatch; a number that is not a whole number from 0
-    // to 2 is corrupted data. The error carries the given coding path.
-    static QMExpected<CDLProcessingStyle, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                            std::string_view codingPath = {});
 
     friend constexpr bool operator==(CDLProcessingStyle, CDLProcessingStyle) = default;
 

@@ -7,7 +7,6 @@
 #include <QMBase/QMExpected.h>
 #include <QMSettings/Look/ACESSystemVersion.h>
 #include <QMSettings/Look/ACESTransformReference.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -64,8 +63,6 @@ public:
     std::string_view acesInputTransformAssumptions() const;
 
     enum class DecodeError { notAText, unknownRawValue };
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<CameraInputColorSpace, DecodeError> fromJSON(const QMJSON& json);
 
     friend constexpr bool operator==(CameraInputColorSpace, CameraInputColorSpace) = default;
 

@@ -3,7 +3,7 @@
 // takes the caller's fallback (which is returned as given); any other value is clamped.
 // Pure functions; any thread.
 
-#include <QMSettings/Shared/ClosedRange.h>
+#include <QMSettings/Shared/ScalarRange.h>
 
 struct ColorMixAmountPolicy {
     static constexpr ClosedRange<double> allowedRange{0.0, 1.0};

@@ -13,7 +13,6 @@
 #include <QMFoundationKit/QMDate.h>
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/Look/CDLProcessingStyle.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstdint>
 #include <functional>
@@ -37,15 +36,6 @@ struct LookPreset {
     // The LUT file's bookmark, as opaque bytes.
     std::optional<std::vector<std::uint8_t>> lutBookmark{};
     double lutStrength = 1.0;
-
-    // JSON form: one object keyed by the field names; the date as seconds since 2001, the bookmark
-    // as Base64 text, the style as its integer raw value. Every field but the four optional ones is
-    // always written and required with a value of the right type on reading; an optional one is
-    // written only when present and reads as absent when missing or null. Unknown keys are ignored.
-    // Writing fails when a number is not finite.
-    QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
-    static QMExpected<LookPreset, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                    std::string_view codingPath = {});
 
     friend bool operator==(const LookPreset&, const LookPreset&) = default;
 };

@@ -5,7 +5,6 @@
 // given lookup on the caller's thread).
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,9 +54,6 @@ public:
     constexpr SignalInterpretation automaticFallbackValue() const {
         return value_ == auto_ ? SignalInterpretation(rec709SDR) : *this;
     }
-
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<SignalInterpretation, DecodeError> fromJSON(const QMJSON& value);
 
     friend constexpr bool operator==(SignalInterpretation, SignalInterpretation) = default;
 

@@ -4,7 +4,6 @@
 // "timecodeFormat" (each only when present). NamingToken::toSaved() and NamingToken::from() convert.
 // A plain value: copy it freely; every member may be called from any thread.
 
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <optional>
 #include <string>
 
@@ -13,11 +12,6 @@ struct SavedNamingToken {
     std::optional<std::string> literal;
     std::optional<std::string> counterFormat;
     std::optional<std::string> timecodeFormat;
-
-    QMJSON toJSON() const;
-    // None unless "kind" is a text and each optional member is missing, null or a text; a member of
-    // another JSON type fails the whole token. Other members are ignored.
-    static std::optional<SavedNamingToken> fromJSON(const QMJSON& json);
 
     // Compares the kind and, pairwise, the three optional texts.
     friend bool operator==(const SavedNamingToken&, const SavedNamingToken&) = default;

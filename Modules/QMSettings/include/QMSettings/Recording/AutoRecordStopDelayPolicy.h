@@ -4,7 +4,7 @@
 // a stored delay outside the range is replaced by the default rather than clamped.
 // Pure functions; any thread.
 
-#include <QMSettings/Shared/ClosedRange.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <locale>
 #include <optional>
 #include <string>

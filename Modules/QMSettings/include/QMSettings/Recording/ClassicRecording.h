@@ -5,7 +5,6 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMBase/QMRawValueEnum.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -55,8 +54,6 @@ public:
         {wrapCurrentFileToBeginning, "wrapCurrentFileToBeginning"}};
 
     enum class DecodeError { notAText, unknownRawValue };
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<ClassicDurationBoundaryAction, DecodeError> fromJSON(const QMJSON& json);
 };
 static_assert(ClassicDurationBoundaryAction::hasDistinctRows());
 

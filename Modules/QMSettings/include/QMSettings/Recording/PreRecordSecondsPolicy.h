@@ -3,7 +3,7 @@
 // pre-record. Stored documents with any other value fail validation; edits are clamped.
 // Pure functions; any thread.
 
-#include <QMSettings/Shared/ClosedRange.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <cstdint>
 
 struct PreRecordSecondsPolicy {

@@ -5,7 +5,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +42,6 @@ public:
     std::optional<std::int64_t> targetHeight() const;
 
     enum class DecodeError { notAText, unknownRawValue };
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<RecordResolution, DecodeError> fromJSON(const QMJSON& json);
 
     friend constexpr bool operator==(RecordResolution, RecordResolution) = default;
 

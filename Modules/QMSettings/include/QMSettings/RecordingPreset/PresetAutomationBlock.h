@@ -7,7 +7,6 @@
 #include <QMSettings/Recording/HUDRecDisplayStyle.h>
 #include <QMSettings/Recording/HUDRecROIMode.h>
 #include <QMSettings/RecordingPreset/PresetError.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <QMSettings/Source/Source.h>
 #include <cstdint>
@@ -76,10 +75,6 @@ struct RecordingConfigurationPresetAutomation {
 
     // Lands the block on a copy of the live source; a refusal leaves the caller's source untouched.
     QMExpected<Application, RecordingConfigurationPresetError> apply(const Source& source) const;
-
-    QMJSON toJSON() const;
-    static QMExpected<RecordingConfigurationPresetAutomation, SavedRecordDecodingError>
-    fromJSON(const QMJSON& value, const std::string& codingPath = "");
 
     friend bool operator==(const RecordingConfigurationPresetAutomation&,
                            const RecordingConfigurationPresetAutomation&) = default;

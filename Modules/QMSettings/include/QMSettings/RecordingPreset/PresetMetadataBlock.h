@@ -5,7 +5,6 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/RecordingPreset/PresetError.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/ShotReport/LensApertureKind.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <QMSettings/Take/ClipMetadata.h>
@@ -14,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct RecordingConfigurationPresetMetadata {
@@ -39,10 +39,6 @@ struct RecordingConfigurationPresetMetadata {
 
     // Writes the block onto live clip metadata; what capture does not take stays as it is.
     void apply(ClipMetadata& metadata) const;
-
-    QMJSON toJSON() const;
-    static QMExpected<RecordingConfigurationPresetMetadata, SavedRecordDecodingError>
-    fromJSON(const QMJSON& value, const std::string& codingPath = "");
 
     friend bool operator==(const RecordingConfigurationPresetMetadata&,
                            const RecordingConfigurationPresetMetadata&) = default;

@@ -11,7 +11,6 @@
 #include <QMSettings/Destination/VideoBitratePolicy.h>
 #include <QMSettings/Recording/ClassicRecording.h>
 #include <QMSettings/RecordingPreset/PresetError.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <cstddef>
 #include <cstdint>
@@ -31,10 +30,6 @@ struct RecordingConfigurationPresetAudioTrack {
         std::int64_t inputChannel = 0;
         double gain = 1.0;
 
-        QMJSON toJSON() const;
-        static QMExpected<Route, SavedRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                    const std::string& codingPath = "");
-
         friend bool operator==(const Route&, const Route&) = default;
     };
 
@@ -52,10 +47,6 @@ struct RecordingConfigurationPresetAudioTrack {
 
     // The live track for a destination; the identifier is chosen by the destination settings.
     AudioTrackConfig asAudioTrackConfig(const QMUUID& identifier) const;
-
-    QMJSON toJSON() const;
-    static QMExpected<RecordingConfigurationPresetAudioTrack, SavedRecordDecodingError>
-    fromJSON(const QMJSON& value, const std::string& codingPath = "");
 
     friend bool operator==(const RecordingConfigurationPresetAudioTrack&,
                            const RecordingConfigurationPresetAudioTrack&) = default;
@@ -134,14 +125,6 @@ struct RecordingConfigurationPresetDestinationSettings {
     // Whether applying would change anything capture can see; true when applying would be refused.
     bool changesRecordingSettings(const Destination& live) const;
 
-    // Writes all audio encoding keys, also when they were absent on reading.
-    QMJSON toJSON() const;
-    // The default mono track of an older file without audio settings is named through `localize`
-    // (the key "dest.audio.default_mono" itself when none is given).
-    static QMExpected<RecordingConfigurationPresetDestinationSettings, RecordingConfigurationPresetFailure>
-    fromJSON(const QMJSON& value, const std::string& codingPath = "",
-             const AudioTrackConfig::LocalizationLookup& localize = {});
-
     friend bool operator==(const RecordingConfigurationPresetDestinationSettings&,
                            const RecordingConfigurationPresetDestinationSettings&) = default;
 };
@@ -165,11 +148,6 @@ struct RecordingConfigurationPresetDestination {
 
     // The display name first, then the settings.
     QMExpected<void, RecordingConfigurationPresetError> validate() const;
-
-    QMJSON toJSON() const;
-    static QMExpected<RecordingConfigurationPresetDestination, RecordingConfigurationPresetFailure>
-    fromJSON(const QMJSON& value, const std::string& codingPath = "",
-             const AudioTrackConfig::LocalizationLookup& localize = {});
 
     friend bool operator==(const RecordingConfigurationPresetDestination&,
                            const RecordingConfigurationPresetDestination&) = default;

@@ -10,7 +10,7 @@
 #include <QMSettings/RecordingPreset/PresetError.h>
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetDestination.h>
 #include <QMSettings/RecordingPreset/RecordingConfigurationPresetSource.h>
-#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSONCoding.h>
 #include <QMSettings/Source/Source.h>
 #include <cstddef>
 #include <cstdint>
@@ -89,15 +89,6 @@ public:
     copyRebindingDestinations(const std::map<QMUUID, Destination>& rebinding, const QMUUID& id,
                               std::string_view name, QMDate createdAt) const;
 
-    // The six members as they are; the schema version is always 3.
-    QMJSON toJSON() const;
-    // Reads schema 1 to 3. A missing key, a value of the wrong type or a malformed date fails with
-    // the JSON layer's error; the preset rules fail with a preset error. The name is not trimmed and
-    // the date not cut here. `localize` names the default mono track of schema 1 destinations
-    // without audio settings.
-    static QMExpected<RecordingConfigurationPresetDocument, RecordingConfigurationPresetFailure>
-    fromJSON(const QMJSON& value, const AudioTrackConfig::LocalizationLookup& localize = {});
-
     // Finite and within the supported range.
     static bool isSupportedCreationDate(QMDate date);
     // "YYYY-MM-DDTHH:MM:SSZ" of the date's whole second below; none for an unsupported date.
@@ -115,6 +106,8 @@ public:
 
     friend bool operator==(const RecordingConfigurationPresetDocument&,
                            const RecordingConfigurationPresetDocument&) = default;
+
+    friend struct SettingsJSONCoding<RecordingConfigurationPresetDocument>;
 
 private:
     RecordingConfigurationPresetDocument() = default;

@@ -9,7 +9,6 @@
 #include <QMSettings/RecordingPreset/PresetAutomationBlock.h>
 #include <QMSettings/RecordingPreset/PresetError.h>
 #include <QMSettings/RecordingPreset/PresetMetadataBlock.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <QMSettings/Source/Source.h>
 #include <cstddef>
@@ -89,10 +88,6 @@ struct RecordingConfigurationPresetSourceIdentity {
 
     QMExpected<void, RecordingConfigurationPresetError> validate() const;
 
-    QMJSON toJSON() const;
-    static QMExpected<RecordingConfigurationPresetSourceIdentity, SavedRecordDecodingError>
-    fromJSON(const QMJSON& value, const std::string& codingPath = "");
-
     friend bool operator==(const RecordingConfigurationPresetSourceIdentity&,
                            const RecordingConfigurationPresetSourceIdentity&) = default;
 
@@ -149,10 +144,6 @@ struct RecordingConfigurationPresetSourceSettings {
     // capture sees them; 3 when applying would be refused. Never fails.
     int changedSettingGroups(const Source& live) const;
 
-    QMJSON toJSON() const;
-    static QMExpected<RecordingConfigurationPresetSourceSettings, SavedRecordDecodingError>
-    fromJSON(const QMJSON& value, const std::string& codingPath = "");
-
     friend bool operator==(const RecordingConfigurationPresetSourceSettings&,
                            const RecordingConfigurationPresetSourceSettings&) = default;
 };
@@ -172,10 +163,6 @@ struct RecordingConfigurationPresetSource {
 
     // The identity first, then the settings; the first failure is returned.
     QMExpected<void, RecordingConfigurationPresetError> validate() const;
-
-    QMJSON toJSON() const;
-    static QMExpected<RecordingConfigurationPresetSource, SavedRecordDecodingError>
-    fromJSON(const QMJSON& value, const std::string& codingPath = "");
 
     friend bool operator==(const RecordingConfigurationPresetSource&,
                            const RecordingConfigurationPresetSource&) = default;

@@ -23,7 +23,6 @@
 #include <QMSettings/SceneList/ScriptImportDiagnostics.h>
 #include <QMSettings/SceneList/ScriptImportFormat.h>
 #include <QMSettings/SceneList/ScriptScene.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,8 +87,9 @@ struct ScreenplaySceneList {
     std::optional<QMUUID> selectedSceneID{};
     ScriptImportFormat sourceFormat = ScriptImportFormat::finalDraft;
     ScriptImportDiagnostics diagnostics{};
-    // Stored members this value does not model, exactly as read (always a JSON object).
-    QMJSON otherMembers = QMJSON::object();
+    // Stored members this value does not model, exactly as read: the compact JSON text of an object
+    // (members sorted by name). Text that is not an object is written as no members.
+    std::string otherMembers = "{}";
 
     ScreenplaySceneList() = default;
     ScreenplaySceneList(std::vector<ScriptScene> scenes_, std::vector<std::string> characters_,
@@ -119,9 +119,6 @@ struct ScreenplaySceneList {
     // Whether the scene is the one a slate scene text names: its number equals the text, or it has
     // no number and the text is empty (both trimmed).
     static bool scene(const ScriptScene& candidate, std::string_view matches);
-
-    QMJSON toJSON() const;
-    static QMExpected<ScreenplaySceneList, ScreenplaySceneListDecodingError> fromJSON(const QMJSON& json);
 
     friend bool operator==(const ScreenplaySceneList&, const ScreenplaySceneList&) = default;
 

@@ -10,7 +10,6 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/SceneList/ScriptImportLocalization.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,8 +38,6 @@ struct ScriptImportDiagnostics {
         std::string key;
         friend bool operator==(const DecodeError&, const DecodeError&) = default;
     };
-    QMJSON toJSON() const;
-    static QMExpected<ScriptImportDiagnostics, DecodeError> fromJSON(const QMJSON& json);
 
     friend bool operator==(const ScriptImportDiagnostics&, const ScriptImportDiagnostics&) = default;
 };

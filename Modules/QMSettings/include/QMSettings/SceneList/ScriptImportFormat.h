@@ -4,7 +4,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,8 +45,6 @@ public:
 
     // JSON form: the raw value text. Anything else is refused.
     enum class DecodeError { notAText, unknownRawValue };
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<ScriptImportFormat, DecodeError> fromJSON(const QMJSON& json);
 
     friend constexpr bool operator==(ScriptImportFormat, ScriptImportFormat) = default;
 

@@ -7,7 +7,6 @@
 // A plain value: copy it freely; any thread.
 
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -24,8 +23,9 @@ struct ScriptScene {
     std::optional<std::string> page{};
     // The speaking characters, upper case, in order of first appearance.
     std::vector<std::string> characters{};
-    // Stored members this value does not model, exactly as read (always a JSON object).
-    QMJSON otherMembers = QMJSON::object();
+    // Stored members this value does not model, exactly as read: the compact JSON text of an object
+    // (members sorted by name). Text that is not an object is written as no members.
+    std::string otherMembers = "{}";
 
     friend bool operator==(const ScriptScene&, const ScriptScene&) = default;
 };

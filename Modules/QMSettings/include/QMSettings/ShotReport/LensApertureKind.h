@@ -6,7 +6,6 @@
 // the clip metadata and shot records that carry it.
 // A plain value: copy it freely; every member may be called from any thread.
 
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -31,10 +30,6 @@ public:
 
     constexpr Value value() const { return value_; }
     std::string_view rawValue() const;
-
-    QMJSON toJSON() const;
-    // Never fails: anything but one of the raw values reads as unknown.
-    static LensApertureKind fromJSON(const QMJSON& value);
 
     friend constexpr bool operator==(LensApertureKind, LensApertureKind) = default;
 

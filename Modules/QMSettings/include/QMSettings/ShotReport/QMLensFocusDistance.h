@@ -4,7 +4,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <array>
 #include <cstdint>
@@ -53,12 +52,6 @@ public:
     // "∞" for infiniteRaw; "1.23 m" (nearest centimetre) in meters; 5'1.5" (nearest tenth of an
     // inch, the tenth left out when it is 0) in inches.
     std::string reportText() const;
-
-    // JSON form: {"unit": raw value of the unit, "raw": number}; both required, and a unit text other
-    // than the two raw values fails the read.
-    QMJSON toJSON() const;
-    static QMExpected<QMLensFocusDistance, ClipRecordDecodingError>
-    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     Unit unit;
     std::int64_t raw;

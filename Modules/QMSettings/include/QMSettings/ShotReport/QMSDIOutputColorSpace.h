@@ -4,7 +4,6 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <array>
 #include <cstdint>
@@ -38,11 +37,6 @@ public:
     std::uint32_t arriCode() const;
     // "Rec.709", "LogC Wide Gamut", "Rec.2020".
     std::string_view reportText() const;
-
-    // JSON form: the raw value as a string; any other value fails the read.
-    QMJSON toJSON() const;
-    static QMExpected<QMSDIOutputColorSpace, ClipRecordDecodingError>
-    fromJSON(const QMJSON& value, std::string_view codingPath = {});
 
     friend constexpr bool operator==(QMSDIOutputColorSpace, QMSDIOutputColorSpace) = default;
 

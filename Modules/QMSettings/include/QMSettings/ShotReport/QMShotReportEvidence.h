@@ -7,7 +7,6 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMDate.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstdint>
 #include <functional>
@@ -39,14 +38,6 @@ struct QMShotReportEvidence {
     // The input's clip metadata epoch when the value was taken.
     std::optional<std::uint64_t> epoch;
 
-    // JSON form: {"text", "source", "observedAt", "confidence", "timecode", "epoch"}; absent values
-    // write no key. Reading requires "text" and "source"; a missing key or null reads as absent, a
-    // present value of the wrong type fails; unknown keys are ignored. Writing fails for a confidence
-    // or date that is not finite.
-    QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
-    static QMExpected<QMShotReportEvidence, ClipRecordDecodingError>
-    fromJSON(const QMJSON& value, std::string_view codingPath = {});
-
     friend bool operator==(const QMShotReportEvidence&, const QMShotReportEvidence&) = default;
 };
 
@@ -54,11 +45,6 @@ struct QMShotReportEvidence {
 using QMShotReportEvidenceMap = std::map<std::string, QMShotReportEvidence>;
 
 namespace qm_shot_report_evidence_map {
-// JSON form: an object whose member names are the keys and whose members are evidence objects.
-QMExpected<QMJSON, ClipRecordEncodingError> toJSON(const QMShotReportEvidenceMap& map,
-                                                   std::string_view codingPath = {});
-QMExpected<QMShotReportEvidenceMap, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                      std::string_view codingPath = {});
 // Over every entry in key order.
 std::size_t hashValue(const QMShotReportEvidenceMap& map) noexcept;
 } // namespace qm_shot_report_evidence_map

@@ -12,7 +12,6 @@
 // A plain value; visible() and the JSON form may be used on any thread. load() and save() reach
 // the user-defaults store, which may be used from any thread.
 
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/ShotReport/QMShotReportColumn.h>
 #include <memory>
 #include <optional>
@@ -43,11 +42,6 @@ struct QMShotReportPreferences {
     // Stores this value in the process's user defaults, replacing what was there.
     void save() const;
     void save(QMUserDefaults& defaults) const;
-
-    // The JSON object of the stored form ("hidden" written in table order).
-    QMJSON toJSON() const;
-    // None when the object does not read (see above).
-    static std::optional<QMShotReportPreferences> fromJSON(const QMJSON& json);
 
     // Equal when the orders are equal as lists and the hidden columns as sets.
     friend bool operator==(const QMShotReportPreferences&, const QMShotReportPreferences&) = default;

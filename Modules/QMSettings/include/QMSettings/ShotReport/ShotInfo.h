@@ -13,7 +13,6 @@
 #include <QMBase/QMExpected.h>
 #include <QMSettings/Delivery/NLEFinalFileTimecode.h>
 #include <QMSettings/Look/CDLProcessingStyle.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/ShotReport/LensAperture.h>
 #include <QMSettings/ShotReport/LensApertureKind.h>
 #include <QMSettings/ShotReport/QMLensFocusDistance.h>
@@ -80,16 +79,6 @@ struct ShotInfo {
     // lensFStop with its kind (unknown when none is stored); none when lensFStop is absent, not finite
     // or not greater than 0.
     std::optional<LensAperture> lensAperture() const;
-
-    // JSON form: one object keyed by the field names. clipName, cameraMake, cameraModel, timecode,
-    // the CDL values (cdlEnabled to cdlAmount), lutName, inputColorSpace and outputColorSpace are
-    // always written and required on reading; the others are written only when present, and a
-    // missing key or null reads as absent. A missing or malformed required value or a malformed
-    // optional one fails the read, except lensApertureKind, which reads any unknown value as unknown.
-    // Unknown keys are ignored. Writing fails when a number is not finite.
-    QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
-    static QMExpected<ShotInfo, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                  std::string_view codingPath = {});
 
     // Every field as visit(name, member) or, where the member has its own JSON coding,
     // visit(name, member, coding): the order of hashing and of reading. Defined beside the coding,

@@ -6,7 +6,6 @@
 // A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <cstdint>
 #include <string>
@@ -33,11 +32,6 @@ struct SavedSlate {
                std::string cameraMake, std::string cameraModel, bool autoIncrementTake,
                bool applyCutChangesToCurrentRecording, bool applyDetectedClipNameToCurrentRecordingFilename,
                std::string mode, std::string episode, std::int64_t testClipCounter);
-
-    // All 13 members.
-    QMJSON toJSON() const;
-    // Every member is optional (missing or null gives the default); a member of the wrong form fails.
-    static QMExpected<SavedSlate, SavedRecordDecodingError> fromJSON(const QMJSON& json);
 
     friend bool operator==(const SavedSlate&, const SavedSlate&) = default;
 };

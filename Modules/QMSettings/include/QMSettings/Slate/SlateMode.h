@@ -5,7 +5,6 @@
 // given lookup on the caller's thread).
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +49,6 @@ public:
 
     // JSON form: the raw value text. Anything else is refused, and is the reader's error.
     enum class DecodeError { notAText, unknownRawValue };
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<SlateMode, DecodeError> fromJSON(const QMJSON& json);
 
     friend constexpr bool operator==(SlateMode, SlateMode) = default;
 

@@ -16,7 +16,6 @@
 #include <QMSettings/Capture/UVCCaptureFormatSelection.h>
 #include <QMSettings/Look/ACESLiveMonitoringConfiguration.h>
 #include <QMSettings/Look/CDLProcessingStyle.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <QMSettings/Take/SavedClipMetadata.h>
 #include <cstdint>
@@ -199,13 +198,6 @@ struct SavedSource {
     // Stores the raw values of the live source's two follow policies; both fields hold a value
     // afterwards.
     void recordRecordFlagFollowPolicies(const Source& source);
-
-    // Writes every non-optional field and the optional ones that hold a value; fails only for a
-    // double that is not finite, naming its member.
-    QMExpected<QMJSON, SavedRecordEncodingError> toJSON() const;
-    // Fails with the error of the first bad member (key not found, value not found, type mismatch or
-    // corrupted data) and its coding path; never a partial record.
-    static QMExpected<SavedSource, SavedRecordDecodingError> fromJSON(const QMJSON& json);
 
     friend bool operator==(const SavedSource&, const SavedSource&) = default;
 };

@@ -57,9 +57,7 @@
 #include <QMSettings/Source/TimecodeSource.h>
 #include <QMSettings/Take/ChapterMarker.h>
 #include <QMSettings/Take/ClipMetadata.h>
-#include <QMSettings/Viewer/OverlayGridMode.h>
-#include <QMSettings/Viewer/OverlayLetterboxRatio.h>
-#include <QMSettings/Viewer/OverlayRotation.h>
+#include <QMSettings/Viewer/OverlayFraming.h>
 #include <QMSettings/Viewer/QMObjectCutoutSettings.h>
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // Pure functions; any thread.
 
 #include <QMSettings/Recording/HUDRecROIRect.h>
-#include <QMSettings/Shared/ClosedRange.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <optional>
 
 struct SourceVisualScalarPolicy {

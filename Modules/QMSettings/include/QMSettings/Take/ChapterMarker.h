@@ -7,7 +7,6 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstdint>
 #include <functional>
@@ -34,12 +33,6 @@ struct ChapterMarker {
     // The offset as "HH:MM:SS": whole hours (not wrapped at 24, more digits when needed), then minutes
     // and seconds; the fraction is dropped, a non-finite or non-positive offset shows as 00:00:00.
     std::string timecodeString() const;
-
-    // JSON form: {"id", "offsetSeconds", "label", "note"}, all four always written and all four
-    // required on reading; unknown keys are ignored. Writing fails for a non-finite offset.
-    QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
-    static QMExpected<ChapterMarker, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                       std::string_view codingPath = {});
 
     friend bool operator==(const ChapterMarker&, const ChapterMarker&) = default;
 };

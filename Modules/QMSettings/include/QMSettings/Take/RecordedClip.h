@@ -13,7 +13,7 @@
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMDate.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSONCoding.h>
 #include <QMSettings/ShotReport/ShotInfo.h>
 #include <QMSettings/Take/ChapterMarker.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
@@ -70,6 +70,8 @@ public:
     QMDate startedAt() const { return startedAt_; }
     QMDate endedAt() const { return endedAt_; }
 
+    friend struct SettingsJSONCoding<RecordedClip>;
+
 private:
     QMUUID id_;
     std::int64_t sourceID_ = 0;
@@ -113,20 +115,6 @@ public:
     std::optional<QMUUID> logicalTakeID;
     // Identity of the media file, distinct from the record's id.
     std::optional<QMUUID> mediaID;
-
-    // JSON form: one object keyed by the field names. Fields 1 to 19 (id to isTestClip) are always
-    // written and required on reading; the others are written only when present, and a missing key or
-    // null reads as absent. UUIDs are upper-case text (read in either case), dates seconds since
-    // 2001. A missing or malformed required value, a malformed optional one, or a chapter marker or
-    // shot info that fails to read fails the whole record; unknown keys are ignored. Reading keeps
-    // durationSeconds as stored. Writing fails when a number is not finite.
-    QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
-    static QMExpected<RecordedClip, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                      std::string_view codingPath = {});
-
-    // A list of records as a JSON array of record objects; one record that fails fails the list.
-    static QMExpected<QMJSON, ClipRecordEncodingError> toJSONArray(const std::vector<RecordedClip>& clips);
-    static QMExpected<std::vector<RecordedClip>, ClipRecordDecodingError> fromJSONArray(const QMJSON& value);
 
     friend bool operator==(const RecordedClip&, const RecordedClip&) = default;
 

@@ -10,7 +10,6 @@
 // A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/ShotReport/LensApertureKind.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <QMSettings/Take/ClipMetadataFields.h>
@@ -78,14 +77,6 @@ struct SavedClipMetadata {
     // Clears userEditedClipName and the eight value guards; the reel, scene, take and camera label
     // guards stay.
     void clearLegacyOrphanedValueGuards();
-
-    // Writes the 16 texts and flags up to clipName, the optional numbers that hold a value, the 12
-    // guards and the filename reel texts that hold a value; fails only for a number that is not
-    // finite.
-    QMExpected<QMJSON, SavedRecordEncodingError> toJSON() const;
-    // Every member optional; a wrong form fails. `pathPrefix` prefixes the coding path of a failure.
-    static QMExpected<SavedClipMetadata, SavedRecordDecodingError>
-    fromJSON(const QMJSON& json, const std::string& pathPrefix = "");
 
     friend bool operator==(const SavedClipMetadata&, const SavedClipMetadata&) = default;
 };

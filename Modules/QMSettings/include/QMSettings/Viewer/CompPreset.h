@@ -10,7 +10,6 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstdint>
 #include <functional>
@@ -55,14 +54,6 @@ struct CompPreset {
     double maskRotation = 0.0;
     double maskFeather = 0.05;
     bool maskInvert = false;
-
-    // JSON form: one object keyed by the field names. Every field but the four optional ones is
-    // always written and required with a value of the right type on reading; an optional one is
-    // written only when present and reads as absent when missing or null. Unknown keys are ignored.
-    // Writing fails when a number is not finite.
-    QMExpected<QMJSON, ClipRecordEncodingError> toJSON(std::string_view codingPath = {}) const;
-    static QMExpected<CompPreset, ClipRecordDecodingError> fromJSON(const QMJSON& value,
-                                                                    std::string_view codingPath = {});
 
     // Every field in declaration order as visit(name, member): the order of hashing and of reading.
     // Defined beside the coding, for this record's own use.

@@ -5,7 +5,7 @@
 // by 0.000001 at both ends so that values that went through single-precision storage still pass.
 // Pure functions; any thread.
 
-#include <QMSettings/Shared/ClosedRange.h>
+#include <QMSettings/Shared/ScalarRange.h>
 #include <cstdint>
 
 struct MonitorAssistScalarPolicy {

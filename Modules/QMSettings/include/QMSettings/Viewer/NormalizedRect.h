@@ -6,7 +6,6 @@
 // read). A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
 #include <cstddef>
 #include <functional>
 
@@ -25,9 +24,6 @@ struct NormalizedRect {
     // number), then the origin moved so the rectangle ends inside the picture and starts at 0 or
     // later (an origin that is not a number is placed at the far edge).
     NormalizedRect sanitized() const;
-
-    QMJSON toJSON() const;
-    static QMExpected<NormalizedRect, DecodeError> fromJSON(const QMJSON& value);
 
     friend constexpr bool operator==(const NormalizedRect&, const NormalizedRect&) = default;
 };

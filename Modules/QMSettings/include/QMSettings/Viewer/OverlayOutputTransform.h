@@ -2,7 +2,7 @@
 // The overlay geometry a source asks program output to apply: quarter-turn rotation, flips and
 // scale. A plain value: copy it freely; every member may be called from any thread.
 
-#include <QMSettings/Viewer/OverlayRotation.h>
+#include <QMSettings/Viewer/OverlayFraming.h>
 
 struct Source;
 

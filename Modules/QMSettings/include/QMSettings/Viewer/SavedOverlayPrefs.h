@@ -6,7 +6,7 @@
 // A plain value: copy it freely; any thread.
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
+#include <QMSettings/Shared/SettingsJSONCoding.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <QMSettings/Viewer/ViewerOverlayPrefs.h>
 #include <cstdint>
@@ -29,13 +29,9 @@ public:
     // Numbers outside 0...2 become always; the live record-flag indicator is switched on.
     void apply(ViewerOverlayPrefs& prefs) const;
 
-    // All five members.
-    QMJSON toJSON() const;
-    // Every member optional with its default; a member of the wrong form fails. A decoded
-    // "showRecordFlag" of false is kept as read.
-    static QMExpected<SavedOverlayPrefs, SavedRecordDecodingError> fromJSON(const QMJSON& json);
-
     friend bool operator==(const SavedOverlayPrefs&, const SavedOverlayPrefs&) = default;
+
+    friend struct SettingsJSONCoding<SavedOverlayPrefs>;
 
 private:
     bool showRecordFlag_ = true;

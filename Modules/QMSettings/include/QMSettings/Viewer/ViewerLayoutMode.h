@@ -6,7 +6,7 @@
 // A plain value: copy it freely; every member may be called from any thread (displayLabel runs the
 // given lookup on the caller's thread).
 
-#include <QMSettings/Viewer/SpotEdge.h>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,28 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct SpotEdgeCases {
+    // Declaration order is the order of allCases().
+    enum Value : std::int32_t {
+        bigLeft,
+        bigRight,
+        bigTop,
+        bigBottom,
+    };
+};
+
+// Where the primary tile of a spotlight layout sits; the strip of the other tiles takes the
+// opposite side. Raw values are single letters, written inside the layout's raw value.
+class SpotEdge : public QMRawValueEnum<SpotEdge, SpotEdgeCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {
+        {bigLeft, "L"}, {bigRight, "R"}, {bigTop, "T"}, {bigBottom, "B"}};
+
+    std::string_view id() const { return rawValue(); }
+};
+static_assert(SpotEdge::hasDistinctRows());
 
 class ViewerLayoutMode {
 public:

@@ -5,8 +5,7 @@
 // given lookup on the caller's thread).
 
 #include <QMBase/QMExpected.h>
-#include <QMSettings/Shared/SettingsJSON.h>
-#include <QMSettings/Viewer/OverlayRotation.h>
+#include <QMSettings/Viewer/OverlayFraming.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -56,9 +55,6 @@ public:
         }
         return OverlayRotation::r0;
     }
-
-    QMJSON toJSON() const { return std::string(rawValue()); }
-    static QMExpected<ViewerVerticalMode, DecodeError> fromJSON(const QMJSON& value);
 
     friend constexpr bool operator==(ViewerVerticalMode, ViewerVerticalMode) = default;
 

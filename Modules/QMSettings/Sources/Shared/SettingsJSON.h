@@ -12,14 +12,34 @@
 #include <QMFoundation/QMBoundedJSON.h>
 #include <QMFoundationKit/QMDate.h>
 #include <QMFoundationKit/QMUUID.h>
+#include <QMSettings/Shared/SettingsJSONCoding.h>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using QMJSON = nlohmann::json;
+
+// The JSON coding of one stored type, specialised in its feature's private header
+// (Sources/<Feature>/<Feature>JSON.h) with static encode(const T&, ...) and decode(const QMJSON&, ...),
+// so that the public headers, and every module that includes them, stay free of the JSON library.
+template <class T> struct SettingsJSONCoding {};
+
+// toJSON(value, ...) and fromJSON<T>(json, ...) call the type's coding.
+template <class T, class... Arguments>
+auto toJSON(const T& value, Arguments&&... arguments)
+    -> decltype(SettingsJSONCoding<T>::encode(value, std::forward<Arguments>(arguments)...)) {
+    return SettingsJSONCoding<T>::encode(value, std::forward<Arguments>(arguments)...);
+}
+
+template <class T, class... Arguments>
+auto fromJSON(const QMJSON& json, Arguments&&... arguments)
+    -> decltype(SettingsJSONCoding<T>::decode(json, std::forward<Arguments>(arguments)...)) {
+    return SettingsJSONCoding<T>::decode(json, std::forward<Arguments>(arguments)...);
+}
 
 namespace qm_settings_json {
 
