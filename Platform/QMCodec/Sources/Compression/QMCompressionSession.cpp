@@ -1,0 +1,633 @@
+#include "Conversion/QMV210Unpack.h"
+
+#include <QMCodec/Compression/QMCompressionSession.h>
+#include <QMCodec/QMCodecEncoderRegistry.h>
+#include <QMMedia/QMImageBufferKeys.h>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/error.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+struct CodecDeleter {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct ScalerDeleter {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+using CodecContext = std::unique_ptr<AVCodecContext, CodecDeleter>;
+using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
+using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+using Scaler = std::unique_ptr<SwsContext, ScalerDeleter>;
+
+using Kind = QMCompressionError::Kind;
+
+QMCompressionError failure(Kind kind, std::string message, int status = 0, QMMediaTime pts = {}) {
+    if (status != 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(status, text, sizeof text);
+        message += std::string(" (") + text + ")";
+    }
+    return QMCompressionError{kind, std::move(message), status, pts};
+}
+
+bool isProRes(QMCompressionCodec codec) {
+    return codec == QMCompressionCodec::proRes422Proxy || codec == QMCompressionCodec::proRes422LT ||
+           codec == QMCompressionCodec::proRes422 || codec == QMCompressionCodec::proRes422HQ ||
+           codec == QMCompressionCodec::proRes4444;
+}
+
+AVCodecID codecID(QMCompressionCodec codec) {
+    switch (codec) {
+    case QMCompressionCodec::h264:
+        return AV_CODEC_ID_H264;
+    case QMCompressionCodec::hevc:
+        return AV_CODEC_ID_HEVC;
+    case QMCompressionCodec::dnxhr:
+        return AV_CODEC_ID_DNXHD;
+    default:
+        return AV_CODEC_ID_PRORES;
+    }
+}
+
+// The planar format each encoder is fed.
+AVPixelFormat encoderPixelFormat(const QMCompressionSettings& settings) {
+    switch (settings.codec) {
+    case QMCompressionCodec::proRes4444:
+        return AV_PIX_FMT_YUV444P10LE;
+    case QMCompressionCodec::h264:
+    case QMCompressionCodec::hevc:
+        return AV_PIX_FMT_YUV420P;
+    case QMCompressionCodec::dnxhr:
+        switch (settings.dnxhrProfile) {
+        case QMDNxHRProfile::hqx:
+            return AV_PIX_FMT_YUV422P10LE;
+        case QMDNxHRProfile::dnx444:
+            return AV_PIX_FMT_YUV444P10LE;
+        default:
+            return AV_PIX_FMT_YUV422P;
+        }
+    default:
+        return AV_PIX_FMT_YUV422P10LE;
+    }
+}
+
+std::string formatName(const QMCompressionSettings& settings) {
+    switch (settings.codec) {
+    case QMCompressionCodec::proRes422Proxy:
+        return "ProRes 422 Proxy";
+    case QMCompressionCodec::proRes422LT:
+        return "ProRes 422 LT";
+    case QMCompressionCodec::proRes422:
+        return "ProRes 422";
+    case QMCompressionCodec::proRes422HQ:
+        return "ProRes 422 HQ";
+    case QMCompressionCodec::proRes4444:
+        return "ProRes 4444";
+    case QMCompressionCodec::h264:
+        return "H.264";
+    case QMCompressionCodec::hevc:
+        return "HEVC";
+    case QMCompressionCodec::dnxhr:
+        return "DNxHR";
+    }
+    return {};
+}
+
+// The pixel format the scaler reads for a picture format; none for 'v210' (unpacked here) and
+// formats the session does not take.
+std::optional<AVPixelFormat> scalerInputFormat(std::uint32_t pixelFormat) {
+    switch (pixelFormat) {
+    case kQMPixelFormat2vuy:
+        return AV_PIX_FMT_UYVY422;
+    case kQMPixelFormatBGRA:
+        return AV_PIX_FMT_BGRA;
+    case kQMPixelFormat420v:
+    case kQMPixelFormat420f:
+        return AV_PIX_FMT_NV12;
+    case kQMPixelFormatX420:
+        return AV_PIX_FMT_P010LE;
+    case kQMPixelFormatX422:
+        return AV_PIX_FMT_P210LE;
+    default:
+        return std::nullopt;
+    }
+}
+
+AVColorPrimaries primariesFor(std::string_view tag) {
+    if (tag == kQMImageBufferColorPrimaries_ITU_R_709_2) {
+        return AVCOL_PRI_BT709;
+    }
+    if (tag == kQMImageBufferColorPrimaries_ITU_R_2020) {
+        return AVCOL_PRI_BT2020;
+    }
+    if (tag == kQMImageBufferColorPrimaries_SMPTE_C) {
+        return AVCOL_PRI_SMPTE170M;
+    }
+    if (tag == kQMImageBufferColorPrimaries_EBU_3213) {
+        return AVCOL_PRI_BT470BG;
+    }
+    if (tag == kQMImageBufferColorPrimaries_P3_D65) {
+        return AVCOL_PRI_SMPTE432;
+    }
+    if (tag == kQMImageBufferColorPrimaries_DCI_P3) {
+        return AVCOL_PRI_SMPTE431;
+    }
+    return AVCOL_PRI_UNSPECIFIED;
+}
+
+AVColorTransferCharacteristic transferFor(std::string_view tag) {
+    if (tag == kQMImageBufferTransferFunction_ITU_R_709_2) {
+        return AVCOL_TRC_BT709;
+    }
+    if (tag == kQMImageBufferTransferFunction_ITU_R_2020) {
+        return AVCOL_TRC_BT2020_10;
+    }
+    if (tag == kQMImageBufferTransferFunction_sRGB) {
+        return AVCOL_TRC_IEC61966_2_1;
+    }
+    if (tag == kQMImageBufferTransferFunction_SMPTE_ST_2084_PQ) {
+        return AVCOL_TRC_SMPTE2084;
+    }
+    if (tag == kQMImageBufferTransferFunction_ITU_R_2100_HLG) {
+        return AVCOL_TRC_ARIB_STD_B67;
+    }
+    if (tag == kQMImageBufferTransferFunction_Linear) {
+        return AVCOL_TRC_LINEAR;
+    }
+    return AVCOL_TRC_UNSPECIFIED;
+}
+
+AVColorSpace matrixFor(std::string_view tag) {
+    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_709_2) {
+        return AVCOL_SPC_BT709;
+    }
+    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_601_4) {
+        return AVCOL_SPC_SMPTE170M;
+    }
+    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_2020) {
+        return AVCOL_SPC_BT2020_NCL;
+    }
+    return AVCOL_SPC_UNSPECIFIED;
+}
+
+// The scaler's Y'CbCr coefficients for a matrix; Rec. 709 when the tag says nothing, as the
+// system's untagged frames are Rec. 709.
+int scalerColorspace(AVColorSpace matrix) {
+    switch (matrix) {
+    case AVCOL_SPC_SMPTE170M:
+        return SWS_CS_ITU601;
+    case AVCOL_SPC_BT2020_NCL:
+        return SWS_CS_BT2020;
+    default:
+        return SWS_CS_ITU709;
+    }
+}
+
+bool encoderBelongsToFamily(const AVCodec* encoder, QMCompressionCodec codec) {
+    return encoder->type == AVMEDIA_TYPE_VIDEO && encoder->id == codecID(codec);
+}
+
+struct Job {
+    QMPixelBufferRef picture;
+    QMMediaTime pts;
+    QMMediaTime duration;
+    bool forceKeyFrame = false;
+};
+
+} // namespace
+
+class QMCompressionSession::Implementation {
+public:
+    Implementation(const QMCompressionSettings& settings, QMCompressionOutputHandler handler)
+        : settings_(settings), handler_(std::move(handler)) {}
+
+    ~Implementation() { invalidate(); }
+
+    QMExpected<void, QMCompressionError> open();
+    QMExpected<void, QMCompressionError> enqueue(Job job);
+    void completeFrames();
+    void invalidate();
+
+    const QMFormatDescriptionRef& formatDescription() const { return format_; }
+    const std::string& encoderName() const { return encoderName_; }
+
+private:
+    void run();
+    QMExpected<QMSampleBuffer, QMCompressionError> encode(const Job& job);
+    QMExpected<void, QMCompressionError> fillFrame(const QMPixelBuffer& picture, const QMMediaTime& pts);
+
+    const QMCompressionSettings settings_;
+    const QMCompressionOutputHandler handler_;
+    std::string encoderName_;
+    QMFormatDescriptionRef format_;
+
+    // Worker-only state after open().
+    CodecContext context_;
+    Frame frame_;
+    Frame unpacked_; // 'v210' unpacked, when the encoder wants another format
+    Packet packet_;
+    Scaler scaler_;
+    std::uint32_t scalerSource_ = 0;
+    std::int64_t frameNumber_ = 0;
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<Job> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open() {
+    const QMCompressionSettings& s = settings_;
+    if (s.width < 1 || s.height < 1 || s.width > QMPixelBuffer::maximumDimension ||
+        s.height > QMPixelBuffer::maximumDimension) {
+        return QMUnexpected(failure(Kind::invalidSettings, "picture size out of range"));
+    }
+    const QMMediaTime duration = QMMediaTimeReduced(s.frameDuration);
+    if (!duration.isNumeric() || duration.value < 1 || duration.value > INT32_MAX) {
+        return QMUnexpected(failure(Kind::invalidSettings, "frame duration is not a positive rational"));
+    }
+    if (s.queueCapacity < 1) {
+        return QMUnexpected(failure(Kind::invalidSettings, "queue capacity below 1"));
+    }
+    encoderName_ = s.encoderName.empty() ? QMCompressionDefaultEncoderName(s.codec) : s.encoderName;
+    const AVCodec* encoder = QMCodecEncoderIsAvailable(encoderName_)
+                                 ? avcodec_find_encoder_by_name(encoderName_.c_str())
+                                 : nullptr;
+    if (encoder == nullptr) {
+        return QMUnexpected(failure(Kind::encoderMissing, "encoder " + encoderName_ + " is not registered"));
+    }
+    if (!encoderBelongsToFamily(encoder, s.codec)) {
+        return QMUnexpected(
+            failure(Kind::invalidSettings, "encoder " + encoderName_ + " does not write this codec"));
+    }
+    context_.reset(avcodec_alloc_context3(encoder));
+    frame_.reset(av_frame_alloc());
+    packet_.reset(av_packet_alloc());
+    if (!context_ || !frame_ || !packet_) {
+        return QMUnexpected(failure(Kind::openFailed, "out of memory", AVERROR(ENOMEM)));
+    }
+    AVCodecContext* c = context_.get();
+    c->width = s.width;
+    c->height = s.height;
+    c->pix_fmt = encoderPixelFormat(s);
+    c->time_base = AVRational{static_cast<int>(duration.value), duration.timescale};
+    c->framerate = AVRational{duration.timescale, static_cast<int>(duration.value)};
+    c->color_primaries = primariesFor(s.color.colorPrimaries);
+    c->color_trc = transferFor(s.color.transferFunction);
+    c->colorspace = matrixFor(s.color.yCbCrMatrix);
+    const bool longGOP = s.codec == QMCompressionCodec::h264 || s.codec == QMCompressionCodec::hevc;
+    c->color_range = longGOP && s.color.fullRange.value_or(false) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    // Real time: no B-frames and no frames held back; slices spread a picture over the cores.
+    c->max_b_frames = 0;
+    c->thread_count = 0;
+    c->thread_type = FF_THREAD_SLICE;
+    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    if (isProRes(s.codec)) {
+        const int profiles[] = {FF_PROFILE_PRORES_PROXY, FF_PROFILE_PRORES_LT, FF_PROFILE_PRORES_STANDARD,
+                                FF_PROFILE_PRORES_HQ, FF_PROFILE_PRORES_4444};
+        c->profile = profiles[static_cast<int>(s.codec)];
+        // prores_ks names its profile through an option of its own.
+        av_dict_set_int(&options, "profile", c->profile, 0);
+    } else if (s.codec == QMCompressionCodec::dnxhr) {
+        // The DNx encoder names its profile through an option of its own.
+        const char* profiles[] = {"dnxhr_lb", "dnxhr_sq", "dnxhr_hq", "dnxhr_hqx", "dnxhr_444"};
+        av_dict_set(&options, "profile", profiles[static_cast<int>(s.dnxhrProfile)], 0);
+    } else {
+        c->gop_size =
+            s.maxKeyFrameInterval > 0
+                ? s.maxKeyFrameInterval
+                : std::max(1, static_cast<int>((duration.timescale + duration.value - 1) / duration.value));
+        c->bit_rate = s.averageBitRate;
+        av_dict_set(&options, "tune", "zerolatency", 0);
+        if (s.codec == QMCompressionCodec::h264) {
+            const char* names[] = {"baseline", "main", "high"};
+            av_dict_set(&options, "profile", names[static_cast<int>(s.h264Profile)], 0);
+            av_dict_set(&options, "preset", "veryfast", 0);
+        } else {
+            av_dict_set(&options, "profile", "main", 0);
+            av_dict_set(&options, "preset", "ultrafast", 0);
+            // Spelled out as well as through the tune: nothing may be held back.
+            av_dict_set(&options, "x265-params",
+                        "log-level=error:bframes=0:b-adapt=0:rc-lookahead=0:frame-threads=1:no-scenecut=1",
+                        0);
+        }
+    }
+    const int status = avcodec_open2(c, encoder, &options);
+    av_dict_free(&options);
+    if (status < 0) {
+        return QMUnexpected(
+            failure(Kind::openFailed, "encoder " + encoderName_ + " refused the settings", status));
+    }
+    frame_->format = c->pix_fmt;
+    frame_->width = c->width;
+    frame_->height = c->height;
+    frame_->color_primaries = c->color_primaries;
+    frame_->color_trc = c->color_trc;
+    frame_->colorspace = c->colorspace;
+    frame_->color_range = c->color_range;
+    if (const int allocated = av_frame_get_buffer(frame_.get(), 0); allocated < 0) {
+        return QMUnexpected(failure(Kind::openFailed, "out of memory", allocated));
+    }
+
+    QMVideoFormat video;
+    video.codec = QMCompressionCodecType(s.codec);
+    video.width = s.width;
+    video.height = s.height;
+    video.depth = 24;
+    video.formatName = formatName(s);
+    video.color = s.color;
+    if (!longGOP) {
+        video.color.fullRange.reset();
+    }
+    if (c->extradata != nullptr && c->extradata_size > 0) {
+        video.decoderConfiguration.assign(c->extradata, c->extradata + c->extradata_size);
+    }
+    format_ = QMMakeFormatDescription(std::move(video));
+
+    try {
+        worker_ = std::thread([this] { run(); });
+    } catch (const std::system_error& error) {
+        return QMUnexpected(failure(Kind::openFailed, std::string("no worker thread: ") + error.what()));
+    }
+    return {};
+}
+
+QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enqueue(Job job) {
+    if (!job.picture) {
+        return QMUnexpected(failure(Kind::unsupportedInput, "no picture"));
+    }
+    if (!job.pts.isNumeric() || !job.duration.isNumeric() || job.duration.value <= 0) {
+        return QMUnexpected(
+            failure(Kind::unsupportedInput, "time or duration not numeric and positive", 0, job.pts));
+    }
+    std::unique_lock guard(lock_);
+    changed_.wait(guard, [this] { return stopping_ || queue_.size() < settings_.queueCapacity; });
+    if (stopping_) {
+        return QMUnexpected(failure(Kind::invalidated, "session invalidated", 0, job.pts));
+    }
+    queue_.push_back(std::move(job));
+    changed_.notify_all();
+    return {};
+}
+
+void QMCompressionSession::Implementation::completeFrames() {
+    std::unique_lock guard(lock_);
+    changed_.wait(guard, [this] { return queue_.empty() && !busy_; });
+}
+
+void QMCompressionSession::Implementation::invalidate() {
+    std::deque<Job> abandoned;
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+        abandoned.swap(queue_);
+        changed_.notify_all();
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    for (const Job& job : abandoned) {
+        handler_(QMUnexpected(failure(Kind::invalidated, "session invalidated", 0, job.pts)));
+    }
+    // Anyone waiting in completeFrames() sees the empty queue.
+    std::lock_guard guard(lock_);
+    changed_.notify_all();
+}
+
+void QMCompressionSession::Implementation::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock guard(lock_);
+            changed_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            changed_.notify_all();
+        }
+        handler_(encode(job));
+        std::lock_guard guard(lock_);
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+QMExpected<void, QMCompressionError>
+QMCompressionSession::Implementation::fillFrame(const QMPixelBuffer& picture, const QMMediaTime& pts) {
+    if (picture.width() != settings_.width || picture.height() != settings_.height) {
+        return QMUnexpected(
+            failure(Kind::unsupportedInput, "picture size differs from the session's", 0, pts));
+    }
+    if (const int status = av_frame_make_writable(frame_.get()); status < 0) {
+        return QMUnexpected(failure(Kind::encodeFailed, "no writable frame", status, pts));
+    }
+    const std::uint32_t pixelFormat = picture.pixelFormat();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.bytes().data());
+    if (pixelFormat == kQMPixelFormatV210) {
+        AVFrame* target = frame_.get();
+        if (frame_->format != AV_PIX_FMT_YUV422P10LE) {
+            if (!unpacked_) {
+                unpacked_.reset(av_frame_alloc());
+                if (!unpacked_) {
+                    return QMUnexpected(failure(Kind::encodeFailed, "out of memory", AVERROR(ENOMEM), pts));
+                }
+                unpacked_->format = AV_PIX_FMT_YUV422P10LE;
+                unpacked_->width = settings_.width;
+                unpacked_->height = settings_.height;
+                if (const int status = av_frame_get_buffer(unpacked_.get(), 0); status < 0) {
+                    unpacked_.reset();
+                    return QMUnexpected(failure(Kind::encodeFailed, "out of memory", status, pts));
+                }
+            }
+            target = unpacked_.get();
+        }
+        QMUnpackV210(bytes, picture.bytesPerRow(), picture.width(), picture.height(),
+                     QMPlanar422Destination{reinterpret_cast<std::uint16_t*>(target->data[0]),
+                                            reinterpret_cast<std::uint16_t*>(target->data[1]),
+                                            reinterpret_cast<std::uint16_t*>(target->data[2]),
+                                            static_cast<std::size_t>(target->linesize[0]),
+                                            static_cast<std::size_t>(target->linesize[1])});
+        if (target == frame_.get()) {
+            return {};
+        }
+    }
+    const std::optional<AVPixelFormat> source = pixelFormat == kQMPixelFormatV210
+                                                    ? std::optional(AV_PIX_FMT_YUV422P10LE)
+                                                    : scalerInputFormat(pixelFormat);
+    if (!source) {
+        return QMUnexpected(failure(
+            Kind::unsupportedInput,
+            "pixel format " + QMPixelFormatName(pixelFormat) + " is not read by the session", 0, pts));
+    }
+    if (!scaler_ || scalerSource_ != pixelFormat) {
+        scaler_.reset(sws_getContext(settings_.width, settings_.height, *source, settings_.width,
+                                     settings_.height, static_cast<AVPixelFormat>(frame_->format),
+                                     SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+        if (!scaler_) {
+            return QMUnexpected(
+                failure(Kind::unsupportedInput, "no conversion for this pixel format", 0, pts));
+        }
+        const int* coefficients = sws_getCoefficients(scalerColorspace(context_->colorspace));
+        const bool sourceFull = pixelFormat == kQMPixelFormatBGRA || pixelFormat == kQMPixelFormat420f;
+        const bool targetFull = context_->color_range == AVCOL_RANGE_JPEG;
+        sws_setColorspaceDetails(scaler_.get(), coefficients, sourceFull ? 1 : 0, coefficients,
+                                 targetFull ? 1 : 0, 0, 1 << 16, 1 << 16);
+        scalerSource_ = pixelFormat;
+    }
+    const std::uint8_t* planes[4] = {};
+    int strides[4] = {};
+    if (pixelFormat == kQMPixelFormatV210) {
+        for (int plane = 0; plane < 3; ++plane) {
+            planes[plane] = unpacked_->data[plane];
+            strides[plane] = unpacked_->linesize[plane];
+        }
+    } else if (picture.isPlanar()) {
+        for (std::size_t plane = 0; plane < picture.planeCount(); ++plane) {
+            planes[plane] = reinterpret_cast<const std::uint8_t*>(picture.planeBytes(plane).data());
+            strides[plane] = static_cast<int>(picture.bytesPerRowOfPlane(plane));
+        }
+    } else {
+        planes[0] = bytes;
+        strides[0] = static_cast<int>(picture.bytesPerRow());
+    }
+    const int rows =
+        sws_scale(scaler_.get(), planes, strides, 0, settings_.height, frame_->data, frame_->linesize);
+    if (rows != settings_.height) {
+        return QMUnexpected(failure(Kind::encodeFailed, "pixel conversion failed", rows < 0 ? rows : 0, pts));
+    }
+    return {};
+}
+
+QMExpected<QMSampleBuffer, QMCompressionError> QMCompressionSession::Implementation::encode(const Job& job) {
+    if (auto filled = fillFrame(*job.picture, job.pts); !filled) {
+        return QMUnexpected(filled.error());
+    }
+    frame_->pts = frameNumber_++;
+    frame_->pict_type = job.forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (const int status = avcodec_send_frame(context_.get(), frame_.get()); status < 0) {
+        return QMUnexpected(failure(Kind::encodeFailed, "encoder refused the picture", status, job.pts));
+    }
+    const int status = avcodec_receive_packet(context_.get(), packet_.get());
+    if (status < 0) {
+        // In real-time mode nothing is held back, so a missing packet is a failure of this picture.
+        return QMUnexpected(
+            failure(Kind::encodeFailed, "encoder gave no sample for the picture", status, job.pts));
+    }
+    const bool key = (packet_->flags & AV_PKT_FLAG_KEY) != 0;
+    QMBlockBuffer block = QMBlockBuffer::copying({packet_->data, static_cast<std::size_t>(packet_->size)});
+    const std::size_t size = block.size();
+    av_packet_unref(packet_.get());
+    // A second packet for one picture would break the one-sample-per-picture promise.
+    if (avcodec_receive_packet(context_.get(), packet_.get()) >= 0) {
+        av_packet_unref(packet_.get());
+        return QMUnexpected(
+            failure(Kind::encodeFailed, "encoder gave more than one sample for the picture", 0, job.pts));
+    }
+    auto sample = QMSampleBuffer::makeWithBlock(std::move(block), format_, 1,
+                                                {{job.duration, job.pts, job.pts}}, {size});
+    if (!sample) {
+        return QMUnexpected(failure(Kind::encodeFailed, "encoder gave an empty sample", 0, job.pts));
+    }
+    if (!key) {
+        sample->setSampleAttachments(0, QMSampleAttachments{true, true, false});
+    }
+    return std::move(sample).value();
+}
+
+QMCompressionSession::QMCompressionSession(std::unique_ptr<Implementation> implementation)
+    : implementation_(std::move(implementation)) {}
+
+QMCompressionSession::~QMCompressionSession() = default;
+
+QMExpected<std::unique_ptr<QMCompressionSession>, QMCompressionError>
+QMCompressionSession::create(const QMCompressionSettings& settings, QMCompressionOutputHandler handler) {
+    if (!handler) {
+        return QMUnexpected(failure(Kind::invalidSettings, "no output handler"));
+    }
+    auto implementation = std::make_unique<Implementation>(settings, std::move(handler));
+    if (auto opened = implementation->open(); !opened) {
+        return QMUnexpected(opened.error());
+    }
+    return std::unique_ptr<QMCompressionSession>(new QMCompressionSession(std::move(implementation)));
+}
+
+const QMFormatDescriptionRef& QMCompressionSession::formatDescription() const {
+    return implementation_->formatDescription();
+}
+
+const std::string& QMCompressionSession::encoderName() const {
+    return implementation_->encoderName();
+}
+
+QMExpected<void, QMCompressionError> QMCompressionSession::encodeFrame(QMPixelBufferRef picture,
+                                                                       QMMediaTime pts, QMMediaTime duration,
+                                                                       bool forceKeyFrame) {
+    return implementation_->enqueue(Job{std::move(picture), pts, duration, forceKeyFrame});
+}
+
+void QMCompressionSession::completeFrames() {
+    implementation_->completeFrames();
+}
+
+void QMCompressionSession::invalidate() {
+    implementation_->invalidate();
+}
+
+std::string QMCompressionDefaultEncoderName(QMCompressionCodec codec) {
+    switch (codec) {
+    case QMCompressionCodec::h264:
+        return std::string(QMCodecEncoderName::x264);
+    case QMCompressionCodec::hevc:
+        return std::string(QMCodecEncoderName::x265);
+    case QMCompressionCodec::dnxhr:
+        return std::string(QMCodecEncoderName::dnxhd);
+    default:
+        return std::string(QMCodecEncoderName::proResKostya);
+    }
+}
+
+std::uint32_t QMCompressionCodecType(QMCompressionCodec codec) {
+    switch (codec) {
+    case QMCompressionCodec::proRes422Proxy:
+        return kQMVideoCodecProRes422Proxy;
+    case QMCompressionCodec::proRes422LT:
+        return kQMVideoCodecProRes422LT;
+    case QMCompressionCodec::proRes422:
+        return kQMVideoCodecProRes422;
+    case QMCompressionCodec::proRes422HQ:
+        return kQMVideoCodecProRes422HQ;
+    case QMCompressionCodec::proRes4444:
+        return kQMVideoCodecProRes4444;
+    case QMCompressionCodec::h264:
+        return kQMVideoCodecH264;
+    case QMCompressionCodec::hevc:
+        return kQMVideoCodecHEVC;
+    case QMCompressionCodec::dnxhr:
+        return kQMVideoCodecDNxHR;
+    }
+    return 0;
+}
