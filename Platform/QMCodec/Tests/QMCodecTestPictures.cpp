@@ -3,8 +3,10 @@
 #include "Conversion/QMV210Unpack.h"
 
 #include <QMMedia/SampleBuffer/QMFormatDescription.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -128,7 +130,8 @@ QMPixelBufferRef packV210(std::int32_t width, std::int32_t height, const std::ve
     return picture;
 }
 
-QMPixelBufferRef makePicture(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat, int frame) {
+QMPixelBufferRef makePicture(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat, int frame,
+                             int grain) {
     const int chromaWidth = (width + 1) / 2;
     std::vector<std::uint16_t> luma(static_cast<std::size_t>(width * height));
     std::vector<std::uint16_t> cb(static_cast<std::size_t>(chromaWidth * height));
@@ -140,6 +143,15 @@ QMPixelBufferRef makePicture(std::int32_t width, std::int32_t height, std::uint3
         for (int x = 0; x < chromaWidth; ++x) {
             cb[static_cast<std::size_t>(y * chromaWidth + x)] = cbAt(2 * x, y, frame);
             cr[static_cast<std::size_t>(y * chromaWidth + x)] = crAt(2 * x, y, frame);
+        }
+    }
+    if (grain > 0) {
+        std::mt19937 random(static_cast<unsigned>(frame));
+        std::uniform_int_distribution<int> noise(-grain, grain);
+        for (auto* plane : {&luma, &cb, &cr}) {
+            for (std::uint16_t& value : *plane) {
+                value = static_cast<std::uint16_t>(std::clamp(value + noise(random), 64, 940));
+            }
         }
     }
     if (pixelFormat == kQMPixelFormatV210) {

@@ -14,8 +14,10 @@ extern "C" {
 
 namespace qm_codec_test {
 
-// A smooth pattern that moves with `frame`, in '2vuy', 'v210', 'BGRA', '420v' or 'x422'.
-QMPixelBufferRef makePicture(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat, int frame);
+// A smooth pattern that moves with `frame`, in '2vuy', 'v210', 'BGRA', '420v' or 'x422'. `grain`
+// adds noise of up to that many 10-bit codes, as camera pictures have (detail costs the encoders).
+QMPixelBufferRef makePicture(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat, int frame,
+                             int grain = 0);
 
 // Packs planar 10-bit 4:2:2 samples into a 'v210' buffer (the reference packing the unpack test checks).
 QMPixelBufferRef packV210(std::int32_t width, std::int32_t height, const std::vector<std::uint16_t>& luma,

@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                    AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_STANDARD, AV_PIX_FMT_YUV422P10LE, 38},
         EncodeCase{"ProResHQv210", QMCompressionCodec::proRes422HQ, "", kQMPixelFormatV210, 320, 180,
                    AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_HQ, AV_PIX_FMT_YUV422P10LE, 44},
-        EncodeCase{"ProResHQAnatoliy", QMCompressionCodec::proRes422HQ, "prores_aw", kQMPixelFormatV210, 64,
-                   36, AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_HQ, AV_PIX_FMT_YUV422P10LE, 40},
+        EncodeCase{"ProResHQKostya", QMCompressionCodec::proRes422HQ, "prores_ks", kQMPixelFormatV210, 64, 36,
+                   AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_HQ, AV_PIX_FMT_YUV422P10LE, 40},
         EncodeCase{"ProRes4444BGRA", QMCompressionCodec::proRes4444, "", kQMPixelFormatBGRA, 64, 36,
                    AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_4444, AV_PIX_FMT_YUV444P12LE, 36},
         EncodeCase{"H264Biplanar", QMCompressionCodec::h264, "", kQMPixelFormat420v, 320, 180,
@@ -249,11 +249,12 @@ TEST(QMCompressionSessionTests, InvalidateAnswersQueuedPicturesAndRefusesLaterOn
         });
     ASSERT_TRUE(session);
     const QMPixelBufferRef picture = makePicture(64, 36, kQMPixelFormat2vuy, 0);
+    // Enough pictures that some are still queued (not taken by an encoder) when invalidation comes.
     int accepted = 0;
-    for (; accepted < 4; ++accepted) {
+    for (; accepted < 16; ++accepted) {
         ASSERT_TRUE((*session)->encodeFrame(picture, t(accepted, 24), t(1, 24)));
     }
-    firstAnswered.get_future().wait(); // the worker is busy with picture 0; 1 to 3 wait in the queue
+    firstAnswered.get_future().wait(); // the first picture is being answered
     std::thread invalidating([&] { (*session)->invalidate(); });
     // Pictures are taken until the invalidation lands; from then on they are refused at once.
     for (;;) {
@@ -266,13 +267,25 @@ TEST(QMCompressionSessionTests, InvalidateAnswersQueuedPicturesAndRefusesLaterOn
     }
     release.set_value();
     invalidating.join();
+    // Every picture answered once, in order: those already taken by an encoder (at most one per
+    // encoder, never more than eight) are encoded, the queued rest are invalidated.
     ASSERT_EQ(results.size(), static_cast<std::size_t>(accepted));
-    EXPECT_TRUE(results[0]);
-    for (std::size_t i = 1; i < results.size(); ++i) {
-        ASSERT_FALSE(results[i]);
+    std::size_t encoded = 0;
+    while (encoded < results.size() && results[encoded]) {
+        ++encoded;
+    }
+    EXPECT_GE(encoded, 1U);
+    EXPECT_LE(encoded, 8U);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (i < encoded) {
+            EXPECT_EQ(results[i]->presentationTimeStamp(), t(static_cast<std::int64_t>(i), 24));
+            continue;
+        }
+        ASSERT_FALSE(results[i]) << i;
         EXPECT_EQ(results[i].error().kind, Kind::invalidated);
         EXPECT_EQ(results[i].error().presentationTimeStamp, t(static_cast<std::int64_t>(i), 24));
     }
+    EXPECT_FALSE((*session)->encodeFrame(picture, t(accepted, 24), t(1, 24)));
 }
 
 } // namespace

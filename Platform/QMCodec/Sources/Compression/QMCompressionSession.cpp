@@ -3,8 +3,10 @@
 #include <QMCodec/Compression/QMCompressionSession.h>
 #include <QMCodec/QMCodecEncoderRegistry.h>
 #include <QMMedia/QMImageBufferKeys.h>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -212,6 +214,33 @@ struct Job {
     bool forceKeyFrame = false;
 };
 
+// One encoder context with the buffers it fills. A lane is used by one worker at a time.
+struct Lane {
+    CodecContext context;
+    Frame frame;
+    Frame unpacked; // 'v210' unpacked, when the encoder wants another format
+    Packet packet;
+    Scaler scaler;
+    std::uint32_t scalerSource = 0;
+    std::int64_t frameNumber = 0;
+};
+
+bool isIntraOnly(QMCompressionCodec codec) {
+    return codec != QMCompressionCodec::h264 && codec != QMCompressionCodec::hevc;
+}
+
+// Intra-only codecs code every picture alone, so several pictures can be encoded at once on
+// encoders of their own; long-GOP encoders keep one context (they thread inside).
+std::size_t laneCountFor(QMCompressionCodec codec) {
+    if (!isIntraOnly(codec)) {
+        return 1;
+    }
+    // One lane per two cores, at most eight: a 1080p ProRes HQ stream needs about four busy cores
+    // at 59.94 frames per second here, and other streams share the machine.
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(cores / 2, 1, 8);
+}
+
 } // namespace
 
 class QMCompressionSession::Implementation {
@@ -230,30 +259,34 @@ public:
     const std::string& encoderName() const { return encoderName_; }
 
 private:
-    void run();
-    QMExpected<QMSampleBuffer, QMCompressionError> encode(const Job& job);
-    QMExpected<void, QMCompressionError> fillFrame(const QMPixelBuffer& picture, const QMMediaTime& pts);
+    using Result = QMExpected<QMSampleBuffer, QMCompressionError>;
+
+    QMExpected<void, QMCompressionError> openLane(Lane& lane, const AVCodec* encoder,
+                                                  const QMMediaTime& duration);
+    void run(Lane& lane);
+    void deliverInOrder(std::unique_lock<std::mutex>& guard);
+    bool mayTakeNext() const { return !queue_.empty() && queue_.front().first - delivered_ < lanes_.size(); }
+    Result encode(Lane& lane, const Job& job);
+    QMExpected<void, QMCompressionError> fillFrame(Lane& lane, const QMPixelBuffer& picture,
+                                                   const QMMediaTime& pts);
 
     const QMCompressionSettings settings_;
     const QMCompressionOutputHandler handler_;
     std::string encoderName_;
     QMFormatDescriptionRef format_;
-
-    // Worker-only state after open().
-    CodecContext context_;
-    Frame frame_;
-    Frame unpacked_; // 'v210' unpacked, when the encoder wants another format
-    Packet packet_;
-    Scaler scaler_;
-    std::uint32_t scalerSource_ = 0;
-    std::int64_t frameNumber_ = 0;
+    std::vector<std::unique_ptr<Lane>> lanes_;
 
     std::mutex lock_;
     std::condition_variable changed_;
-    std::deque<Job> queue_;
-    bool busy_ = false;
+    // Pictures not yet taken by a worker, each with its submission number.
+    std::deque<std::pair<std::uint64_t, Job>> queue_;
+    std::uint64_t submitted_ = 0;
+    // Results that wait for an earlier picture before they may be delivered.
+    std::map<std::uint64_t, Result> finished_;
+    std::uint64_t delivered_ = 0;
+    bool delivering_ = false;
     bool stopping_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open() {
@@ -280,13 +313,51 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open(
         return QMUnexpected(
             failure(Kind::invalidSettings, "encoder " + encoderName_ + " does not write this codec"));
     }
-    context_.reset(avcodec_alloc_context3(encoder));
-    frame_.reset(av_frame_alloc());
-    packet_.reset(av_packet_alloc());
-    if (!context_ || !frame_ || !packet_) {
+    for (std::size_t index = 0; index < laneCountFor(s.codec); ++index) {
+        auto lane = std::make_unique<Lane>();
+        if (auto opened = openLane(*lane, encoder, duration); !opened) {
+            return opened;
+        }
+        lanes_.push_back(std::move(lane));
+    }
+
+    const AVCodecContext* first = lanes_.front()->context.get();
+    QMVideoFormat video;
+    video.codec = QMCompressionCodecType(s.codec);
+    video.width = s.width;
+    video.height = s.height;
+    video.depth = 24;
+    video.formatName = formatName(s);
+    video.color = s.color;
+    if (isIntraOnly(s.codec)) {
+        video.color.fullRange.reset();
+    }
+    if (first->extradata != nullptr && first->extradata_size > 0) {
+        video.decoderConfiguration.assign(first->extradata, first->extradata + first->extradata_size);
+    }
+    format_ = QMMakeFormatDescription(std::move(video));
+
+    try {
+        for (const std::unique_ptr<Lane>& lane : lanes_) {
+            workers_.emplace_back([this, current = lane.get()] { run(*current); });
+        }
+    } catch (const std::system_error& error) {
+        return QMUnexpected(failure(Kind::openFailed, std::string("no worker thread: ") + error.what()));
+    }
+    return {};
+}
+
+QMExpected<void, QMCompressionError>
+QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encoder,
+                                               const QMMediaTime& duration) {
+    const QMCompressionSettings& s = settings_;
+    lane.context.reset(avcodec_alloc_context3(encoder));
+    lane.frame.reset(av_frame_alloc());
+    lane.packet.reset(av_packet_alloc());
+    if (!lane.context || !lane.frame || !lane.packet) {
         return QMUnexpected(failure(Kind::openFailed, "out of memory", AVERROR(ENOMEM)));
     }
-    AVCodecContext* c = context_.get();
+    AVCodecContext* c = lane.context.get();
     c->width = s.width;
     c->height = s.height;
     c->pix_fmt = encoderPixelFormat(s);
@@ -295,9 +366,10 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open(
     c->color_primaries = primariesFor(s.color.colorPrimaries);
     c->color_trc = transferFor(s.color.transferFunction);
     c->colorspace = matrixFor(s.color.yCbCrMatrix);
-    const bool longGOP = s.codec == QMCompressionCodec::h264 || s.codec == QMCompressionCodec::hevc;
-    c->color_range = longGOP && s.color.fullRange.value_or(false) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
-    // Real time: no B-frames and no frames held back; slices spread a picture over the cores.
+    c->color_range =
+        !isIntraOnly(s.codec) && s.color.fullRange.value_or(false) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    // Real time: no B-frames and no frames held back (frame threads would hold pictures back);
+    // slices spread a picture over the cores where the encoder can.
     c->max_b_frames = 0;
     c->thread_count = 0;
     c->thread_type = FF_THREAD_SLICE;
@@ -307,7 +379,7 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open(
         const int profiles[] = {FF_PROFILE_PRORES_PROXY, FF_PROFILE_PRORES_LT, FF_PROFILE_PRORES_STANDARD,
                                 FF_PROFILE_PRORES_HQ, FF_PROFILE_PRORES_4444};
         c->profile = profiles[static_cast<int>(s.codec)];
-        // prores_ks names its profile through an option of its own.
+        // prores_ks names its profile through an option of its own; prores_aw reads the context's.
         av_dict_set_int(&options, "profile", c->profile, 0);
     } else if (s.codec == QMCompressionCodec::dnxhr) {
         // The DNx encoder names its profile through an option of its own.
@@ -339,36 +411,15 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open(
         return QMUnexpected(
             failure(Kind::openFailed, "encoder " + encoderName_ + " refused the settings", status));
     }
-    frame_->format = c->pix_fmt;
-    frame_->width = c->width;
-    frame_->height = c->height;
-    frame_->color_primaries = c->color_primaries;
-    frame_->color_trc = c->color_trc;
-    frame_->colorspace = c->colorspace;
-    frame_->color_range = c->color_range;
-    if (const int allocated = av_frame_get_buffer(frame_.get(), 0); allocated < 0) {
+    lane.frame->format = c->pix_fmt;
+    lane.frame->width = c->width;
+    lane.frame->height = c->height;
+    lane.frame->color_primaries = c->color_primaries;
+    lane.frame->color_trc = c->color_trc;
+    lane.frame->colorspace = c->colorspace;
+    lane.frame->color_range = c->color_range;
+    if (const int allocated = av_frame_get_buffer(lane.frame.get(), 0); allocated < 0) {
         return QMUnexpected(failure(Kind::openFailed, "out of memory", allocated));
-    }
-
-    QMVideoFormat video;
-    video.codec = QMCompressionCodecType(s.codec);
-    video.width = s.width;
-    video.height = s.height;
-    video.depth = 24;
-    video.formatName = formatName(s);
-    video.color = s.color;
-    if (!longGOP) {
-        video.color.fullRange.reset();
-    }
-    if (c->extradata != nullptr && c->extradata_size > 0) {
-        video.decoderConfiguration.assign(c->extradata, c->extradata + c->extradata_size);
-    }
-    format_ = QMMakeFormatDescription(std::move(video));
-
-    try {
-        worker_ = std::thread([this] { run(); });
-    } catch (const std::system_error& error) {
-        return QMUnexpected(failure(Kind::openFailed, std::string("no worker thread: ") + error.what()));
     }
     return {};
 }
@@ -386,84 +437,106 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enque
     if (stopping_) {
         return QMUnexpected(failure(Kind::invalidated, "session invalidated", 0, job.pts));
     }
-    queue_.push_back(std::move(job));
+    queue_.emplace_back(submitted_++, std::move(job));
     changed_.notify_all();
     return {};
 }
 
 void QMCompressionSession::Implementation::completeFrames() {
     std::unique_lock guard(lock_);
-    changed_.wait(guard, [this] { return queue_.empty() && !busy_; });
+    changed_.wait(guard, [this] { return delivered_ == submitted_; });
 }
 
 void QMCompressionSession::Implementation::invalidate() {
-    std::deque<Job> abandoned;
+    std::deque<std::pair<std::uint64_t, Job>> abandoned;
     {
         std::lock_guard guard(lock_);
         stopping_ = true;
         abandoned.swap(queue_);
         changed_.notify_all();
     }
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-    for (const Job& job : abandoned) {
-        handler_(QMUnexpected(failure(Kind::invalidated, "session invalidated", 0, job.pts)));
-    }
-    // Anyone waiting in completeFrames() sees the empty queue.
-    std::lock_guard guard(lock_);
-    changed_.notify_all();
-}
-
-void QMCompressionSession::Implementation::run() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock guard(lock_);
-            changed_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) {
-                return;
-            }
-            job = std::move(queue_.front());
-            queue_.pop_front();
-            busy_ = true;
-            changed_.notify_all();
+    // Workers finish and deliver the pictures they hold, which all come before the abandoned ones.
+    for (std::thread& worker : workers_) {
+        if (worker.joinable()) {
+            worker.join();
         }
-        handler_(encode(job));
+    }
+    for (const auto& [number, job] : abandoned) {
+        handler_(QMUnexpected(failure(Kind::invalidated, "session invalidated", 0, job.pts)));
         std::lock_guard guard(lock_);
-        busy_ = false;
+        delivered_ = number + 1;
         changed_.notify_all();
     }
 }
 
+void QMCompressionSession::Implementation::run(Lane& lane) {
+    std::unique_lock guard(lock_);
+    for (;;) {
+        // A picture is taken only while fewer than one per lane are taken and undelivered, so a
+        // slow handler holds back the queue (and so the producer) instead of piling up results.
+        changed_.wait(guard, [this] { return stopping_ || mayTakeNext(); });
+        if (stopping_) {
+            return; // invalidate() answers what is still queued
+        }
+        auto [number, job] = std::move(queue_.front());
+        queue_.pop_front();
+        changed_.notify_all();
+        guard.unlock();
+        Result result = encode(lane, job);
+        job.picture.reset(); // give the picture back before waiting for earlier ones
+        guard.lock();
+        finished_.emplace(number, std::move(result));
+        deliverInOrder(guard);
+    }
+}
+
+void QMCompressionSession::Implementation::deliverInOrder(std::unique_lock<std::mutex>& guard) {
+    // One worker delivers at a time, so handler calls never overlap and keep submission order.
+    if (delivering_) {
+        return;
+    }
+    delivering_ = true;
+    for (auto next = finished_.find(delivered_); next != finished_.end(); next = finished_.find(delivered_)) {
+        Result result = std::move(next->second);
+        finished_.erase(next);
+        guard.unlock();
+        handler_(std::move(result));
+        guard.lock();
+        ++delivered_;
+        changed_.notify_all();
+    }
+    delivering_ = false;
+}
+
 QMExpected<void, QMCompressionError>
-QMCompressionSession::Implementation::fillFrame(const QMPixelBuffer& picture, const QMMediaTime& pts) {
+QMCompressionSession::Implementation::fillFrame(Lane& lane, const QMPixelBuffer& picture,
+                                                const QMMediaTime& pts) {
     if (picture.width() != settings_.width || picture.height() != settings_.height) {
         return QMUnexpected(
             failure(Kind::unsupportedInput, "picture size differs from the session's", 0, pts));
     }
-    if (const int status = av_frame_make_writable(frame_.get()); status < 0) {
+    if (const int status = av_frame_make_writable(lane.frame.get()); status < 0) {
         return QMUnexpected(failure(Kind::encodeFailed, "no writable frame", status, pts));
     }
     const std::uint32_t pixelFormat = picture.pixelFormat();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.bytes().data());
     if (pixelFormat == kQMPixelFormatV210) {
-        AVFrame* target = frame_.get();
-        if (frame_->format != AV_PIX_FMT_YUV422P10LE) {
-            if (!unpacked_) {
-                unpacked_.reset(av_frame_alloc());
-                if (!unpacked_) {
+        AVFrame* target = lane.frame.get();
+        if (lane.frame->format != AV_PIX_FMT_YUV422P10LE) {
+            if (!lane.unpacked) {
+                lane.unpacked.reset(av_frame_alloc());
+                if (!lane.unpacked) {
                     return QMUnexpected(failure(Kind::encodeFailed, "out of memory", AVERROR(ENOMEM), pts));
                 }
-                unpacked_->format = AV_PIX_FMT_YUV422P10LE;
-                unpacked_->width = settings_.width;
-                unpacked_->height = settings_.height;
-                if (const int status = av_frame_get_buffer(unpacked_.get(), 0); status < 0) {
-                    unpacked_.reset();
+                lane.unpacked->format = AV_PIX_FMT_YUV422P10LE;
+                lane.unpacked->width = settings_.width;
+                lane.unpacked->height = settings_.height;
+                if (const int status = av_frame_get_buffer(lane.unpacked.get(), 0); status < 0) {
+                    lane.unpacked.reset();
                     return QMUnexpected(failure(Kind::encodeFailed, "out of memory", status, pts));
                 }
             }
-            target = unpacked_.get();
+            target = lane.unpacked.get();
         }
         QMUnpackV210(bytes, picture.bytesPerRow(), picture.width(), picture.height(),
                      QMPlanar422Destination{reinterpret_cast<std::uint16_t*>(target->data[0]),
@@ -471,7 +544,7 @@ QMCompressionSession::Implementation::fillFrame(const QMPixelBuffer& picture, co
                                             reinterpret_cast<std::uint16_t*>(target->data[2]),
                                             static_cast<std::size_t>(target->linesize[0]),
                                             static_cast<std::size_t>(target->linesize[1])});
-        if (target == frame_.get()) {
+        if (target == lane.frame.get()) {
             return {};
         }
     }
@@ -483,27 +556,27 @@ QMCompressionSession::Implementation::fillFrame(const QMPixelBuffer& picture, co
             Kind::unsupportedInput,
             "pixel format " + QMPixelFormatName(pixelFormat) + " is not read by the session", 0, pts));
     }
-    if (!scaler_ || scalerSource_ != pixelFormat) {
-        scaler_.reset(sws_getContext(settings_.width, settings_.height, *source, settings_.width,
-                                     settings_.height, static_cast<AVPixelFormat>(frame_->format),
-                                     SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-        if (!scaler_) {
+    if (!lane.scaler || lane.scalerSource != pixelFormat) {
+        lane.scaler.reset(sws_getContext(settings_.width, settings_.height, *source, settings_.width,
+                                         settings_.height, static_cast<AVPixelFormat>(lane.frame->format),
+                                         SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+        if (!lane.scaler) {
             return QMUnexpected(
                 failure(Kind::unsupportedInput, "no conversion for this pixel format", 0, pts));
         }
-        const int* coefficients = sws_getCoefficients(scalerColorspace(context_->colorspace));
+        const int* coefficients = sws_getCoefficients(scalerColorspace(lane.context->colorspace));
         const bool sourceFull = pixelFormat == kQMPixelFormatBGRA || pixelFormat == kQMPixelFormat420f;
-        const bool targetFull = context_->color_range == AVCOL_RANGE_JPEG;
-        sws_setColorspaceDetails(scaler_.get(), coefficients, sourceFull ? 1 : 0, coefficients,
+        const bool targetFull = lane.context->color_range == AVCOL_RANGE_JPEG;
+        sws_setColorspaceDetails(lane.scaler.get(), coefficients, sourceFull ? 1 : 0, coefficients,
                                  targetFull ? 1 : 0, 0, 1 << 16, 1 << 16);
-        scalerSource_ = pixelFormat;
+        lane.scalerSource = pixelFormat;
     }
     const std::uint8_t* planes[4] = {};
     int strides[4] = {};
     if (pixelFormat == kQMPixelFormatV210) {
         for (int plane = 0; plane < 3; ++plane) {
-            planes[plane] = unpacked_->data[plane];
-            strides[plane] = unpacked_->linesize[plane];
+            planes[plane] = lane.unpacked->data[plane];
+            strides[plane] = lane.unpacked->linesize[plane];
         }
     } else if (picture.isPlanar()) {
         for (std::size_t plane = 0; plane < picture.planeCount(); ++plane) {
@@ -514,36 +587,38 @@ QMCompressionSession::Implementation::fillFrame(const QMPixelBuffer& picture, co
         planes[0] = bytes;
         strides[0] = static_cast<int>(picture.bytesPerRow());
     }
-    const int rows =
-        sws_scale(scaler_.get(), planes, strides, 0, settings_.height, frame_->data, frame_->linesize);
+    const int rows = sws_scale(lane.scaler.get(), planes, strides, 0, settings_.height, lane.frame->data,
+                               lane.frame->linesize);
     if (rows != settings_.height) {
         return QMUnexpected(failure(Kind::encodeFailed, "pixel conversion failed", rows < 0 ? rows : 0, pts));
     }
     return {};
 }
 
-QMExpected<QMSampleBuffer, QMCompressionError> QMCompressionSession::Implementation::encode(const Job& job) {
-    if (auto filled = fillFrame(*job.picture, job.pts); !filled) {
+QMExpected<QMSampleBuffer, QMCompressionError> QMCompressionSession::Implementation::encode(Lane& lane,
+                                                                                            const Job& job) {
+    if (auto filled = fillFrame(lane, *job.picture, job.pts); !filled) {
         return QMUnexpected(filled.error());
     }
-    frame_->pts = frameNumber_++;
-    frame_->pict_type = job.forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-    if (const int status = avcodec_send_frame(context_.get(), frame_.get()); status < 0) {
+    lane.frame->pts = lane.frameNumber++;
+    lane.frame->pict_type = job.forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (const int status = avcodec_send_frame(lane.context.get(), lane.frame.get()); status < 0) {
         return QMUnexpected(failure(Kind::encodeFailed, "encoder refused the picture", status, job.pts));
     }
-    const int status = avcodec_receive_packet(context_.get(), packet_.get());
+    const int status = avcodec_receive_packet(lane.context.get(), lane.packet.get());
     if (status < 0) {
         // In real-time mode nothing is held back, so a missing packet is a failure of this picture.
         return QMUnexpected(
             failure(Kind::encodeFailed, "encoder gave no sample for the picture", status, job.pts));
     }
-    const bool key = (packet_->flags & AV_PKT_FLAG_KEY) != 0;
-    QMBlockBuffer block = QMBlockBuffer::copying({packet_->data, static_cast<std::size_t>(packet_->size)});
+    const bool key = (lane.packet->flags & AV_PKT_FLAG_KEY) != 0;
+    QMBlockBuffer block =
+        QMBlockBuffer::copying({lane.packet->data, static_cast<std::size_t>(lane.packet->size)});
     const std::size_t size = block.size();
-    av_packet_unref(packet_.get());
+    av_packet_unref(lane.packet.get());
     // A second packet for one picture would break the one-sample-per-picture promise.
-    if (avcodec_receive_packet(context_.get(), packet_.get()) >= 0) {
-        av_packet_unref(packet_.get());
+    if (avcodec_receive_packet(lane.context.get(), lane.packet.get()) >= 0) {
+        av_packet_unref(lane.packet.get());
         return QMUnexpected(
             failure(Kind::encodeFailed, "encoder gave more than one sample for the picture", 0, job.pts));
     }
@@ -606,7 +681,9 @@ std::string QMCompressionDefaultEncoderName(QMCompressionCodec codec) {
     case QMCompressionCodec::dnxhr:
         return std::string(QMCodecEncoderName::dnxhd);
     default:
-        return std::string(QMCodecEncoderName::proResKostya);
+        // Measured against prores_ks at 1080p 10-bit 4:2:2 HQ: about four times less CPU per
+        // picture, which is what real time needs (figures in the architecture notes).
+        return std::string(QMCodecEncoderName::proResAnatoliy);
     }
 }
 

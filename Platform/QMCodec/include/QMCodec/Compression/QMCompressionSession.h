@@ -108,7 +108,7 @@ public:
     // parameter sets (for H.264 and HEVC the sequence and picture parameter sets in start-code
     // form, as libx264 and libx265 give them).
     const QMFormatDescriptionRef& formatDescription() const;
-    // The registry name of the encoder in use ("prores_ks").
+    // The registry name of the encoder in use ("prores_aw").
     const std::string& encoderName() const;
 
     // Queues one picture of the session's size in a format the session reads: '2vuy', 'v210',
