@@ -1,3 +1,4 @@
+#include "Compression/QMCodecLibrarySupport.h"
 #include "Conversion/QMV210Unpack.h"
 
 #include <QMCodec/Compression/QMCompressionSession.h>
@@ -14,7 +15,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/error.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -22,33 +22,12 @@ extern "C" {
 
 namespace {
 
-struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerDeleter {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-using CodecContext = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
-using Scaler = std::unique_ptr<SwsContext, ScalerDeleter>;
+using CodecContext = QMCodecContextHandle;
+using Frame = QMCodecFrameHandle;
+using Packet = QMCodecPacketHandle;
+using Scaler = QMCodecScalerHandle;
 
 using Kind = QMCompressionError::Kind;
-
-QMCompressionError failure(Kind kind, std::string message, int status = 0, QMMediaTime pts = {}) {
-    if (status != 0) {
-        char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(status, text, sizeof text);
-        message += std::string(" (") + text + ")";
-    }
-    return QMCompressionError{kind, std::move(message), status, pts};
-}
 
 bool isProRes(QMCompressionCodec codec) {
     return codec == QMCompressionCodec::proRes422Proxy || codec == QMCompressionCodec::proRes422LT ||
@@ -293,25 +272,27 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open(
     const QMCompressionSettings& s = settings_;
     if (s.width < 1 || s.height < 1 || s.width > QMPixelBuffer::maximumDimension ||
         s.height > QMPixelBuffer::maximumDimension) {
-        return QMUnexpected(failure(Kind::invalidSettings, "picture size out of range"));
+        return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "picture size out of range"));
     }
     const QMMediaTime duration = QMMediaTimeReduced(s.frameDuration);
     if (!duration.isNumeric() || duration.value < 1 || duration.value > INT32_MAX) {
-        return QMUnexpected(failure(Kind::invalidSettings, "frame duration is not a positive rational"));
+        return QMUnexpected(
+            QMCodecFailure(Kind::invalidSettings, "frame duration is not a positive rational"));
     }
     if (s.queueCapacity < 1) {
-        return QMUnexpected(failure(Kind::invalidSettings, "queue capacity below 1"));
+        return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "queue capacity below 1"));
     }
     encoderName_ = s.encoderName.empty() ? QMCompressionDefaultEncoderName(s.codec) : s.encoderName;
     const AVCodec* encoder = QMCodecEncoderIsAvailable(encoderName_)
                                  ? avcodec_find_encoder_by_name(encoderName_.c_str())
                                  : nullptr;
     if (encoder == nullptr) {
-        return QMUnexpected(failure(Kind::encoderMissing, "encoder " + encoderName_ + " is not registered"));
+        return QMUnexpected(
+            QMCodecFailure(Kind::encoderMissing, "encoder " + encoderName_ + " is not registered"));
     }
     if (!encoderBelongsToFamily(encoder, s.codec)) {
         return QMUnexpected(
-            failure(Kind::invalidSettings, "encoder " + encoderName_ + " does not write this codec"));
+            QMCodecFailure(Kind::invalidSettings, "encoder " + encoderName_ + " does not write this codec"));
     }
     for (std::size_t index = 0; index < laneCountFor(s.codec); ++index) {
         auto lane = std::make_unique<Lane>();
@@ -342,7 +323,8 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open(
             workers_.emplace_back([this, current = lane.get()] { run(*current); });
         }
     } catch (const std::system_error& error) {
-        return QMUnexpected(failure(Kind::openFailed, std::string("no worker thread: ") + error.what()));
+        return QMUnexpected(
+            QMCodecFailure(Kind::openFailed, std::string("no worker thread: ") + error.what()));
     }
     return {};
 }
@@ -355,7 +337,7 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
     lane.frame.reset(av_frame_alloc());
     lane.packet.reset(av_packet_alloc());
     if (!lane.context || !lane.frame || !lane.packet) {
-        return QMUnexpected(failure(Kind::openFailed, "out of memory", AVERROR(ENOMEM)));
+        return QMUnexpected(QMCodecFailure(Kind::openFailed, "out of memory", AVERROR(ENOMEM)));
     }
     AVCodecContext* c = lane.context.get();
     c->width = s.width;
@@ -409,7 +391,7 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
     av_dict_free(&options);
     if (status < 0) {
         return QMUnexpected(
-            failure(Kind::openFailed, "encoder " + encoderName_ + " refused the settings", status));
+            QMCodecFailure(Kind::openFailed, "encoder " + encoderName_ + " refused the settings", status));
     }
     lane.frame->format = c->pix_fmt;
     lane.frame->width = c->width;
@@ -419,23 +401,23 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
     lane.frame->colorspace = c->colorspace;
     lane.frame->color_range = c->color_range;
     if (const int allocated = av_frame_get_buffer(lane.frame.get(), 0); allocated < 0) {
-        return QMUnexpected(failure(Kind::openFailed, "out of memory", allocated));
+        return QMUnexpected(QMCodecFailure(Kind::openFailed, "out of memory", allocated));
     }
     return {};
 }
 
 QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enqueue(Job job) {
     if (!job.picture) {
-        return QMUnexpected(failure(Kind::unsupportedInput, "no picture"));
+        return QMUnexpected(QMCodecFailure(Kind::unsupportedInput, "no picture"));
     }
     if (!job.pts.isNumeric() || !job.duration.isNumeric() || job.duration.value <= 0) {
         return QMUnexpected(
-            failure(Kind::unsupportedInput, "time or duration not numeric and positive", 0, job.pts));
+            QMCodecFailure(Kind::unsupportedInput, "time or duration not numeric and positive", 0, job.pts));
     }
     std::unique_lock guard(lock_);
     changed_.wait(guard, [this] { return stopping_ || queue_.size() < settings_.queueCapacity; });
     if (stopping_) {
-        return QMUnexpected(failure(Kind::invalidated, "session invalidated", 0, job.pts));
+        return QMUnexpected(QMCodecFailure(Kind::invalidated, "session invalidated", 0, job.pts));
     }
     queue_.emplace_back(submitted_++, std::move(job));
     changed_.notify_all();
@@ -462,7 +444,7 @@ void QMCompressionSession::Implementation::invalidate() {
         }
     }
     for (const auto& [number, job] : abandoned) {
-        handler_(QMUnexpected(failure(Kind::invalidated, "session invalidated", 0, job.pts)));
+        handler_(QMUnexpected(QMCodecFailure(Kind::invalidated, "session invalidated", 0, job.pts)));
         std::lock_guard guard(lock_);
         delivered_ = number + 1;
         changed_.notify_all();
@@ -513,10 +495,10 @@ QMCompressionSession::Implementation::fillFrame(Lane& lane, const QMPixelBuffer&
                                                 const QMMediaTime& pts) {
     if (picture.width() != settings_.width || picture.height() != settings_.height) {
         return QMUnexpected(
-            failure(Kind::unsupportedInput, "picture size differs from the session's", 0, pts));
+            QMCodecFailure(Kind::unsupportedInput, "picture size differs from the session's", 0, pts));
     }
     if (const int status = av_frame_make_writable(lane.frame.get()); status < 0) {
-        return QMUnexpected(failure(Kind::encodeFailed, "no writable frame", status, pts));
+        return QMUnexpected(QMCodecFailure(Kind::encodeFailed, "no writable frame", status, pts));
     }
     const std::uint32_t pixelFormat = picture.pixelFormat();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.bytes().data());
@@ -526,14 +508,15 @@ QMCompressionSession::Implementation::fillFrame(Lane& lane, const QMPixelBuffer&
             if (!lane.unpacked) {
                 lane.unpacked.reset(av_frame_alloc());
                 if (!lane.unpacked) {
-                    return QMUnexpected(failure(Kind::encodeFailed, "out of memory", AVERROR(ENOMEM), pts));
+                    return QMUnexpected(
+                        QMCodecFailure(Kind::encodeFailed, "out of memory", AVERROR(ENOMEM), pts));
                 }
                 lane.unpacked->format = AV_PIX_FMT_YUV422P10LE;
                 lane.unpacked->width = settings_.width;
                 lane.unpacked->height = settings_.height;
                 if (const int status = av_frame_get_buffer(lane.unpacked.get(), 0); status < 0) {
                     lane.unpacked.reset();
-                    return QMUnexpected(failure(Kind::encodeFailed, "out of memory", status, pts));
+                    return QMUnexpected(QMCodecFailure(Kind::encodeFailed, "out of memory", status, pts));
                 }
             }
             target = lane.unpacked.get();
@@ -552,7 +535,7 @@ QMCompressionSession::Implementation::fillFrame(Lane& lane, const QMPixelBuffer&
                                                     ? std::optional(AV_PIX_FMT_YUV422P10LE)
                                                     : scalerInputFormat(pixelFormat);
     if (!source) {
-        return QMUnexpected(failure(
+        return QMUnexpected(QMCodecFailure(
             Kind::unsupportedInput,
             "pixel format " + QMPixelFormatName(pixelFormat) + " is not read by the session", 0, pts));
     }
@@ -562,7 +545,7 @@ QMCompressionSession::Implementation::fillFrame(Lane& lane, const QMPixelBuffer&
                                          SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
         if (!lane.scaler) {
             return QMUnexpected(
-                failure(Kind::unsupportedInput, "no conversion for this pixel format", 0, pts));
+                QMCodecFailure(Kind::unsupportedInput, "no conversion for this pixel format", 0, pts));
         }
         const int* coefficients = sws_getCoefficients(scalerColorspace(lane.context->colorspace));
         const bool sourceFull = pixelFormat == kQMPixelFormatBGRA || pixelFormat == kQMPixelFormat420f;
@@ -590,7 +573,8 @@ QMCompressionSession::Implementation::fillFrame(Lane& lane, const QMPixelBuffer&
     const int rows = sws_scale(lane.scaler.get(), planes, strides, 0, settings_.height, lane.frame->data,
                                lane.frame->linesize);
     if (rows != settings_.height) {
-        return QMUnexpected(failure(Kind::encodeFailed, "pixel conversion failed", rows < 0 ? rows : 0, pts));
+        return QMUnexpected(
+            QMCodecFailure(Kind::encodeFailed, "pixel conversion failed", rows < 0 ? rows : 0, pts));
     }
     return {};
 }
@@ -603,13 +587,14 @@ QMExpected<QMSampleBuffer, QMCompressionError> QMCompressionSession::Implementat
     lane.frame->pts = lane.frameNumber++;
     lane.frame->pict_type = job.forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     if (const int status = avcodec_send_frame(lane.context.get(), lane.frame.get()); status < 0) {
-        return QMUnexpected(failure(Kind::encodeFailed, "encoder refused the picture", status, job.pts));
+        return QMUnexpected(
+            QMCodecFailure(Kind::encodeFailed, "encoder refused the picture", status, job.pts));
     }
     const int status = avcodec_receive_packet(lane.context.get(), lane.packet.get());
     if (status < 0) {
         // In real-time mode nothing is held back, so a missing packet is a failure of this picture.
         return QMUnexpected(
-            failure(Kind::encodeFailed, "encoder gave no sample for the picture", status, job.pts));
+            QMCodecFailure(Kind::encodeFailed, "encoder gave no sample for the picture", status, job.pts));
     }
     const bool key = (lane.packet->flags & AV_PKT_FLAG_KEY) != 0;
     QMBlockBuffer block =
@@ -619,13 +604,13 @@ QMExpected<QMSampleBuffer, QMCompressionError> QMCompressionSession::Implementat
     // A second packet for one picture would break the one-sample-per-picture promise.
     if (avcodec_receive_packet(lane.context.get(), lane.packet.get()) >= 0) {
         av_packet_unref(lane.packet.get());
-        return QMUnexpected(
-            failure(Kind::encodeFailed, "encoder gave more than one sample for the picture", 0, job.pts));
+        return QMUnexpected(QMCodecFailure(Kind::encodeFailed,
+                                           "encoder gave more than one sample for the picture", 0, job.pts));
     }
     auto sample = QMSampleBuffer::makeWithBlock(std::move(block), format_, 1,
                                                 {{job.duration, job.pts, job.pts}}, {size});
     if (!sample) {
-        return QMUnexpected(failure(Kind::encodeFailed, "encoder gave an empty sample", 0, job.pts));
+        return QMUnexpected(QMCodecFailure(Kind::encodeFailed, "encoder gave an empty sample", 0, job.pts));
     }
     if (!key) {
         sample->setSampleAttachments(0, QMSampleAttachments{true, true, false});
@@ -641,7 +626,7 @@ QMCompressionSession::~QMCompressionSession() = default;
 QMExpected<std::unique_ptr<QMCompressionSession>, QMCompressionError>
 QMCompressionSession::create(const QMCompressionSettings& settings, QMCompressionOutputHandler handler) {
     if (!handler) {
-        return QMUnexpected(failure(Kind::invalidSettings, "no output handler"));
+        return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "no output handler"));
     }
     auto implementation = std::make_unique<Implementation>(settings, std::move(handler));
     if (auto opened = implementation->open(); !opened) {

@@ -1,21 +1,23 @@
 #pragma once
 // A video compression session: pictures in, one compressed sample per picture out, in order.
 //
-// The session runs its encoder (FFmpeg's libavcodec) on a worker thread of its own, in real-time
+// The session runs its encoder (FFmpeg's libavcodec) on worker threads of its own, in real-time
 // mode: no frame reordering and no look-ahead, so every picture comes back as exactly one sample
-// whose decode time equals its presentation time. encodeFrame() queues the picture (holding a
-// reference to it, no copy) and returns; when the bounded queue is full it waits for room, so a
-// caller that cannot keep up is slowed rather than growing memory without limit.
+// whose decode time equals its presentation time. Intra-only codecs (ProRes, DNxHR) encode several
+// pictures at once, each on an encoder context of its own; long-GOP codecs use one context.
+// encodeFrame() queues the picture (holding a reference to it, no copy) and returns; when the
+// bounded queue is full it waits for room, so a caller that cannot keep up is slowed rather than
+// growing memory without limit.
 //
-// Every queued picture gets exactly one call of the output handler, on the worker thread, in
-// submission order: the sample (with the session's format description), or the reason it failed.
-// Failures are values, never exceptions.
+// Every queued picture gets exactly one call of the output handler, in submission order, on one
+// of the session's worker threads (never two calls at once): the sample (with the session's format
+// description), or the reason it failed. Failures are values, never exceptions.
 //
 // Ownership and threads: the creator owns the session. encodeFrame(), completeFrames() and
 // invalidate() may be called from any one thread at a time (the producer's); the handler must not
 // call back into the session. Destruction invalidates: pictures still queued are answered with
-// `invalidated` (on the invalidating thread, after the worker has finished) and the worker is
-// joined.
+// `invalidated` (on the invalidating thread, after the workers have delivered what they hold) and
+// the workers are joined.
 
 #include <QMBase/QMExpected.h>
 #include <QMMedia/QMPixelBuffer.h>
@@ -120,7 +122,7 @@ public:
     // Waits until every queued picture has had its handler call.
     void completeFrames();
     // Stops the session: queued pictures not yet started are answered with `invalidated`, the
-    // picture being encoded finishes, and later encodeFrame() calls are refused.
+    // pictures being encoded finish, and later encodeFrame() calls are refused.
     void invalidate();
 
     class Implementation;
