@@ -50,7 +50,8 @@ Samples samplesOf(AVPixelFormat format, const std::uint8_t* const planes[4], con
                 for (int i = 0; i < rowBytes / 2; ++i) {
                     std::uint16_t value = 0;
                     std::memcpy(&value, row + 2 * i, 2);
-                    samples.values.push_back(format == AV_PIX_FMT_P210LE ? value >> 6 : value);
+                    const bool highBits = format == AV_PIX_FMT_P210LE || format == AV_PIX_FMT_P010LE;
+                    samples.values.push_back(highBits ? value >> 6 : value);
                 }
             } else {
                 for (int i = 0; i < rowBytes; ++i) {
@@ -77,6 +78,11 @@ Samples samplesOf(AVPixelFormat format, const std::uint8_t* const planes[4], con
         rowsOf(0, width * 2, height, true, 0);
         rowsOf(1, (width + 1) / 2 * 4, height, true, 0);
         break;
+    case AV_PIX_FMT_P010LE:
+        samples.maximum = 1023;
+        rowsOf(0, width * 2, height, true, 0);
+        rowsOf(1, (width + 1) / 2 * 4, (height + 1) / 2, true, 0);
+        break;
     default: // planar 10-bit 4:2:2
         samples.maximum = 1023;
         rowsOf(0, width * 2, height, true, 0);
@@ -97,6 +103,8 @@ AVPixelFormat comparisonFormat(std::uint32_t pixelFormat) {
         return AV_PIX_FMT_NV12;
     case kQMPixelFormatX422:
         return AV_PIX_FMT_P210LE;
+    case kQMPixelFormatX420:
+        return AV_PIX_FMT_P010LE;
     default:
         return AV_PIX_FMT_YUV422P10LE;
     }

@@ -14,8 +14,9 @@ extern "C" {
 
 namespace qm_codec_test {
 
-// A smooth pattern that moves with `frame`, in '2vuy', 'v210', 'BGRA', '420v' or 'x422'. `grain`
-// adds noise of up to that many 10-bit codes, as camera pictures have (detail costs the encoders).
+// A smooth pattern that moves with `frame`, in '2vuy', 'v210', 'BGRA', '420v', 'x420' or 'x422'.
+// `grain` adds noise of up to that many 10-bit codes, as camera pictures have (detail costs the
+// encoders).
 QMPixelBufferRef makePicture(std::int32_t width, std::int32_t height, std::uint32_t pixelFormat, int frame,
                              int grain = 0);
 

@@ -131,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                    AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_4444, AV_PIX_FMT_YUV444P12LE, 36},
         EncodeCase{"H264Biplanar", QMCompressionCodec::h264, "", kQMPixelFormat420v, 320, 180,
                    AV_CODEC_ID_H264, FF_PROFILE_H264_HIGH, AV_PIX_FMT_YUV420P, 34},
+        EncodeCase{"HEVC10BitBiplanar", QMCompressionCodec::hevc, "", kQMPixelFormatX420, 320, 180,
+                   AV_CODEC_ID_HEVC, FF_PROFILE_HEVC_MAIN, AV_PIX_FMT_YUV420P, 30},
         EncodeCase{"HEVC2vuy", QMCompressionCodec::hevc, "", kQMPixelFormat2vuy, 320, 180, AV_CODEC_ID_HEVC,
                    FF_PROFILE_HEVC_MAIN, AV_PIX_FMT_YUV420P, 30},
         EncodeCase{"DNxHRHQXv210", QMCompressionCodec::dnxhr, "", kQMPixelFormatV210, 320, 180,
