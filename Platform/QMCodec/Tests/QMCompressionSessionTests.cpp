@@ -106,6 +106,12 @@ TEST_P(QMCompressionSessionEncodeTests, EncodesEveryPictureAsOneDecodableSample)
     ASSERT_EQ(decoded.frames.size(), static_cast<std::size_t>(kFrames));
     EXPECT_EQ(decoded.profile, c.profile);
     EXPECT_EQ(decoded.pixelFormat, c.decodedFormat);
+    EXPECT_EQ(decoded.frames.front()->colorspace, AVCOL_SPC_BT709);
+    // DNxHR headers carry the matrix only; its primaries and transfer travel in the description.
+    if (c.codec != QMCompressionCodec::dnxhr) {
+        EXPECT_EQ(decoded.frames.front()->color_primaries, AVCOL_PRI_BT709);
+        EXPECT_EQ(decoded.frames.front()->color_trc, AVCOL_TRC_BT709);
+    }
     for (int frame = 0; frame < kFrames; ++frame) {
         EXPECT_GT(psnr(*decoded.frames[static_cast<std::size_t>(frame)],
                        *pictures[static_cast<std::size_t>(frame)]),
