@@ -55,9 +55,13 @@ TEST(QMCodecEncoderRegistry, DNxHDEncoderCarriesItsDescriptiveName) {
 }
 
 TEST(QMCodecEncoderRegistry, AvailabilityByNameFollowsTheRegistry) {
-    const std::string_view names[] = {QMCodecEncoderName::dnxhd, QMCodecEncoderName::proResKostya,
-                                      QMCodecEncoderName::x264,  QMCodecEncoderName::x265,
-                                      QMCodecEncoderName::v210,  "pcm_s24le"};
+    const std::string_view names[] = {QMCodecEncoderName::dnxhd,
+                                      QMCodecEncoderName::proResKostya,
+                                      QMCodecEncoderName::proResAnatoliy,
+                                      QMCodecEncoderName::x264,
+                                      QMCodecEncoderName::x265,
+                                      QMCodecEncoderName::v210,
+                                      "pcm_s24le"};
     for (std::string_view name : names) {
         EXPECT_EQ(QMCodecEncoderIsAvailable(name),
                   avcodec_find_encoder_by_name(std::string(name).c_str()) != nullptr)

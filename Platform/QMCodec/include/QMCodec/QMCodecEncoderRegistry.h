@@ -24,6 +24,7 @@ struct QMCodecVideoEncoder {
 namespace QMCodecEncoderName {
 inline constexpr std::string_view dnxhd = "dnxhd";
 inline constexpr std::string_view proResKostya = "prores_ks";
+inline constexpr std::string_view proResAnatoliy = "prores_aw";
 inline constexpr std::string_view x264 = "libx264";
 inline constexpr std::string_view x265 = "libx265";
 inline constexpr std::string_view v210 = "v210";

@@ -1,0 +1,695 @@
+#include "Compression/QMCodecLibrarySupport.h"
+#include "Conversion/QMV210Unpack.h"
+
+#include <QMCodec/Compression/QMCompressionSession.h>
+#include <QMCodec/QMCodecEncoderRegistry.h>
+#include <QMMedia/QMImageBufferKeys.h>
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+using CodecContext = QMCodecContextHandle;
+using Frame = QMCodecFrameHandle;
+using Packet = QMCodecPacketHandle;
+using Scaler = QMCodecScalerHandle;
+
+using Kind = QMCompressionError::Kind;
+
+bool isProRes(QMCompressionCodec codec) {
+    return codec == QMCompressionCodec::proRes422Proxy || codec == QMCompressionCodec::proRes422LT ||
+           codec == QMCompressionCodec::proRes422 || codec == QMCompressionCodec::proRes422HQ ||
+           codec == QMCompressionCodec::proRes4444;
+}
+
+AVCodecID codecID(QMCompressionCodec codec) {
+    switch (codec) {
+    case QMCompressionCodec::h264:
+        return AV_CODEC_ID_H264;
+    case QMCompressionCodec::hevc:
+        return AV_CODEC_ID_HEVC;
+    case QMCompressionCodec::dnxhr:
+        return AV_CODEC_ID_DNXHD;
+    default:
+        return AV_CODEC_ID_PRORES;
+    }
+}
+
+// The planar format each encoder is fed.
+AVPixelFormat encoderPixelFormat(const QMCompressionSettings& settings) {
+    switch (settings.codec) {
+    case QMCompressionCodec::proRes4444:
+        return AV_PIX_FMT_YUV444P10LE;
+    case QMCompressionCodec::h264:
+    case QMCompressionCodec::hevc:
+        return AV_PIX_FMT_YUV420P;
+    case QMCompressionCodec::dnxhr:
+        switch (settings.dnxhrProfile) {
+        case QMDNxHRProfile::hqx:
+            return AV_PIX_FMT_YUV422P10LE;
+        case QMDNxHRProfile::dnx444:
+            return AV_PIX_FMT_YUV444P10LE;
+        default:
+            return AV_PIX_FMT_YUV422P;
+        }
+    default:
+        return AV_PIX_FMT_YUV422P10LE;
+    }
+}
+
+std::string formatName(const QMCompressionSettings& settings) {
+    switch (settings.codec) {
+    case QMCompressionCodec::proRes422Proxy:
+        return "ProRes 422 Proxy";
+    case QMCompressionCodec::proRes422LT:
+        return "ProRes 422 LT";
+    case QMCompressionCodec::proRes422:
+        return "ProRes 422";
+    case QMCompressionCodec::proRes422HQ:
+        return "ProRes 422 HQ";
+    case QMCompressionCodec::proRes4444:
+        return "ProRes 4444";
+    case QMCompressionCodec::h264:
+        return "H.264";
+    case QMCompressionCodec::hevc:
+        return "HEVC";
+    case QMCompressionCodec::dnxhr:
+        return "DNxHR";
+    }
+    return {};
+}
+
+// The pixel format the scaler reads for a picture format; none for 'v210' (unpacked here) and
+// formats the session does not take.
+std::optional<AVPixelFormat> scalerInputFormat(std::uint32_t pixelFormat) {
+    switch (pixelFormat) {
+    case kQMPixelFormat2vuy:
+        return AV_PIX_FMT_UYVY422;
+    case kQMPixelFormatBGRA:
+        return AV_PIX_FMT_BGRA;
+    case kQMPixelFormat420v:
+    case kQMPixelFormat420f:
+        return AV_PIX_FMT_NV12;
+    case kQMPixelFormatX420:
+        return AV_PIX_FMT_P010LE;
+    case kQMPixelFormatX422:
+        return AV_PIX_FMT_P210LE;
+    default:
+        return std::nullopt;
+    }
+}
+
+AVColorPrimaries primariesFor(std::string_view tag) {
+    if (tag == kQMImageBufferColorPrimaries_ITU_R_709_2) {
+        return AVCOL_PRI_BT709;
+    }
+    if (tag == kQMImageBufferColorPrimaries_ITU_R_2020) {
+        return AVCOL_PRI_BT2020;
+    }
+    if (tag == kQMImageBufferColorPrimaries_SMPTE_C) {
+        return AVCOL_PRI_SMPTE170M;
+    }
+    if (tag == kQMImageBufferColorPrimaries_EBU_3213) {
+        return AVCOL_PRI_BT470BG;
+    }
+    if (tag == kQMImageBufferColorPrimaries_P3_D65) {
+        return AVCOL_PRI_SMPTE432;
+    }
+    if (tag == kQMImageBufferColorPrimaries_DCI_P3) {
+        return AVCOL_PRI_SMPTE431;
+    }
+    return AVCOL_PRI_UNSPECIFIED;
+}
+
+AVColorTransferCharacteristic transferFor(std::string_view tag) {
+    if (tag == kQMImageBufferTransferFunction_ITU_R_709_2) {
+        return AVCOL_TRC_BT709;
+    }
+    if (tag == kQMImageBufferTransferFunction_ITU_R_2020) {
+        return AVCOL_TRC_BT2020_10;
+    }
+    if (tag == kQMImageBufferTransferFunction_sRGB) {
+        return AVCOL_TRC_IEC61966_2_1;
+    }
+    if (tag == kQMImageBufferTransferFunction_SMPTE_ST_2084_PQ) {
+        return AVCOL_TRC_SMPTE2084;
+    }
+    if (tag == kQMImageBufferTransferFunction_ITU_R_2100_HLG) {
+        return AVCOL_TRC_ARIB_STD_B67;
+    }
+    if (tag == kQMImageBufferTransferFunction_Linear) {
+        return AVCOL_TRC_LINEAR;
+    }
+    return AVCOL_TRC_UNSPECIFIED;
+}
+
+AVColorSpace matrixFor(std::string_view tag) {
+    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_709_2) {
+        return AVCOL_SPC_BT709;
+    }
+    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_601_4) {
+        return AVCOL_SPC_SMPTE170M;
+    }
+    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_2020) {
+        return AVCOL_SPC_BT2020_NCL;
+    }
+    return AVCOL_SPC_UNSPECIFIED;
+}
+
+// The scaler's Y'CbCr coefficients for a matrix; Rec. 709 when the tag says nothing, as the
+// system's untagged frames are Rec. 709.
+int scalerColorspace(AVColorSpace matrix) {
+    switch (matrix) {
+    case AVCOL_SPC_SMPTE170M:
+        return SWS_CS_ITU601;
+    case AVCOL_SPC_BT2020_NCL:
+        return SWS_CS_BT2020;
+    default:
+        return SWS_CS_ITU709;
+    }
+}
+
+bool encoderBelongsToFamily(const AVCodec* encoder, QMCompressionCodec codec) {
+    return encoder->type == AVMEDIA_TYPE_VIDEO && encoder->id == codecID(codec);
+}
+
+struct Job {
+    QMPixelBufferRef picture;
+    QMMediaTime pts;
+    QMMediaTime duration;
+    bool forceKeyFrame = false;
+};
+
+// One encoder context with the buffers it fills. A lane is used by one worker at a time.
+struct Lane {
+    CodecContext context;
+    Frame frame;
+    Frame unpacked; // 'v210' unpacked, when the encoder wants another format
+    Packet packet;
+    Scaler scaler;
+    std::uint32_t scalerSource = 0;
+    std::int64_t frameNumber = 0;
+};
+
+bool isIntraOnly(QMCompressionCodec codec) {
+    return codec != QMCompressionCodec::h264 && codec != QMCompressionCodec::hevc;
+}
+
+// Intra-only codecs code every picture alone, so several pictures can be encoded at once on
+// encoders of their own; long-GOP encoders keep one context (they thread inside).
+std::size_t laneCountFor(QMCompressionCodec codec) {
+    if (!isIntraOnly(codec)) {
+        return 1;
+    }
+    // One lane per two cores, at most eight: a 1080p ProRes HQ stream needs about four busy cores
+    // at 59.94 frames per second here, and other streams share the machine.
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(cores / 2, 1, 8);
+}
+
+} // namespace
+
+class QMCompressionSession::Implementation {
+public:
+    Implementation(const QMCompressionSettings& settings, QMCompressionOutputHandler handler)
+        : settings_(settings), handler_(std::move(handler)) {}
+
+    ~Implementation() { invalidate(); }
+
+    QMExpected<void, QMCompressionError> open();
+    QMExpected<void, QMCompressionError> enqueue(Job job);
+    void completeFrames();
+    void invalidate();
+
+    const QMFormatDescriptionRef& formatDescription() const { return format_; }
+    const std::string& encoderName() const { return encoderName_; }
+
+private:
+    using Result = QMExpected<QMSampleBuffer, QMCompressionError>;
+
+    QMExpected<void, QMCompressionError> openLane(Lane& lane, const AVCodec* encoder,
+                                                  const QMMediaTime& duration);
+    void run(Lane& lane);
+    void deliverInOrder(std::unique_lock<std::mutex>& guard);
+    bool mayTakeNext() const { return !queue_.empty() && queue_.front().first - delivered_ < lanes_.size(); }
+    Result encode(Lane& lane, const Job& job);
+    QMExpected<void, QMCompressionError> fillFrame(Lane& lane, const QMPixelBuffer& picture,
+                                                   const QMMediaTime& pts);
+
+    const QMCompressionSettings settings_;
+    const QMCompressionOutputHandler handler_;
+    std::string encoderName_;
+    QMFormatDescriptionRef format_;
+    std::vector<std::unique_ptr<Lane>> lanes_;
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    // Pictures not yet taken by a worker, each with its submission number.
+    std::deque<std::pair<std::uint64_t, Job>> queue_;
+    std::uint64_t submitted_ = 0;
+    // Results that wait for an earlier picture before they may be delivered.
+    std::map<std::uint64_t, Result> finished_;
+    std::uint64_t delivered_ = 0;
+    bool delivering_ = false;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open() {
+    const QMCompressionSettings& s = settings_;
+    if (s.width < 1 || s.height < 1 || s.width > QMPixelBuffer::maximumDimension ||
+        s.height > QMPixelBuffer::maximumDimension) {
+        return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "picture size out of range"));
+    }
+    const QMMediaTime duration = QMMediaTimeReduced(s.frameDuration);
+    if (!duration.isNumeric() || duration.value < 1 || duration.value > INT32_MAX) {
+        return QMUnexpected(
+            QMCodecFailure(Kind::invalidSettings, "frame duration is not a positive rational"));
+    }
+    if (s.queueCapacity < 1) {
+        return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "queue capacity below 1"));
+    }
+    encoderName_ = s.encoderName.empty() ? QMCompressionDefaultEncoderName(s.codec) : s.encoderName;
+    const AVCodec* encoder = QMCodecEncoderIsAvailable(encoderName_)
+                                 ? avcodec_find_encoder_by_name(encoderName_.c_str())
+                                 : nullptr;
+    if (encoder == nullptr) {
+        return QMUnexpected(
+            QMCodecFailure(Kind::encoderMissing, "encoder " + encoderName_ + " is not registered"));
+    }
+    if (!encoderBelongsToFamily(encoder, s.codec)) {
+        return QMUnexpected(
+            QMCodecFailure(Kind::invalidSettings, "encoder " + encoderName_ + " does not write this codec"));
+    }
+    for (std::size_t index = 0; index < laneCountFor(s.codec); ++index) {
+        auto lane = std::make_unique<Lane>();
+        if (auto opened = openLane(*lane, encoder, duration); !opened) {
+            return opened;
+        }
+        lanes_.push_back(std::move(lane));
+    }
+
+    const AVCodecContext* first = lanes_.front()->context.get();
+    QMVideoFormat video;
+    video.codec = QMCompressionCodecType(s.codec);
+    video.width = s.width;
+    video.height = s.height;
+    video.depth = 24;
+    video.formatName = formatName(s);
+    video.color = s.color;
+    if (isIntraOnly(s.codec)) {
+        video.color.fullRange.reset();
+    }
+    if (first->extradata != nullptr && first->extradata_size > 0) {
+        video.decoderConfiguration.assign(first->extradata, first->extradata + first->extradata_size);
+    }
+    format_ = QMMakeFormatDescription(std::move(video));
+
+    try {
+        for (const std::unique_ptr<Lane>& lane : lanes_) {
+            workers_.emplace_back([this, current = lane.get()] { run(*current); });
+        }
+    } catch (const std::system_error& error) {
+        return QMUnexpected(
+            QMCodecFailure(Kind::openFailed, std::string("no worker thread: ") + error.what()));
+    }
+    return {};
+}
+
+QMExpected<void, QMCompressionError>
+QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encoder,
+                                               const QMMediaTime& duration) {
+    const QMCompressionSettings& s = settings_;
+    lane.context.reset(avcodec_alloc_context3(encoder));
+    lane.frame.reset(av_frame_alloc());
+    lane.packet.reset(av_packet_alloc());
+    if (!lane.context || !lane.frame || !lane.packet) {
+        return QMUnexpected(QMCodecFailure(Kind::openFailed, "out of memory", AVERROR(ENOMEM)));
+    }
+    AVCodecContext* c = lane.context.get();
+    c->width = s.width;
+    c->height = s.height;
+    c->pix_fmt = encoderPixelFormat(s);
+    c->time_base = AVRational{static_cast<int>(duration.value), duration.timescale};
+    c->framerate = AVRational{duration.timescale, static_cast<int>(duration.value)};
+    c->color_primaries = primariesFor(s.color.colorPrimaries);
+    c->color_trc = transferFor(s.color.transferFunction);
+    c->colorspace = matrixFor(s.color.yCbCrMatrix);
+    c->color_range =
+        !isIntraOnly(s.codec) && s.color.fullRange.value_or(false) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    // Real time: no B-frames and no frames held back (frame threads would hold pictures back);
+    // slices spread a picture over the cores where the encoder can.
+    c->max_b_frames = 0;
+    c->thread_count = 0;
+    c->thread_type = FF_THREAD_SLICE;
+    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    if (isProRes(s.codec)) {
+        const int profiles[] = {FF_PROFILE_PRORES_PROXY, FF_PROFILE_PRORES_LT, FF_PROFILE_PRORES_STANDARD,
+                                FF_PROFILE_PRORES_HQ, FF_PROFILE_PRORES_4444};
+        c->profile = profiles[static_cast<int>(s.codec)];
+        // prores_ks names its profile through an option of its own; prores_aw reads the context's.
+        av_dict_set_int(&options, "profile", c->profile, 0);
+    } else if (s.codec == QMCompressionCodec::dnxhr) {
+        // The DNx encoder names its profile through an option of its own.
+        const char* profiles[] = {"dnxhr_lb", "dnxhr_sq", "dnxhr_hq", "dnxhr_hqx", "dnxhr_444"};
+        av_dict_set(&options, "profile", profiles[static_cast<int>(s.dnxhrProfile)], 0);
+    } else {
+        c->gop_size =
+            s.maxKeyFrameInterval > 0
+                ? s.maxKeyFrameInterval
+                : std::max(1, static_cast<int>((duration.timescale + duration.value - 1) / duration.value));
+        c->bit_rate = s.averageBitRate;
+        av_dict_set(&options, "tune", "zerolatency", 0);
+        if (s.codec == QMCompressionCodec::h264) {
+            const char* names[] = {"baseline", "main", "high"};
+            av_dict_set(&options, "profile", names[static_cast<int>(s.h264Profile)], 0);
+            av_dict_set(&options, "preset", "veryfast", 0);
+        } else {
+            av_dict_set(&options, "profile", "main", 0);
+            av_dict_set(&options, "preset", "ultrafast", 0);
+            // Spelled out as well as through the tune: nothing may be held back.
+            av_dict_set(&options, "x265-params",
+                        "log-level=error:bframes=0:b-adapt=0:rc-lookahead=0:frame-threads=1:no-scenecut=1",
+                        0);
+        }
+    }
+    const int status = avcodec_open2(c, encoder, &options);
+    av_dict_free(&options);
+    if (status < 0) {
+        return QMUnexpected(
+            QMCodecFailure(Kind::openFailed, "encoder " + encoderName_ + " refused the settings", status));
+    }
+    lane.frame->format = c->pix_fmt;
+    lane.frame->width = c->width;
+    lane.frame->height = c->height;
+    lane.frame->color_primaries = c->color_primaries;
+    lane.frame->color_trc = c->color_trc;
+    lane.frame->colorspace = c->colorspace;
+    lane.frame->color_range = c->color_range;
+    if (const int allocated = av_frame_get_buffer(lane.frame.get(), 0); allocated < 0) {
+        return QMUnexpected(QMCodecFailure(Kind::openFailed, "out of memory", allocated));
+    }
+    return {};
+}
+
+QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enqueue(Job job) {
+    if (!job.picture) {
+        return QMUnexpected(QMCodecFailure(Kind::unsupportedInput, "no picture"));
+    }
+    if (!job.pts.isNumeric() || !job.duration.isNumeric() || job.duration.value <= 0) {
+        return QMUnexpected(
+            QMCodecFailure(Kind::unsupportedInput, "time or duration not numeric and positive", 0, job.pts));
+    }
+    std::unique_lock guard(lock_);
+    changed_.wait(guard, [this] { return stopping_ || queue_.size() < settings_.queueCapacity; });
+    if (stopping_) {
+        return QMUnexpected(QMCodecFailure(Kind::invalidated, "session invalidated", 0, job.pts));
+    }
+    queue_.emplace_back(submitted_++, std::move(job));
+    changed_.notify_all();
+    return {};
+}
+
+void QMCompressionSession::Implementation::completeFrames() {
+    std::unique_lock guard(lock_);
+    changed_.wait(guard, [this] { return delivered_ == submitted_; });
+}
+
+void QMCompressionSession::Implementation::invalidate() {
+    std::deque<std::pair<std::uint64_t, Job>> abandoned;
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+        abandoned.swap(queue_);
+        changed_.notify_all();
+    }
+    // Workers finish and deliver the pictures they hold, which all come before the abandoned ones.
+    for (std::thread& worker : workers_) {
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
+    for (const auto& [number, job] : abandoned) {
+        handler_(QMUnexpected(QMCodecFailure(Kind::invalidated, "session invalidated", 0, job.pts)));
+        std::lock_guard guard(lock_);
+        delivered_ = number + 1;
+        changed_.notify_all();
+    }
+}
+
+void QMCompressionSession::Implementation::run(Lane& lane) {
+    std::unique_lock guard(lock_);
+    for (;;) {
+        // A picture is taken only while fewer than one per lane are taken and undelivered, so a
+        // slow handler holds back the queue (and so the producer) instead of piling up results.
+        changed_.wait(guard, [this] { return stopping_ || mayTakeNext(); });
+        if (stopping_) {
+            return; // invalidate() answers what is still queued
+        }
+        auto [number, job] = std::move(queue_.front());
+        queue_.pop_front();
+        changed_.notify_all();
+        guard.unlock();
+        Result result = encode(lane, job);
+        job.picture.reset(); // give the picture back before waiting for earlier ones
+        guard.lock();
+        finished_.emplace(number, std::move(result));
+        deliverInOrder(guard);
+    }
+}
+
+void QMCompressionSession::Implementation::deliverInOrder(std::unique_lock<std::mutex>& guard) {
+    // One worker delivers at a time, so handler calls never overlap and keep submission order.
+    if (delivering_) {
+        return;
+    }
+    delivering_ = true;
+    for (auto next = finished_.find(delivered_); next != finished_.end(); next = finished_.find(delivered_)) {
+        Result result = std::move(next->second);
+        finished_.erase(next);
+        guard.unlock();
+        handler_(std::move(result));
+        guard.lock();
+        ++delivered_;
+        changed_.notify_all();
+    }
+    delivering_ = false;
+}
+
+QMExpected<void, QMCompressionError>
+QMCompressionSession::Implementation::fillFrame(Lane& lane, const QMPixelBuffer& picture,
+                                                const QMMediaTime& pts) {
+    if (picture.width() != settings_.width || picture.height() != settings_.height) {
+        return QMUnexpected(
+            QMCodecFailure(Kind::unsupportedInput, "picture size differs from the session's", 0, pts));
+    }
+    if (const int status = av_frame_make_writable(lane.frame.get()); status < 0) {
+        return QMUnexpected(QMCodecFailure(Kind::encodeFailed, "no writable frame", status, pts));
+    }
+    const std::uint32_t pixelFormat = picture.pixelFormat();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.bytes().data());
+    if (pixelFormat == kQMPixelFormatV210) {
+        AVFrame* target = lane.frame.get();
+        if (lane.frame->format != AV_PIX_FMT_YUV422P10LE) {
+            if (!lane.unpacked) {
+                lane.unpacked.reset(av_frame_alloc());
+                if (!lane.unpacked) {
+                    return QMUnexpected(
+                        QMCodecFailure(Kind::encodeFailed, "out of memory", AVERROR(ENOMEM), pts));
+                }
+                lane.unpacked->format = AV_PIX_FMT_YUV422P10LE;
+                lane.unpacked->width = settings_.width;
+                lane.unpacked->height = settings_.height;
+                if (const int status = av_frame_get_buffer(lane.unpacked.get(), 0); status < 0) {
+                    lane.unpacked.reset();
+                    return QMUnexpected(QMCodecFailure(Kind::encodeFailed, "out of memory", status, pts));
+                }
+            }
+            target = lane.unpacked.get();
+        }
+        QMUnpackV210(bytes, picture.bytesPerRow(), picture.width(), picture.height(),
+                     QMPlanar422Destination{reinterpret_cast<std::uint16_t*>(target->data[0]),
+                                            reinterpret_cast<std::uint16_t*>(target->data[1]),
+                                            reinterpret_cast<std::uint16_t*>(target->data[2]),
+                                            static_cast<std::size_t>(target->linesize[0]),
+                                            static_cast<std::size_t>(target->linesize[1])});
+        if (target == lane.frame.get()) {
+            return {};
+        }
+    }
+    const std::optional<AVPixelFormat> source = pixelFormat == kQMPixelFormatV210
+                                                    ? std::optional(AV_PIX_FMT_YUV422P10LE)
+                                                    : scalerInputFormat(pixelFormat);
+    if (!source) {
+        return QMUnexpected(QMCodecFailure(
+            Kind::unsupportedInput,
+            "pixel format " + QMPixelFormatName(pixelFormat) + " is not read by the session", 0, pts));
+    }
+    if (!lane.scaler || lane.scalerSource != pixelFormat) {
+        lane.scaler.reset(sws_getContext(settings_.width, settings_.height, *source, settings_.width,
+                                         settings_.height, static_cast<AVPixelFormat>(lane.frame->format),
+                                         SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+        if (!lane.scaler) {
+            return QMUnexpected(
+                QMCodecFailure(Kind::unsupportedInput, "no conversion for this pixel format", 0, pts));
+        }
+        const int* coefficients = sws_getCoefficients(scalerColorspace(lane.context->colorspace));
+        const bool sourceFull = pixelFormat == kQMPixelFormatBGRA || pixelFormat == kQMPixelFormat420f;
+        const bool targetFull = lane.context->color_range == AVCOL_RANGE_JPEG;
+        sws_setColorspaceDetails(lane.scaler.get(), coefficients, sourceFull ? 1 : 0, coefficients,
+                                 targetFull ? 1 : 0, 0, 1 << 16, 1 << 16);
+        lane.scalerSource = pixelFormat;
+    }
+    const std::uint8_t* planes[4] = {};
+    int strides[4] = {};
+    if (pixelFormat == kQMPixelFormatV210) {
+        for (int plane = 0; plane < 3; ++plane) {
+            planes[plane] = lane.unpacked->data[plane];
+            strides[plane] = lane.unpacked->linesize[plane];
+        }
+    } else if (picture.isPlanar()) {
+        for (std::size_t plane = 0; plane < picture.planeCount(); ++plane) {
+            planes[plane] = reinterpret_cast<const std::uint8_t*>(picture.planeBytes(plane).data());
+            strides[plane] = static_cast<int>(picture.bytesPerRowOfPlane(plane));
+        }
+    } else {
+        planes[0] = bytes;
+        strides[0] = static_cast<int>(picture.bytesPerRow());
+    }
+    const int rows = sws_scale(lane.scaler.get(), planes, strides, 0, settings_.height, lane.frame->data,
+                               lane.frame->linesize);
+    if (rows != settings_.height) {
+        return QMUnexpected(
+            QMCodecFailure(Kind::encodeFailed, "pixel conversion failed", rows < 0 ? rows : 0, pts));
+    }
+    return {};
+}
+
+QMExpected<QMSampleBuffer, QMCompressionError> QMCompressionSession::Implementation::encode(Lane& lane,
+                                                                                            const Job& job) {
+    if (auto filled = fillFrame(lane, *job.picture, job.pts); !filled) {
+        return QMUnexpected(filled.error());
+    }
+    lane.frame->pts = lane.frameNumber++;
+    lane.frame->pict_type = job.forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (const int status = avcodec_send_frame(lane.context.get(), lane.frame.get()); status < 0) {
+        return QMUnexpected(
+            QMCodecFailure(Kind::encodeFailed, "encoder refused the picture", status, job.pts));
+    }
+    const int status = avcodec_receive_packet(lane.context.get(), lane.packet.get());
+    if (status < 0) {
+        // In real-time mode nothing is held back, so a missing packet is a failure of this picture.
+        return QMUnexpected(
+            QMCodecFailure(Kind::encodeFailed, "encoder gave no sample for the picture", status, job.pts));
+    }
+    const bool key = (lane.packet->flags & AV_PKT_FLAG_KEY) != 0;
+    QMBlockBuffer block =
+        QMBlockBuffer::copying({lane.packet->data, static_cast<std::size_t>(lane.packet->size)});
+    const std::size_t size = block.size();
+    av_packet_unref(lane.packet.get());
+    // A second packet for one picture would break the one-sample-per-picture promise.
+    if (avcodec_receive_packet(lane.context.get(), lane.packet.get()) >= 0) {
+        av_packet_unref(lane.packet.get());
+        return QMUnexpected(QMCodecFailure(Kind::encodeFailed,
+                                           "encoder gave more than one sample for the picture", 0, job.pts));
+    }
+    auto sample = QMSampleBuffer::makeWithBlock(std::move(block), format_, 1,
+                                                {{job.duration, job.pts, job.pts}}, {size});
+    if (!sample) {
+        return QMUnexpected(QMCodecFailure(Kind::encodeFailed, "encoder gave an empty sample", 0, job.pts));
+    }
+    if (!key) {
+        sample->setSampleAttachments(0, QMSampleAttachments{true, true, false});
+    }
+    return std::move(sample).value();
+}
+
+QMCompressionSession::QMCompressionSession(std::unique_ptr<Implementation> implementation)
+    : implementation_(std::move(implementation)) {}
+
+QMCompressionSession::~QMCompressionSession() = default;
+
+QMExpected<std::unique_ptr<QMCompressionSession>, QMCompressionError>
+QMCompressionSession::create(const QMCompressionSettings& settings, QMCompressionOutputHandler handler) {
+    if (!handler) {
+        return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "no output handler"));
+    }
+    auto implementation = std::make_unique<Implementation>(settings, std::move(handler));
+    if (auto opened = implementation->open(); !opened) {
+        return QMUnexpected(opened.error());
+    }
+    return std::unique_ptr<QMCompressionSession>(new QMCompressionSession(std::move(implementation)));
+}
+
+const QMFormatDescriptionRef& QMCompressionSession::formatDescription() const {
+    return implementation_->formatDescription();
+}
+
+const std::string& QMCompressionSession::encoderName() const {
+    return implementation_->encoderName();
+}
+
+QMExpected<void, QMCompressionError> QMCompressionSession::encodeFrame(QMPixelBufferRef picture,
+                                                                       QMMediaTime pts, QMMediaTime duration,
+                                                                       bool forceKeyFrame) {
+    return implementation_->enqueue(Job{std::move(picture), pts, duration, forceKeyFrame});
+}
+
+void QMCompressionSession::completeFrames() {
+    implementation_->completeFrames();
+}
+
+void QMCompressionSession::invalidate() {
+    implementation_->invalidate();
+}
+
+std::string QMCompressionDefaultEncoderName(QMCompressionCodec codec) {
+    switch (codec) {
+    case QMCompressionCodec::h264:
+        return std::string(QMCodecEncoderName::x264);
+    case QMCompressionCodec::hevc:
+        return std::string(QMCodecEncoderName::x265);
+    case QMCompressionCodec::dnxhr:
+        return std::string(QMCodecEncoderName::dnxhd);
+    default:
+        // Measured against prores_ks at 1080p 10-bit 4:2:2 HQ: about four times less CPU per
+        // picture, which is what real time needs (figures in the architecture notes).
+        return std::string(QMCodecEncoderName::proResAnatoliy);
+    }
+}
+
+std::uint32_t QMCompressionCodecType(QMCompressionCodec codec) {
+    switch (codec) {
+    case QMCompressionCodec::proRes422Proxy:
+        return kQMVideoCodecProRes422Proxy;
+    case QMCompressionCodec::proRes422LT:
+        return kQMVideoCodecProRes422LT;
+    case QMCompressionCodec::proRes422:
+        return kQMVideoCodecProRes422;
+    case QMCompressionCodec::proRes422HQ:
+        return kQMVideoCodecProRes422HQ;
+    case QMCompressionCodec::proRes4444:
+        return kQMVideoCodecProRes4444;
+    case QMCompressionCodec::h264:
+        return kQMVideoCodecH264;
+    case QMCompressionCodec::hevc:
+        return kQMVideoCodecHEVC;
+    case QMCompressionCodec::dnxhr:
+        return kQMVideoCodecDNxHR;
+    }
+    return 0;
+}
