@@ -176,18 +176,6 @@ HRESULT QMCaptureDevice::VideoInputFrameArrived(IDeckLinkVideoInputFrame*, IDeck
     return S_OK;
 }
 
-HRESULT QMCaptureDevice::Notify(BMDNotifications, std::uint64_t, std::uint64_t) {
-    return S_OK;
-}
-
-HRESULT QMCaptureDevice::ProfileChanging(IDeckLinkProfile*, bool) {
-    return S_OK;
-}
-
-HRESULT QMCaptureDevice::ProfileActivated(IDeckLinkProfile*) {
-    return S_OK;
-}
-
 bool QMCaptureDevice::init(std::int64_t runtimeAPIVersion) {
     std::lock_guard lock(captureLifecycleMutex_);
     if (!deckLink_) {
@@ -201,20 +189,14 @@ bool QMCaptureDevice::init(std::int64_t runtimeAPIVersion) {
         deckLink_.query(IID_IDeckLinkNotification, notification_);
         deckLink_.query(IID_IDeckLinkProfileManager, profileManager_);
 
-        // The first profile snapshot, read from the card's attributes.
+        runtimeAPIVersion_ = runtimeAPIVersion;
+        // The first profile snapshot, read from the card's attributes (the defaults when it has none).
         auto receipt = profileStore_.snapshotWithMutationToken();
-        QMDeckLinkProfileSnapshot snapshot = receipt.snapshot;
-        com_ptr<IDeckLinkProfileAttributes> attributes;
-        if (deckLink_.query(IID_IDeckLinkProfileAttributes, attributes) == S_OK) {
-            std::int64_t value = 0;
-            snapshot.videoIOSupport =
-                attributes->GetInt(BMDDeckLinkVideoIOSupport, &value) == S_OK ? value : 0;
-            value = 0;
-            snapshot.persistentID = attributes->GetInt(BMDDeckLinkPersistentID, &value) == S_OK ? value : 0;
-            value = 0;
-            snapshot.topologicalID = attributes->GetInt(BMDDeckLinkTopologicalID, &value) == S_OK ? value : 0;
+        if (!updateIfProfileTransitionCurrent(receipt.token, std::nullopt)) {
+            profileStore_.publishProfileIfCurrent(receipt.snapshot, receipt.token);
         }
-        profileStore_.publishProfileIfCurrent(snapshot, receipt.token);
+        const QMDeckLinkProfileSnapshot snapshot = profileStore_.snapshot();
+        hasReferenceInput_.store(snapshot.hasReferenceInput ? 1 : 0);
 
         // A stable hardware identifier: the card's own identifiers, not the registry's (remappable) ID.
         char uid[64];
@@ -229,6 +211,7 @@ bool QMCaptureDevice::init(std::int64_t runtimeAPIVersion) {
         if (profileManager_) {
             profileCallbackInstalled_ = profileManager_->SetCallback(this) == S_OK;
         }
+        subscribeNotificationsLocked();
         return input_ || output_;
     } catch (const std::exception& exception) {
         QMSDKLogException("DeckLink.init", exception.what());
@@ -390,7 +373,7 @@ bool QMCaptureDevice::isHardwareCleanupPending() const {
 }
 
 bool QMCaptureDevice::captureCleanupPendingLocked() const {
-    return videoInputEnabled_ || audioInputEnabled_ ||
+    return videoInputEnabled_ || audioInputEnabled_ || deckLinkCallbacksInFlight_.load() != 0 ||
            configurationSDKOperationsInFlight_.load(std::memory_order_acquire) != 0;
 }
 
@@ -413,8 +396,33 @@ void QMCaptureDevice::disableInputsLocked() {
     }
 }
 
+void QMCaptureDevice::subscribeNotificationsLocked() {
+    if (!notification_ || notificationsSubscribed_) {
+        return;
+    }
+    const HRESULT preferences = containedRuntimeCall("DeckLink.subscribeNotifications", [&] {
+        return notification_->Subscribe(bmdPreferencesChanged, this);
+    });
+    const HRESULT status = containedRuntimeCall(
+        "DeckLink.subscribeNotifications", [&] { return notification_->Subscribe(bmdStatusChanged, this); });
+    notificationsSubscribed_ = preferences == S_OK || status == S_OK;
+}
+
 void QMCaptureDevice::unregisterDeviceCallbacksLocked() {
-    if (physicallyLost_.load(std::memory_order_acquire) || !profileCallbackInstalled_ || !profileManager_) {
+    if (physicallyLost_.load(std::memory_order_acquire)) {
+        return;
+    }
+    if (notificationsSubscribed_ && notification_) {
+        // Unsubscribe returns once no notification for the topic runs.
+        const HRESULT preferences = containedRuntimeCall("DeckLink.unsubscribeNotifications", [&] {
+            return notification_->Unsubscribe(bmdPreferencesChanged, this);
+        });
+        const HRESULT status = containedRuntimeCall("DeckLink.unsubscribeNotifications", [&] {
+            return notification_->Unsubscribe(bmdStatusChanged, this);
+        });
+        notificationsSubscribed_ = preferences != S_OK || status != S_OK;
+    }
+    if (!profileCallbackInstalled_ || !profileManager_) {
         return;
     }
     if (containedRuntimeCall("DeckLink.unregisterProfileCallback",

@@ -171,15 +171,12 @@ TEST_F(QMCaptureDeviceTest, AllThreeFacesShareOneReferenceCount) {
     EXPECT_EQ(object->QueryInterface(IID_IDeckLinkInput, nullptr), E_POINTER);
 }
 
-TEST_F(QMCaptureDeviceTest, CallbacksAnswerSOKAndDoNothingYet) {
+TEST_F(QMCaptureDeviceTest, InputCallbacksAnswerSOKAndDoNothingYet) {
     loadScenario(R"({"clock": "virtual", "cards": [{}]})");
     auto deckLink = device();
     auto captureDevice = make_com_ptr<QMCaptureDevice>(deckLink);
     EXPECT_EQ(captureDevice->VideoInputFormatChanged(bmdVideoInputDisplayModeChanged, nullptr, 0), S_OK);
     EXPECT_EQ(captureDevice->VideoInputFrameArrived(nullptr, nullptr), S_OK);
-    EXPECT_EQ(captureDevice->Notify(bmdPreferencesChanged, 0, 0), S_OK);
-    EXPECT_EQ(captureDevice->ProfileChanging(nullptr, true), S_OK);
-    EXPECT_EQ(captureDevice->ProfileActivated(nullptr), S_OK);
 }
 
 TEST_F(QMCaptureDeviceTest, InitAcquiresTheCardAndAnswersWhetherItCanCapture) {
@@ -219,11 +216,11 @@ TEST_F(QMCaptureDeviceTest, InitAcquiresTheCardAndAnswersWhetherItCanCapture) {
 }
 
 TEST_F(QMCaptureDeviceTest, LastReleaseIsBlockedWhileHardwareCleanupIsPending) {
-    // One profile: no profile manager, so the runtime holds no callback reference of the device.
+    // Not initialised: no profile callback and no notification subscription, so the runtime holds no
+    // reference of the device.
     loadScenario(R"({"clock": "virtual", "cards": [{"profiles": ["1dfd"]}]})");
     auto deckLink = device();
     auto captureDevice = make_com_ptr<QMCaptureDevice>(deckLink);
-    ASSERT_TRUE(captureDevice->init(0x0F030000));
     ASSERT_TRUE(QMDeckLinkProfileStateStore::outputAdmissionSnapshot(deckLink.get()));
 
     // A configuration SDK operation is in flight: the hardware's release cannot be proven.

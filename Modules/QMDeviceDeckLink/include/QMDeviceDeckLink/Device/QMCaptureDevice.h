@@ -19,11 +19,14 @@
 #include <QMDeckLinkSDK/DeckLinkInterfaces.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkProfileStateStore.h>
 #include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
+#include <QMDeviceDeckLink/Device/QMLatestOnlyWorkerSlot.h>
 #include <QMDeviceDeckLink/Runtime/QMDeckLinkSDKCompatibility.h>
 #include <QMDispatch/QMDispatchQueue.h>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,9 +58,13 @@ public:
                                     BMDDetectedVideoInputFormatFlags detectedSignalFlags) override;
     HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoFrame,
                                    IDeckLinkAudioInputPacket* audioPacket) override;
-    // IDeckLinkNotificationCallback: answers S_OK.
+    // IDeckLinkNotificationCallback (the runtime's notification thread): a preferences change starts a
+    // configuration refresh on the transition worker; a status change counts a detected colour change or
+    // schedules a reference status read. Answers S_OK; does nothing once the device is lost or disabled.
     HRESULT Notify(BMDNotifications topic, std::uint64_t param1, std::uint64_t param2) override;
-    // IDeckLinkProfileCallback: answer S_OK.
+    // IDeckLinkProfileCallback (the runtime's profile thread): the profile store becomes unavailable and
+    // the transition worker stops capture, then re-reads and publishes the new profile. ProfileChanging
+    // answers E_FAIL for a null profile (after doing its work).
     HRESULT ProfileChanging(IDeckLinkProfile* profileToBeActivated, bool streamsWillBeForcedToStop) override;
     HRESULT ProfileActivated(IDeckLinkProfile* activatedProfile) override;
 
@@ -79,6 +86,39 @@ public:
     // The card the device was built on (borrowed pointer; identity only).
     IDeckLink* backingDeckLink() const { return backingDeckLink_; }
     QMDeckLinkProfileSnapshot profileSnapshot() const { return profileStore_.snapshot(); }
+    QMDeckLinkProfileStateStore& profileStore() { return profileStore_; }
+    // Counts of the runtime's unasked-for changes: profile callbacks and detected colour changes.
+    std::uint64_t profileChangeCount() const { return profileChangeCount_.load(); }
+    std::uint64_t detectedColorSignalRevision() const { return detectedColorSignalRevision_.load(); }
+    std::uint32_t lifecycleChangesInFlight() const { return lifecycleChangesInFlight_.load(); }
+    bool acceptsInputCallbacks() const { return acceptInputCallbacks_.load(std::memory_order_acquire); }
+
+    // Re-reads the card's profile attributes and publishes them while the profile transition (no
+    // claim) or the configuration refresh (claim) is still current; true when published. Called by the
+    // transition worker and by capture start, never on a runtime callback thread.
+    bool updateIfProfileTransitionCurrent(
+        const QMDeckLinkProfileStateStore::MutationToken& token,
+        const std::optional<QMDeckLinkProfileStateStore::InputConfigurationRefreshClaim>& claim);
+    // Records the newest transition request and starts the transition worker unless one runs (a running
+    // worker makes one more pass).
+    void scheduleCaptureStopForInputTransition(
+        std::optional<QMDeckLinkProfileStateStore::MutationToken> token,
+        std::optional<QMDeckLinkProfileStateStore::InputConfigurationRefreshClaim> claim,
+        std::shared_ptr<void> lifecycleChange);
+    // Waits (bounded) until no configuration SDK operation is in flight; false on time-out or once the
+    // device is lost or disabled.
+    bool waitForDeckLinkConfigurationSDKOperationsToDrain(std::chrono::milliseconds limit);
+    // Returns once the transition worker is idle (tests and teardown fences).
+    void waitForCaptureTransitionWorkerIdle();
+
+    // Reference (genlock) status. The handler is called on the reference-status queue, outside any lock,
+    // with (status code, label) on every change, and once after each installation.
+    using ReferenceStatusHandler = std::function<void(std::uint32_t code, const std::string& label)>;
+    void setReferenceStatusHandler(ReferenceStatusHandler handler);
+    void scheduleReferenceStatusRead();
+    void readAndPublishReferenceStatus();
+    // The device's output interface when the compatibility layer allows it; false (and empty) otherwise.
+    bool acquireOutputInterface(com_ptr<IDeckLinkOutput>& output);
     std::uint64_t lifecycleGeneration() const;
 
     // The card is gone. Never blocks and never calls the runtime: advances the lifecycle generation,
@@ -145,6 +185,21 @@ public:
 private:
     ~QMCaptureDevice() override;
 
+    struct PendingProfileRefreshRequest {
+        QMDeckLinkProfileStateStore::MutationToken token;
+        std::optional<QMDeckLinkProfileStateStore::InputConfigurationRefreshClaim> claim;
+        std::shared_ptr<void> lifecycleChange; // ends the change when the last holder lets go
+    };
+    // A lifecycle change held by shared ownership (ends on the last release).
+    std::shared_ptr<void> makeLifecycleChange(bool closeInputCallbacks);
+    void beginProgramOutTargetProfileTransition();
+    void notifyVideoInputConnectionRequestWaiters();
+    void retireHDMIStartupRecovery();
+    void runCaptureTransitionWorker();
+    void runCaptureTransitionPass();
+    bool stopCaptureStreamsLocked();
+    void subscribeNotificationsLocked();
+
     // Brackets one capture lifecycle change (generation odd while it is in flight).
     void beginLifecycleChange();
     void endLifecycleChange();
@@ -202,6 +257,27 @@ private:
     // Shared with scheduled start-up recoveries, which stay current only while it is unchanged.
     std::shared_ptr<std::atomic<std::uint64_t>> hdmiStartupRecoveryGeneration_ =
         std::make_shared<std::atomic<std::uint64_t>>(0);
+
+    // Runtime notifications and profile changes.
+    std::atomic<std::uint32_t> deckLinkCallbacksInFlight_{0};
+    std::atomic<std::uint64_t> profileChangeCount_{0};
+    std::atomic<std::uint64_t> detectedColorSignalRevision_{0};
+    bool notificationsSubscribed_ = false; // under captureLifecycleMutex_
+    QMLatestOnlyWorkerSlot<bool> captureTransitionWorkerSlot_;
+    std::mutex pendingProfileRefreshMutex_;
+    std::optional<PendingProfileRefreshRequest> pendingProfileRefresh_;
+    std::mutex workerIdleMutex_;
+    std::condition_variable workerIdle_;
+
+    // Reference status.
+    std::atomic<std::uint8_t> hasReferenceInput_{0};
+    std::atomic<bool> referenceReadScheduled_{false};
+    std::mutex referenceStatusMutex_;
+    ReferenceStatusHandler referenceStatusHandler_;
+    bool referenceStatusPublished_ = false;
+    std::uint32_t publishedReferenceCode_ = 0;
+    std::string publishedReferenceLabel_;
+    std::int64_t runtimeAPIVersion_ = 0;
 
     std::atomic<bool> captureAudioPublished_{false};
     std::atomic<bool> hardwareCleanupFinalized_{false};
