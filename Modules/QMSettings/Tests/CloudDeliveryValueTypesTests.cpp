@@ -1,8 +1,7 @@
 #include "Delivery/DeliveryJSON.h"
 
-#include <QMSettings/Delivery/CloudDeliveryAssetRole.h>
+#include <QMSettings/Delivery/CloudDeliveryRoles.h>
 #include <QMSettings/Delivery/CloudDeliveryProvider.h>
-#include <QMSettings/Delivery/CloudDeliveryRoleSelection.h>
 #include <QMSettings/Delivery/CloudDeliveryRouteIdentity.h>
 #include <QMSettings/Delivery/FrameIODestination.h>
 #include <functional>

@@ -6,7 +6,7 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Delivery/CloudDeliveryAssetRole.h>
+#include <QMSettings/Delivery/CloudDeliveryRoles.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
 #include <cstddef>
 #include <functional>

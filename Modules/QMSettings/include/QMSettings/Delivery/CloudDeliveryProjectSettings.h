@@ -9,7 +9,7 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Delivery/CloudDeliveryAssetRole.h>
+#include <QMSettings/Delivery/CloudDeliveryRoles.h>
 #include <QMSettings/Delivery/CloudDeliveryDestinationBinding.h>
 #include <QMSettings/Delivery/CloudDeliveryError.h>
 #include <QMSettings/Delivery/CloudDeliveryRoute.h>

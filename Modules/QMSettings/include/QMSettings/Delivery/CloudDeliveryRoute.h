@@ -19,7 +19,7 @@
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/Delivery/CloudDeliveryError.h>
 #include <QMSettings/Delivery/CloudDeliveryProvider.h>
-#include <QMSettings/Delivery/CloudDeliveryRoleSelection.h>
+#include <QMSettings/Delivery/CloudDeliveryRoles.h>
 #include <QMSettings/Delivery/CloudDeliveryRouteIdentity.h>
 #include <QMSettings/Delivery/FrameIODestination.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
