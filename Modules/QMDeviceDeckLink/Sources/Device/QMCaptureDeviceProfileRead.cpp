@@ -242,9 +242,7 @@ void QMCaptureDevice::setReferenceStatusHandler(ReferenceStatusHandler handler) 
 }
 
 void QMCaptureDevice::scheduleReferenceStatusRead() {
-    if (hasReferenceInput_.load() != 1 || !referenceStatusQueue_ ||
-        physicallyLost_.load(std::memory_order_acquire) ||
-        fullDisableRequested_.load(std::memory_order_acquire)) {
+    if (hasReferenceInput_.load() != 1 || !referenceStatusQueue_ || runtimeCallbacksClosed()) {
         return;
     }
     if (referenceReadScheduled_.exchange(true)) {
@@ -259,8 +257,7 @@ void QMCaptureDevice::scheduleReferenceStatusRead() {
 }
 
 void QMCaptureDevice::readAndPublishReferenceStatus() {
-    if (physicallyLost_.load(std::memory_order_acquire) ||
-        fullDisableRequested_.load(std::memory_order_acquire)) {
+    if (runtimeCallbacksClosed()) {
         return;
     }
     QMCoreReferenceObservation facts{};

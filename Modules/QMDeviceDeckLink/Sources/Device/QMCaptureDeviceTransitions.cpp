@@ -38,6 +38,11 @@ std::shared_ptr<void> QMCaptureDevice::makeLifecycleChange(bool closeInputCallba
     return std::shared_ptr<void>(this, [](QMCaptureDevice* device) { device->endLifecycleChange(); });
 }
 
+bool QMCaptureDevice::runtimeCallbacksClosed() const {
+    return physicallyLost_.load(std::memory_order_acquire) ||
+           fullDisableRequested_.load(std::memory_order_acquire);
+}
+
 void QMCaptureDevice::notifyVideoInputConnectionRequestWaiters() {
     { std::lock_guard requests(inputConnectionRequestMutex_); }
     inputConnectionRequestChanged_.notify_all();
@@ -55,8 +60,7 @@ void QMCaptureDevice::beginProgramOutTargetProfileTransition() {
 
 HRESULT QMCaptureDevice::Notify(BMDNotifications topic, std::uint64_t param1, std::uint64_t) {
     CallbackInFlight inFlight(deckLinkCallbacksInFlight_);
-    if (physicallyLost_.load(std::memory_order_acquire) ||
-        fullDisableRequested_.load(std::memory_order_acquire)) {
+    if (runtimeCallbacksClosed()) {
         return S_OK;
     }
     if (topic == bmdPreferencesChanged) {
@@ -90,43 +94,37 @@ HRESULT QMCaptureDevice::Notify(BMDNotifications topic, std::uint64_t param1, st
     return S_OK;
 }
 
-HRESULT QMCaptureDevice::ProfileChanging(IDeckLinkProfile* profileToBeActivated, bool) {
-    CallbackInFlight inFlight(deckLinkCallbacksInFlight_);
-    if (physicallyLost_.load(std::memory_order_acquire) ||
-        fullDisableRequested_.load(std::memory_order_acquire)) {
-        return S_OK;
-    }
+std::shared_ptr<void> QMCaptureDevice::beginProfileCallbackChange() {
     retireHDMIStartupRecovery();
     profileChangeCount_.fetch_add(1);
-    beginLifecycleChange();
-    acceptInputCallbacks_.store(false);
+    return makeLifecycleChange(true);
+}
+
+HRESULT QMCaptureDevice::ProfileChanging(IDeckLinkProfile* profileToBeActivated, bool) {
+    CallbackInFlight inFlight(deckLinkCallbacksInFlight_);
+    if (runtimeCallbacksClosed()) {
+        return S_OK;
+    }
+    const std::shared_ptr<void> change = beginProfileCallbackChange();
     beginProgramOutTargetProfileTransition();
     scheduleCaptureStopForInputTransition(std::nullopt, std::nullopt, nullptr);
     // Program output on this device (disable, empty target) and the profile-changed status are posted
     // here once the device has them.
-    endLifecycleChange();
     return profileToBeActivated == nullptr ? E_FAIL : S_OK;
 }
 
 HRESULT QMCaptureDevice::ProfileActivated(IDeckLinkProfile*) {
     CallbackInFlight inFlight(deckLinkCallbacksInFlight_);
-    if (physicallyLost_.load(std::memory_order_acquire) ||
-        fullDisableRequested_.load(std::memory_order_acquire)) {
+    if (runtimeCallbacksClosed()) {
         return S_OK;
     }
-    retireHDMIStartupRecovery();
-    profileChangeCount_.fetch_add(1);
-    beginLifecycleChange();
-    acceptInputCallbacks_.store(false);
-    const QMDeckLinkProfileStateStore::MutationToken token = profileStore_.mutationToken();
+    const std::shared_ptr<void> change = beginProfileCallbackChange();
     try {
-        scheduleCaptureStopForInputTransition(token, std::nullopt, nullptr);
+        scheduleCaptureStopForInputTransition(profileStore_.mutationToken(), std::nullopt, nullptr);
     } catch (...) {
         QMSDKLogException("DeckLink.FirstCold.ProfileRecovery", "activation worker admission failed");
-        endLifecycleChange();
         return E_FAIL;
     }
-    endLifecycleChange();
     return S_OK;
 }
 

@@ -192,6 +192,11 @@ private:
     };
     // A lifecycle change held by shared ownership (ends on the last release).
     std::shared_ptr<void> makeLifecycleChange(bool closeInputCallbacks);
+    // Once the card is gone or a full disable was requested the runtime's callbacks change nothing.
+    bool runtimeCallbacksClosed() const;
+    // What both profile callbacks begin with: stale start-up recoveries, one more profile change and a
+    // lifecycle change (input callbacks closed) that ends when the returned holder is released.
+    std::shared_ptr<void> beginProfileCallbackChange();
     void beginProgramOutTargetProfileTransition();
     void notifyVideoInputConnectionRequestWaiters();
     void retireHDMIStartupRecovery();
