@@ -1,8 +1,7 @@
 // The HUD record values a source holds: display style, region mode, the region and its rule, and
 // the layout inputs.
 #include <QMSettings/Recording/CameraHUDOCRLayoutInputs.h>
-#include <QMSettings/Recording/HUDRecDisplayStyle.h>
-#include <QMSettings/Recording/HUDRecROIMode.h>
+#include <QMSettings/Recording/HUDRecSettingValues.h>
 #include <QMSettings/Source/SourceVisualScalarPolicy.h>
 #include <gtest/gtest.h>
 #include <limits>

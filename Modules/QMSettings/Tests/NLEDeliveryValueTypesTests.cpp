@@ -1,7 +1,5 @@
 #include "Delivery/DeliveryJSON.h"
 
-#include <QMSettings/Delivery/FinalCutEdition.h>
-#include <QMSettings/Delivery/NLEAvidDeliveryMode.h>
 #include <QMSettings/Delivery/NLEAvidOutputDirectoryIdentity.h>
 #include <QMSettings/Delivery/NLEDeliveryTarget.h>
 #include <QMSettings/Delivery/NLEFinalFileTimecode.h>

@@ -1,15 +1,6 @@
 #include <QMSettings/Destination/EditWhileIngest.h>
 #include <QMSettings/Recording/ClassicRecording.h>
 
-std::optional<EditWhileIngest> EditWhileIngest::fromRawValue(std::string_view rawValue) {
-    for (EditWhileIngest mode : allCases()) {
-        if (mode.rawValue() == rawValue) {
-            return mode;
-        }
-    }
-    return std::nullopt;
-}
-
 std::vector<EditWhileIngest> EditWhileIngest::selectableCases() {
     std::vector<EditWhileIngest> cases{none, segmented, growingMXF};
     if (ClassicRecordingCapability::isWriterAvailable) {
@@ -18,28 +9,8 @@ std::vector<EditWhileIngest> EditWhileIngest::selectableCases() {
     return cases;
 }
 
-std::string_view EditWhileIngest::rawValue() const {
-    switch (value_) {
-    case none:
-        return "None";
-    case growingProxy:
-        return "GrowingProxyV1";
-    case segmented:
-        return "SegmentedMasterV1";
-    case growingMXF:
-        return "GrowingMXFOP1aV1";
-    case legacySegmented:
-        return "Segmented";
-    case classic:
-        return "ClassicMasterV1";
-    case legacyClassic:
-        return "Classic";
-    }
-    return "None";
-}
-
 std::string_view EditWhileIngest::localizedLabelKey() const {
-    switch (value_) {
+    switch (value()) {
     case segmented:
         return "dest.ewi.mode.segmented";
     case growingMXF:
@@ -56,7 +27,7 @@ std::string_view EditWhileIngest::localizedLabelKey() const {
 }
 
 std::string_view EditWhileIngest::descriptionKey() const {
-    switch (value_) {
+    switch (value()) {
     case segmented:
         return "dest.ewi.desc.segmented";
     case growingMXF:
@@ -73,7 +44,7 @@ std::string_view EditWhileIngest::descriptionKey() const {
 }
 
 EditWhileIngest EditWhileIngest::normalizedForRecording() const {
-    switch (value_) {
+    switch (value()) {
     case segmented:
     case growingMXF:
         return *this;

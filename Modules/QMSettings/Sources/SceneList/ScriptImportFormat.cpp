@@ -4,15 +4,6 @@
 #include <algorithm>
 #include <string>
 
-std::optional<ScriptImportFormat> ScriptImportFormat::fromRawValue(std::string_view rawValue) {
-    for (ScriptImportFormat format : allCases()) {
-        if (format.rawValue() == rawValue) {
-            return format;
-        }
-    }
-    return std::nullopt;
-}
-
 ScriptImportFormat ScriptImportFormat::detected(const std::filesystem::path& fileURL) {
     std::string extension = fileURL.extension().string();
     if (!extension.empty() && extension.front() == '.') {
@@ -30,20 +21,8 @@ ScriptImportFormat ScriptImportFormat::detected(const std::filesystem::path& fil
     return finalDraft;
 }
 
-std::string_view ScriptImportFormat::rawValue() const {
-    switch (value_) {
-    case finalDraft:
-        return "finalDraft";
-    case csv:
-        return "csv";
-    case pdf:
-        return "pdf";
-    }
-    return "finalDraft";
-}
-
 std::string_view ScriptImportFormat::badgeLocalizationKey() const {
-    switch (value_) {
+    switch (value()) {
     case finalDraft:
         return "slate.script.format.fdx";
     case csv:

@@ -7,15 +7,6 @@ namespace {
 constexpr std::uint32_t kArriRec2020Code = 0x32303230;
 } // namespace
 
-std::optional<QMSDIOutputColorSpace> QMSDIOutputColorSpace::fromRawValue(std::string_view rawValue) {
-    for (const QMSDIOutputColorSpace space : allCases()) {
-        if (space.rawValue() == rawValue) {
-            return space;
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<QMSDIOutputColorSpace> QMSDIOutputColorSpace::fromArriCode(std::uint32_t code) {
     for (const QMSDIOutputColorSpace space : allCases()) {
         if (space.arriCode() == code) {
@@ -25,20 +16,8 @@ std::optional<QMSDIOutputColorSpace> QMSDIOutputColorSpace::fromArriCode(std::ui
     return std::nullopt;
 }
 
-std::string_view QMSDIOutputColorSpace::rawValue() const {
-    switch (value_) {
-    case rec709:
-        return "rec709";
-    case logCWideGamut:
-        return "logCWideGamut";
-    case rec2020:
-        return "rec2020";
-    }
-    return "rec709";
-}
-
 std::uint32_t QMSDIOutputColorSpace::arriCode() const {
-    switch (value_) {
+    switch (value()) {
     case rec709:
         return 0;
     case logCWideGamut:
@@ -50,7 +29,7 @@ std::uint32_t QMSDIOutputColorSpace::arriCode() const {
 }
 
 std::string_view QMSDIOutputColorSpace::reportText() const {
-    switch (value_) {
+    switch (value()) {
     case rec709:
         return "Rec.709";
     case logCWideGamut:

@@ -2,24 +2,8 @@
 
 #include <QMSettings/Slate/SlateMode.h>
 
-std::string_view SlateMode::rawValue() const {
-    switch (value_) {
-    case standard:
-        return "standard";
-    case drama:
-        return "drama";
-    case arri:
-        return "arri";
-    case test:
-        return "test";
-    case custom:
-        return "custom";
-    }
-    return "standard";
-}
-
 std::string_view SlateMode::labelKey() const {
-    switch (value_) {
+    switch (value()) {
     case standard:
         return "slate.mode.standard";
     case drama:
@@ -32,15 +16,6 @@ std::string_view SlateMode::labelKey() const {
         return "slate.mode.custom";
     }
     return "slate.mode.standard";
-}
-
-std::optional<SlateMode> SlateMode::fromRawValue(std::string_view rawValue) {
-    for (SlateMode mode : allCases()) {
-        if (mode.rawValue() == rawValue) {
-            return mode;
-        }
-    }
-    return std::nullopt;
 }
 
 QMExpected<SlateMode, SlateMode::DecodeError> SettingsJSONCoding<SlateMode>::decode(const QMJSON& json) {

@@ -17,8 +17,6 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Delivery/FinalCutEdition.h>
-#include <QMSettings/Delivery/NLEAvidDeliveryMode.h>
 #include <QMSettings/Delivery/NLEAvidOutputDirectoryIdentity.h>
 #include <QMSettings/Delivery/NLEDeliveryError.h>
 #include <QMSettings/Delivery/NLEDeliveryTarget.h>

@@ -1,18 +1,16 @@
 #pragma once
-// The editing application an NLE delivery destination hands takes to. Stored as its raw value text;
-// an unknown text fails the value that holds it. DaVinci Resolve is retired: its destinations still
-// load and compare, but it is never offered and never validates.
-// A plain value: copy it freely; every member may be called from any thread.
+// The editing application an NLE delivery destination hands takes to, and the per-application
+// choices a destination holds. Each is stored as its raw value text; an unknown text fails the value
+// that holds it. DaVinci Resolve is retired: its destinations still load and compare, but it is never
+// offered and never validates.
+// Plain values: copy them freely; every member may be called from any thread.
 
+#include <QMBase/QMRawValueEnum.h>
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string_view>
 
-class NLEDeliveryTarget {
-public:
+struct NLEDeliveryTargetCases {
     // Declaration order is the order of allCases().
     enum Value : std::int32_t {
         finalCutPro,
@@ -20,35 +18,63 @@ public:
         avidMediaComposer,
         daVinciResolve,
     };
+};
 
-    // Implicit so that `NLEDeliveryTarget target = NLEDeliveryTarget::premierePro;` reads like the
-    // enumeration.
-    constexpr NLEDeliveryTarget(Value value) : value_(value) {}
+class NLEDeliveryTarget : public QMRawValueEnum<NLEDeliveryTarget, NLEDeliveryTargetCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {{finalCutPro, "finalCutPro"},
+                                                          {premierePro, "premierePro"},
+                                                          {avidMediaComposer, "avidMediaComposer"},
+                                                          {daVinciResolve, "daVinciResolve"}};
 
-    // The case whose raw value is exactly the text; none otherwise.
-    static std::optional<NLEDeliveryTarget> fromRawValue(std::string_view rawValue);
-
-    static constexpr std::array<NLEDeliveryTarget, 4> allCases() {
-        return {finalCutPro, premierePro, avidMediaComposer, daVinciResolve};
-    }
     // The targets the editor offers: every case but daVinciResolve, in order.
     static constexpr std::array<NLEDeliveryTarget, 3> availableTargets() {
         return {finalCutPro, premierePro, avidMediaComposer};
     }
 
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     // The product name ("Final Cut Pro", ...); product names are not translated.
     std::string_view displayName() const;
+};
+static_assert(NLEDeliveryTarget::hasDistinctRows());
 
-    friend constexpr bool operator==(NLEDeliveryTarget, NLEDeliveryTarget) = default;
-
-private:
-    Value value_;
+// Which Final Cut Pro application receives a destination's documents: the purchased application or
+// the subscription application. A destination without an edition lets the Final Cut Pro adapter
+// choose.
+struct FinalCutEditionCases {
+    // Declaration order is the order of allCases().
+    enum Value : std::int32_t {
+        purchase,
+        subscription,
+    };
 };
 
-template <> struct std::hash<NLEDeliveryTarget> {
-    std::size_t operator()(NLEDeliveryTarget target) const noexcept {
-        return std::hash<std::int32_t>{}(target.value());
-    }
+class FinalCutEdition : public QMRawValueEnum<FinalCutEdition, FinalCutEditionCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {{purchase, "purchase"},
+                                                          {subscription, "subscription"}};
+
+    // The application's product name; product names are not translated.
+    std::string_view displayName() const;
 };
+static_assert(FinalCutEdition::hasDistinctRows());
+
+// How takes reach Avid Media Composer: externalSDK (automatic import through an SDK integration this
+// system does not have, so nothing is imported) or preparedDelivery (a package of media copy, ALE and
+// manifest written into an output folder for import by hand).
+struct NLEAvidDeliveryModeCases {
+    // Declaration order is the order of allCases().
+    enum Value : std::int32_t {
+        externalSDK,
+        preparedDelivery,
+    };
+};
+
+class NLEAvidDeliveryMode : public QMRawValueEnum<NLEAvidDeliveryMode, NLEAvidDeliveryModeCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {{externalSDK, "externalSDK"},
+                                                          {preparedDelivery, "preparedDelivery"}};
+};
+static_assert(NLEAvidDeliveryMode::hasDistinctRows());

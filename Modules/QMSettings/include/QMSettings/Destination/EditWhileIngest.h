@@ -6,17 +6,14 @@
 // A plain value: copy it freely; every member may be called from any thread (the localised texts
 // run the given lookup on the caller's thread).
 
-#include <array>
-#include <cstddef>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class EditWhileIngest {
-public:
+struct EditWhileIngestCases {
     // Declaration order is the order of allCases().
     enum Value : std::int32_t {
         none,
@@ -27,22 +24,23 @@ public:
         classic,
         legacyClassic,
     };
+};
 
-    constexpr EditWhileIngest(Value value) : value_(value) {}
+class EditWhileIngest : public QMRawValueEnum<EditWhileIngest, EditWhileIngestCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {{none, "None"},
+                                                          {growingProxy, "GrowingProxyV1"},
+                                                          {segmented, "SegmentedMasterV1"},
+                                                          {growingMXF, "GrowingMXFOP1aV1"},
+                                                          {legacySegmented, "Segmented"},
+                                                          {classic, "ClassicMasterV1"},
+                                                          {legacyClassic, "Classic"}};
 
-    // Exact match of the seven raw values ("None", "GrowingProxyV1", "SegmentedMasterV1",
-    // "GrowingMXFOP1aV1", "Segmented", "ClassicMasterV1", "Classic"); anything else gives none.
-    static std::optional<EditWhileIngest> fromRawValue(std::string_view rawValue);
-
-    static constexpr std::array<EditWhileIngest, 7> allCases() {
-        return {none, growingProxy, segmented, growingMXF, legacySegmented, classic, legacyClassic};
-    }
     // What the destination editor offers: none, segmented, growingMXF (classic only while the
     // Classic writer is available, which it is not).
     static std::vector<EditWhileIngest> selectableCases();
 
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
     std::string_view displayLabel() const { return rawValue(); }
 
@@ -63,15 +61,5 @@ public:
     // Whether the recording mode needs a stable public file (segmented or growingMXF): the one test
     // every growing-file rule asks.
     bool requiresStablePublicFile() const;
-
-    friend constexpr bool operator==(EditWhileIngest, EditWhileIngest) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<EditWhileIngest> {
-    std::size_t operator()(EditWhileIngest mode) const noexcept {
-        return std::hash<std::string_view>{}(mode.rawValue());
-    }
-};
+static_assert(EditWhileIngest::hasDistinctRows());

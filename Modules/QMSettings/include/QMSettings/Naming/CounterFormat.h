@@ -4,15 +4,12 @@
 // core's naming interface as its format code.
 // A plain value: copy it freely; every member may be called from any thread.
 
-#include <array>
-#include <cstddef>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
-class CounterFormat {
-public:
+struct CounterFormatCases {
     // Declaration order is the order of allCases(). `auto_` is the case "auto" (a C++ keyword).
     enum Value : std::int32_t {
         auto_,
@@ -23,28 +20,26 @@ public:
         d5,
         alpha,
     };
+};
 
-    // Implicit so that `CounterFormat width = CounterFormat::d3;` reads like the enumeration.
-    constexpr CounterFormat(Value value) : value_(value) {}
+class CounterFormat : public QMRawValueEnum<CounterFormat, CounterFormatCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {
+        {auto_, "auto"}, {d1, "1"}, {d2, "01"}, {d3, "001"}, {d4, "0001"}, {d5, "00001"}, {alpha, "A"}};
 
-    // The case whose raw value is exactly the text: "auto", "1", "01", "001", "0001", "00001", "A".
-    static std::optional<CounterFormat> fromRawValue(std::string_view rawValue);
     // The case of a rules-core format code: 0 auto, 1 to 5 d1 to d5, 6 alpha; none otherwise.
     static std::optional<CounterFormat> fromRulesCoreCode(std::int64_t code);
 
-    static constexpr std::array<CounterFormat, 7> allCases() { return {auto_, d1, d2, d3, d4, d5, alpha}; }
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
     // "Auto" for auto, the raw value for the others.
     std::string_view displayLabel() const;
     // The format code of the rules core: the case's position in allCases(), 0 to 6.
-    constexpr std::uint32_t rulesCoreCode() const { return static_cast<std::uint32_t>(value_); }
+    constexpr std::uint32_t rulesCoreCode() const { return static_cast<std::uint32_t>(value()); }
 
     // 0 for auto and alpha, 1 to 5 for d1 to d5.
     constexpr int width() const {
-        switch (value_) {
+        switch (value()) {
         case d1:
             return 1;
         case d2:
@@ -61,15 +56,5 @@ public:
         }
         return 0;
     }
-
-    friend constexpr bool operator==(CounterFormat, CounterFormat) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<CounterFormat> {
-    std::size_t operator()(CounterFormat format) const noexcept {
-        return std::hash<std::int32_t>{}(format.value());
-    }
-};
+static_assert(CounterFormat::hasDistinctRows());

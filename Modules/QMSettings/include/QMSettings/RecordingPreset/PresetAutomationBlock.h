@@ -4,8 +4,7 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/Recording/AutoRecordTriggerModeLanding.h>
-#include <QMSettings/Recording/HUDRecDisplayStyle.h>
-#include <QMSettings/Recording/HUDRecROIMode.h>
+#include <QMSettings/Recording/HUDRecSettingValues.h>
 #include <QMSettings/RecordingPreset/PresetError.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <QMSettings/Source/Source.h>

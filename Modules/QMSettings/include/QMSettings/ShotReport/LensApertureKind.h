@@ -6,39 +6,26 @@
 // the clip metadata and shot records that carry it.
 // A plain value: copy it freely; every member may be called from any thread.
 
-#include <array>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
-class LensApertureKind {
-public:
+struct LensApertureKindCases {
     enum Value : std::int32_t {
         tStop,
         fNumber,
         unknown,
     };
+};
 
-    constexpr LensApertureKind(Value value) : value_(value) {}
+class LensApertureKind : public QMRawValueEnum<LensApertureKind, LensApertureKindCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {
+        {tStop, "tStop"}, {fNumber, "fNumber"}, {unknown, "unknown"}};
 
-    static constexpr std::array<LensApertureKind, 3> allCases() { return {tStop, fNumber, unknown}; }
-    // The case whose raw value is exactly the text; none otherwise.
-    static std::optional<LensApertureKind> fromRawValue(std::string_view rawValue);
     // unknown (and none) give none; tStop and fNumber are kept.
     static std::optional<LensApertureKind> stored(std::optional<LensApertureKind> kind);
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
-
-    friend constexpr bool operator==(LensApertureKind, LensApertureKind) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<LensApertureKind> {
-    std::size_t operator()(LensApertureKind kind) const noexcept {
-        return std::hash<std::int32_t>{}(kind.value());
-    }
-};
+static_assert(LensApertureKind::hasDistinctRows());

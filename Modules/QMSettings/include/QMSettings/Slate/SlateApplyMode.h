@@ -3,33 +3,27 @@
 // A plain value: copy it freely; every member may be called from any thread (displayLabel runs the
 // given lookup on the caller's thread).
 
-#include <array>
-#include <cstddef>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-class SlateApplyMode {
-public:
+struct SlateApplyModeCases {
     // Declaration order is the order of allCases() and of the picker.
     enum Value : std::int32_t {
         all,
         selected,
         current,
     };
+};
 
-    // Implicit so that `SlateApplyMode mode = SlateApplyMode::selected;` reads like the enumeration.
-    constexpr SlateApplyMode(Value value) : value_(value) {}
+class SlateApplyMode : public QMRawValueEnum<SlateApplyMode, SlateApplyModeCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {
+        {all, "all"}, {selected, "selected"}, {current, "current"}};
 
-    // The case whose raw value is exactly the text (case-sensitive); none otherwise.
-    static std::optional<SlateApplyMode> fromRawValue(std::string_view rawValue);
-
-    static constexpr std::array<SlateApplyMode, 3> allCases() { return {all, selected, current}; }
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
 
     // "source.slate.apply.all" and so on.
@@ -39,15 +33,5 @@ public:
     // The label in the current language: labelKey() looked up on every call, so that a language
     // change shows at once.
     std::string displayLabel(const LocalizationLookup& localize) const { return localize(labelKey()); }
-
-    friend constexpr bool operator==(SlateApplyMode, SlateApplyMode) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<SlateApplyMode> {
-    std::size_t operator()(SlateApplyMode mode) const noexcept {
-        return std::hash<std::int32_t>{}(mode.value());
-    }
-};
+static_assert(SlateApplyMode::hasDistinctRows());

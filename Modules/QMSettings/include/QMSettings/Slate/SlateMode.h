@@ -5,16 +5,13 @@
 // given lookup on the caller's thread).
 
 #include <QMBase/QMExpected.h>
-#include <array>
-#include <cstddef>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-class SlateMode {
-public:
+struct SlateModeCases {
     // Declaration order is the order of allCases() and of the picker.
     enum Value : std::int32_t {
         standard,
@@ -23,20 +20,17 @@ public:
         test,
         custom,
     };
+};
+
+class SlateMode : public QMRawValueEnum<SlateMode, SlateModeCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {
+        {standard, "standard"}, {drama, "drama"}, {arri, "arri"}, {test, "test"}, {custom, "custom"}};
 
     // The localisation key of the help text that explains the five modes.
     static constexpr std::string_view hintKey = "slate.mode.hint";
 
-    // Implicit so that `SlateMode mode = SlateMode::drama;` reads like the enumeration.
-    constexpr SlateMode(Value value) : value_(value) {}
-
-    // The case whose raw value is exactly the text (case-sensitive); none otherwise.
-    static std::optional<SlateMode> fromRawValue(std::string_view rawValue);
-
-    static constexpr std::array<SlateMode, 5> allCases() { return {standard, drama, arri, test, custom}; }
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
 
     // "slate.mode.standard" and so on.
@@ -49,13 +43,5 @@ public:
 
     // JSON form: the raw value text. Anything else is refused, and is the reader's error.
     enum class DecodeError { notAText, unknownRawValue };
-
-    friend constexpr bool operator==(SlateMode, SlateMode) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<SlateMode> {
-    std::size_t operator()(SlateMode mode) const noexcept { return std::hash<std::int32_t>{}(mode.value()); }
-};
+static_assert(SlateMode::hasDistinctRows());

@@ -46,9 +46,8 @@
 #include <QMSettings/Recording/AutoRecordTriggerMode.h>
 #include <QMSettings/Recording/CameraHUDOCRLayoutInputs.h>
 #include <QMSettings/Recording/CameraRecordTransportReceipt.h>
-#include <QMSettings/Recording/HUDRecDisplayStyle.h>
-#include <QMSettings/Recording/HUDRecROIMode.h>
 #include <QMSettings/Recording/HUDRecROIRect.h>
+#include <QMSettings/Recording/HUDRecSettingValues.h>
 #include <QMSettings/Recording/RecordFlagEvidence.h>
 #include <QMSettings/Recording/RecordFlagOutageResume.h>
 #include <QMSettings/Recording/RecordFlagPacketDropoutPolicy.h>

@@ -4,47 +4,30 @@
 // cases can be named and saved, but capture and recording use normalizedForCapture().
 // A plain value: copy it freely; every member may be called from any thread.
 
-#include <array>
-#include <cstddef>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string_view>
 
-class TimecodeSource {
-public:
+struct TimecodeSourceCases {
     // Declaration order is the order of allCases().
     enum Value : std::int32_t {
         videoCardEmbedded,
         videoCardAudioLTC,
         applicationClock,
     };
+};
 
-    constexpr TimecodeSource(Value value) : value_(value) {}
+class TimecodeSource : public QMRawValueEnum<TimecodeSource, TimecodeSourceCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {{videoCardEmbedded, "SDI Embedded"},
+                                                          {videoCardAudioLTC, "Audio LTC"},
+                                                          {applicationClock, "Mac Clock"}};
 
-    // Exactly "SDI Embedded", "Audio LTC" or "Mac Clock".
-    static std::optional<TimecodeSource> fromRawValue(std::string_view rawValue);
-
-    static constexpr std::array<TimecodeSource, 3> allCases() {
-        return {videoCardEmbedded, videoCardAudioLTC, applicationClock};
-    }
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
     std::string_view displayLabel() const { return rawValue(); }
 
     // Always videoCardEmbedded, whatever the case.
     constexpr TimecodeSource normalizedForCapture() const { return videoCardEmbedded; }
-
-    friend constexpr bool operator==(TimecodeSource, TimecodeSource) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<TimecodeSource> {
-    std::size_t operator()(TimecodeSource source) const noexcept {
-        return std::hash<std::int32_t>{}(source.value());
-    }
-};
+static_assert(TimecodeSource::hasDistinctRows());

@@ -5,47 +5,41 @@
 // given lookup on the caller's thread).
 
 #include <QMBase/QMExpected.h>
+#include <QMBase/QMRawValueEnum.h>
 #include <QMSettings/Viewer/OverlayFraming.h>
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-class ViewerVerticalMode {
-public:
+struct ViewerVerticalModeCases {
     // Declaration order is the order of allCases() and of the picker.
     enum Value : std::int32_t {
         off,
         rotate90,
         rotate270,
     };
+};
+
+class ViewerVerticalMode : public QMRawValueEnum<ViewerVerticalMode, ViewerVerticalModeCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    static constexpr QMRawValueCase<Value> rawValues[] = {{off, "off"}, {rotate90, "90"}, {rotate270, "270"}};
 
     enum class DecodeError { notAText, unknownRawValue };
 
     // Looks a localisation key up in the current language (the localisation service's lookup).
     using LocalizationLookup = std::function<std::string(std::string_view key)>;
 
-    constexpr ViewerVerticalMode(Value value) : value_(value) {}
-
-    // Exactly "off", "90" or "270"; case names such as "rotate90" are none.
-    static std::optional<ViewerVerticalMode> fromRawValue(std::string_view rawValue);
-
-    static constexpr std::array<ViewerVerticalMode, 3> allCases() { return {off, rotate90, rotate270}; }
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
     // "viewer.vertical.off", "viewer.vertical.cw90" or "viewer.vertical.ccw90".
     std::string_view labelKey() const;
     // labelKey() in the current language, looked up on every call.
     std::string displayLabel(const LocalizationLookup& localize) const { return localize(labelKey()); }
 
-    constexpr bool isVertical() const { return value_ != off; }
+    constexpr bool isVertical() const { return value() != off; }
     constexpr OverlayRotation overlayRotation() const {
-        switch (value_) {
+        switch (value()) {
         case off:
             return OverlayRotation::r0;
         case rotate90:
@@ -55,15 +49,5 @@ public:
         }
         return OverlayRotation::r0;
     }
-
-    friend constexpr bool operator==(ViewerVerticalMode, ViewerVerticalMode) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<ViewerVerticalMode> {
-    std::size_t operator()(ViewerVerticalMode mode) const noexcept {
-        return std::hash<std::int32_t>{}(mode.value());
-    }
-};
+static_assert(ViewerVerticalMode::hasDistinctRows());
