@@ -1,14 +1,14 @@
 #include "DeckLinkSimHarness.h"
 
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <cstdlib>
 #include <filesystem>
 
 using namespace sim_test;
 
 TEST(DeckLinkRuntimeLoading, FindsTheRuntimeThroughTheSearchPathVariable) {
-    ASSERT_EQ(::setenv("QM_DECKLINK_RUNTIME_PATH",
-                       ("/nonexistent/folder:" + std::string(QM_DECKLINK_SIM_FOLDER)).c_str(), 1),
-              0);
+    const qm_test::ScopedEnvironmentVariable path(
+        "QM_DECKLINK_RUNTIME_PATH", ("/nonexistent/folder:" + std::string(QM_DECKLINK_SIM_FOLDER)).c_str());
     auto search = QMDeckLinkRuntimeSearch::fromEnvironment();
     ASSERT_EQ(search.folders.size(), 2u);
     EXPECT_EQ(search.folders[1], QM_DECKLINK_SIM_FOLDER);
@@ -62,12 +62,14 @@ TEST(DeckLinkRuntimeLoading, DisableSwitchKeepsTheSharedRuntimeUnloaded) {
         const char* value;
         bool disabled;
     };
-    for (const Case& c : {Case{"1", true}, Case{"On", true}, Case{"TRUE", true}, Case{"yes", true},
-                          Case{"2", false}, Case{"enabled", false}, Case{"", false}}) {
-        ASSERT_EQ(::setenv("QM_DISABLE_DECKLINK", c.value, 1), 0);
-        EXPECT_EQ(QMDeckLinkRuntime::disabledByEnvironment(), c.disabled) << c.value;
+    {
+        const qm_test::ScopedEnvironmentVariable disable("QM_DISABLE_DECKLINK", nullptr);
+        for (const Case& c : {Case{"1", true}, Case{"On", true}, Case{"TRUE", true}, Case{"yes", true},
+                              Case{"2", false}, Case{"enabled", false}, Case{"", false}}) {
+            disable.set(c.value);
+            EXPECT_EQ(QMDeckLinkRuntime::disabledByEnvironment(), c.disabled) << c.value;
+        }
     }
-    ::unsetenv("QM_DISABLE_DECKLINK");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

@@ -1,8 +1,8 @@
 #include "Input/QMWriterCallbackFailureLog.h"
 
-#include <cstdio>
+#include "Device/QMDeckLinkConsole.h"
 
 void QMLogWriterCallbackFailureNoThrow(const char* tag, const char* message) noexcept {
-    std::fprintf(stderr, "[QMDeckLink] callback %s failed: %s\n", tag != nullptr ? tag : "unknown",
-                 message != nullptr ? message : "unknown");
+    qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] callback %s failed: %s",
+                  tag != nullptr ? tag : "unknown", message != nullptr ? message : "unknown");
 }

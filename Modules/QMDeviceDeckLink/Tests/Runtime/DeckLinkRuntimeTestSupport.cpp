@@ -4,25 +4,6 @@
 
 namespace decklink_test {
 
-ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name); old != nullptr) {
-        previous_ = old;
-    }
-    if (value != nullptr) {
-        setenv(name, value, 1);
-    } else {
-        unsetenv(name);
-    }
-}
-
-ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
-    if (previous_) {
-        setenv(name_.c_str(), previous_->c_str(), 1);
-    } else {
-        unsetenv(name_.c_str());
-    }
-}
-
 void SimulatedRuntimeTest::SetUp() {
     auto loaded = QMDeckLinkRuntime::load(simulatorSearch());
     ASSERT_TRUE(loaded) << loaded.error();

@@ -6,6 +6,7 @@
 #include <DeckLinkSim/DeckLinkSimControl.h>
 #include <QMDeckLinkSDK/DeckLinkLegacyInterfaces.h>
 #include <QMDeckLinkSDK/DeckLinkRuntime.h>
+#include <QMTestSupport/QMScopedEnvironmentVariable.h>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,18 +18,7 @@
 
 namespace decklink_test {
 
-// Sets (or with null, clears) an environment variable and puts the old value back at the end.
-class ScopedEnvironmentVariable {
-public:
-    ScopedEnvironmentVariable(const char* name, const char* value);
-    ~ScopedEnvironmentVariable();
-    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
-    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> previous_;
-};
+using qm_test::ScopedEnvironmentVariable;
 
 // The folder the build wrote the simulated runtime into.
 inline QMDeckLinkRuntimeSearch simulatorSearch() {
