@@ -12,17 +12,13 @@ void DeckLinkDeviceTest::SetUp() {
     if (HasFatalFailure()) {
         return;
     }
-    const auto find = [&](auto& slot, const char* name) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(runtime->symbol(name));
-        ASSERT_NE(slot, nullptr) << name;
-    };
-    find(copyCallLog_, "qm_decklink_sim_copy_call_log");
-    find(clearCallLog_, "qm_decklink_sim_clear_call_log");
-    find(unplug_, "qm_decklink_sim_unplug");
-    find(plug_, "qm_decklink_sim_plug");
-    find(throwOn_, "qm_decklink_sim_throw_on");
-    find(framesDelivered_, "qm_decklink_sim_frames_delivered");
-    find(waitForNotifications_, "qm_decklink_sim_wait_for_notifications");
+    findControl(copyCallLog_, "qm_decklink_sim_copy_call_log");
+    findControl(clearCallLog_, "qm_decklink_sim_clear_call_log");
+    findControl(unplug_, "qm_decklink_sim_unplug");
+    findControl(plug_, "qm_decklink_sim_plug");
+    findControl(throwOn_, "qm_decklink_sim_throw_on");
+    findControl(framesDelivered_, "qm_decklink_sim_frames_delivered");
+    findControl(waitForNotifications_, "qm_decklink_sim_wait_for_notifications");
 }
 
 std::vector<CallLogLine> DeckLinkDeviceTest::callLog() {

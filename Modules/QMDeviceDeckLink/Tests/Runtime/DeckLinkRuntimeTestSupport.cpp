@@ -8,14 +8,10 @@ void SimulatedRuntimeTest::SetUp() {
     auto loaded = QMDeckLinkRuntime::load(simulatorSearch());
     ASSERT_TRUE(loaded) << loaded.error();
     runtime.emplace(std::move(loaded).value());
-    const auto find = [&](auto& slot, const char* name) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(runtime->symbol(name));
-        ASSERT_NE(slot, nullptr) << name;
-    };
-    find(loadScenario_, "qm_decklink_sim_load_scenario");
-    find(lastError_, "qm_decklink_sim_last_error");
-    find(advanceFrames_, "qm_decklink_sim_advance_frames");
-    find(advanceNanoseconds_, "qm_decklink_sim_advance_nanoseconds");
+    findControl(loadScenario_, "qm_decklink_sim_load_scenario");
+    findControl(lastError_, "qm_decklink_sim_last_error");
+    findControl(advanceFrames_, "qm_decklink_sim_advance_frames");
+    findControl(advanceNanoseconds_, "qm_decklink_sim_advance_nanoseconds");
 }
 
 void SimulatedRuntimeTest::loadScenario(const std::string& json) {

@@ -37,6 +37,12 @@ protected:
     // Lets the runtime deliver whatever fell due at the current virtual time.
     void settle();
 
+    // Looks up one of the simulator's control functions; a missing one fails the test.
+    template <typename Function> void findControl(Function& slot, const char* name) {
+        slot = reinterpret_cast<Function>(runtime->symbol(name));
+        ASSERT_NE(slot, nullptr) << name;
+    }
+
     std::optional<QMDeckLinkRuntime> runtime;
 
 private:
