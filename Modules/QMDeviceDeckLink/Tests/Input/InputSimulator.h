@@ -11,13 +11,11 @@
 
 namespace input_test {
 
-class FrameCallback final : public IDeckLinkInputCallback {
+class FrameCallback final : public decklink_test::TestObject<IDeckLinkInputCallback> {
 public:
     explicit FrameCallback(std::function<void(IDeckLinkVideoInputFrame*)> onFrame)
         : onFrame_(std::move(onFrame)) {}
     HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override;
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents, IDeckLinkDisplayMode*,
                                     BMDDetectedVideoInputFormatFlags) override {
         return S_OK;
@@ -25,9 +23,7 @@ public:
     HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* frame, IDeckLinkAudioInputPacket*) override;
 
 private:
-    ~FrameCallback() override = default;
     std::function<void(IDeckLinkVideoInputFrame*)> onFrame_;
-    std::atomic<ULONG> references_{1};
 };
 
 class InputSimulatorTest : public decklink_test::SimulatedRuntimeTest {
