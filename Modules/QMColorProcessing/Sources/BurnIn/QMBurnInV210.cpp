@@ -1,5 +1,5 @@
 #include <QMColorProcessing/BurnIn/QMBurnInV210.h>
-#include <QMColorProcessing/V210/V210PackedSamples.h>
+#include <QMMedia/Packed/V210PackedSamples.h>
 #include <algorithm>
 #include <cmath>
 

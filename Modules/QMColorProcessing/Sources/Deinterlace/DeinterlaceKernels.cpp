@@ -1,6 +1,6 @@
 #include "Deinterlace/DeinterlaceKernels.h"
 
-#include <QMColorProcessing/V210/V210PackedSamples.h>
+#include <QMMedia/Packed/V210PackedSamples.h>
 #include <span>
 
 namespace deinterlace_kernels {

@@ -3,7 +3,7 @@
 // checks against the buffer's bytes: a read that would leave the memory gives none.
 // Shared by the preview sampling and the spot meter. Pure functions; any thread.
 
-#include <QMColorProcessing/V210/V210PackedSamples.h>
+#include <QMMedia/Packed/V210PackedSamples.h>
 #include <cstddef>
 #include <cstdint>
 #include <optional>

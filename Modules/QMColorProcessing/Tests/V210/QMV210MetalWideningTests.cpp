@@ -1,7 +1,7 @@
 #include "LUT/Baker/QMLUTBakerTestSupport.h"
 
 #include <QMColorProcessing/V210/QMV210MetalWidening.h>
-#include <QMColorProcessing/V210/V210PackedSamples.h>
+#include <QMMedia/Packed/V210PackedSamples.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "LUT/Baker/QMLUTBakerTestSupport.h"
 
-#include <QMColorProcessing/V210/V210PackedSamples.h>
+#include <QMMedia/Packed/V210PackedSamples.h>
 #include <vector>
 
 namespace {

@@ -17,7 +17,7 @@
 // runs. Every GPU path blocks its caller until the GPU has finished.
 
 #include <QMColorProcessing/LUT/Baker/QMLUTBakerRecords.h>
-#include <QMColorProcessing/V210/V210PackedSamples.h>
+#include <QMMedia/Packed/V210PackedSamples.h>
 #include <QMMedia/QMPixelBuffer.h>
 #include <array>
 #include <cstdint>

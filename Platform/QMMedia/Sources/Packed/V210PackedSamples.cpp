@@ -1,4 +1,4 @@
-#include <QMColorProcessing/V210/V210PackedSamples.h>
+#include <QMMedia/Packed/V210PackedSamples.h>
 #include <cstring>
 
 namespace {
