@@ -308,52 +308,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ChangeCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Whether the thread is asleep in the kernel, as its current system call shows.
-bool isSleeping(pid_t thread) {
-    std::ifstream stream("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    long number = -1;
-    return stream >> number && (number == SYS_nanosleep || number == SYS_clock_nanosleep);
-}
-
 // A same-size rewrite in place has written its first half when the read begins, and writes its
 // second half a moment later. The status before and after a quick read are equal, as no write lands
 // between them, yet such a read would hold half new and half old bytes. The second half is written
-// while the read waits for the recently changed file to settle (or, had it not waited, right after
-// it): the read must give the one whole new version or refuse, never the mix.
+// from inside the read, at each of the points where the read calls the caller's check in turn (before
+// the open, while it waits for the file to settle, before and after its chunks), so it always lands
+// while the read is under way, however the threads are scheduled: the read must give the one whole
+// new version or refuse, never the mix.
 TEST(BoundedRead, AnInPlaceRewriteUnderWayIsNeverReadHalfDone) {
     TemporaryFolder folder;
     const auto path = folder / "document.json";
     constexpr std::size_t kHalf = 4096;
     const std::string oldText(2 * kHalf, 'o');
     const std::string newText(2 * kHalf, 'n');
-    writeFile(path, oldText);
-    const int rewriter = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(rewriter, 0);
-    ASSERT_EQ(::pwrite(rewriter, newText.data(), kHalf, 0), static_cast<ssize_t>(kHalf));
+    for (int writeAtCall = 1;; ++writeAtCall) {
+        writeFile(path, oldText);
+        const int rewriter = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(rewriter, 0);
+        ASSERT_EQ(::pwrite(rewriter, newText.data(), kHalf, 0), static_cast<ssize_t>(kHalf));
 
-    const pid_t reader = static_cast<pid_t>(::syscall(SYS_gettid));
-    std::atomic<bool> readFinished{false};
-    std::atomic<bool> watching{false};
-    std::thread secondHalf([&] {
-        watching.store(true);
-        while (!readFinished.load() && !isSleeping(reader)) {
-            std::this_thread::yield();
+        int calls = 0;
+        const QMBoundedFileIO::CancellationCheck<ReadStopped> secondHalf =
+            [&]() -> QMExpected<void, ReadStopped> {
+            if (++calls == writeAtCall) {
+                EXPECT_EQ(::pwrite(rewriter, newText.data() + kHalf, kHalf, kHalf),
+                          static_cast<ssize_t>(kHalf));
+            }
+            return {};
+        };
+        auto bytes = QMBoundedFileIO::readRegularFile(path, 1 << 20, {}, secondHalf);
+        ::close(rewriter);
+        if (calls < writeAtCall) {
+            break; // Every point of the read has been tried.
         }
-        [[maybe_unused]] const auto written = ::pwrite(rewriter, newText.data() + kHalf, kHalf, kHalf);
-    });
-    // The read starts once the rewriter watches it: a thread that starts late would be a writer
-    // pausing for longer than the settle time in mid-rewrite, which no read can tell apart.
-    while (!watching.load()) {
-        std::this_thread::yield();
-    }
-    auto bytes = QMBoundedFileIO::readRegularFile(path, 1 << 20);
-    readFinished.store(true);
-    secondHalf.join();
-    ::close(rewriter);
-
-    if (bytes) {
-        EXPECT_EQ(text(*bytes), newText);
-    } else {
-        EXPECT_EQ(bytes.error(), Error::changedDuringRead());
+        if (bytes) {
+            EXPECT_EQ(text(*bytes), newText) << "second half written at check " << writeAtCall;
+        } else {
+            EXPECT_EQ(std::get<QMBoundedFileIOError>(bytes.error()), Error::changedDuringRead())
+                << "second half written at check " << writeAtCall;
+        }
     }
 }
 
