@@ -1,4 +1,5 @@
-#include "Device/QMDeckLinkConsole.h"
+#include "Diagnostics/QMDeckLinkFailureReports.h"
+#include "Recording/QMRecordingIntegrity.h"
 
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkDeviceID.h>
@@ -101,10 +102,8 @@ QMCaptureDevice::~QMCaptureDevice() {
         acceptInputCallbacks_.store(false, std::memory_order_release);
     }
     if (!finalized && !retryHardwareCleanup()) {
-        qmDeckLinkLog(
-            QMDeckLinkLogLevel::fault,
-            "[QMDeckLink] destructor reached with hardware cleanup pending \xE2\x80\x94 direct-delete "
-            "invariant breach");
+        QMDeckLinkFailureReports::write(
+            QMDeckLinkFailureReports::destructorReachedWithHardwareCleanupPending());
         // Hardware the driver may still use is never released twice or while in use.
         std::lock_guard lock(captureLifecycleMutex_);
         [[maybe_unused]] IUnknown* kept[] = {notification_.detach(),  profileManager_.detach(),
@@ -113,6 +112,7 @@ QMCaptureDevice::~QMCaptureDevice() {
     }
     programOutReopenQueue_.reset();
     retireCaptureAudioPublication();
+    QMRecordingIntegrity::forgetStopSchedulingState(this);
 }
 
 HRESULT QMCaptureDevice::QueryInterface(REFIID iid, void** object) {
@@ -156,8 +156,8 @@ ULONG QMCaptureDevice::Release() {
         acceptInputCallbacks_.store(false, std::memory_order_release);
     }
     if (!retryHardwareCleanup()) {
-        qmDeckLinkLog(QMDeckLinkLogLevel::fault,
-                      "[QMDeckLink] final Release blocked by pending hardware cleanup");
+        QMDeckLinkFailureReports::write(
+            QMDeckLinkFailureReports::finalReleaseBlockedByPendingHardwareCleanup());
         return references_.load(std::memory_order_acquire);
     }
     const std::uint32_t remaining = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -457,7 +457,8 @@ bool QMCaptureDevice::finalizeRetiredCaptureCleanup() {
 
 QMCaptureDevice::SDKOperationAdmission QMCaptureDevice::admitConfigurationSDKOperation() {
     std::lock_guard admission(sdkOperationAdmissionMutex_);
-    if (fullDisableRequested_.load(std::memory_order_acquire)) {
+    if (fullDisableRequested_.load(std::memory_order_acquire) ||
+        physicallyLost_.load(std::memory_order_acquire)) {
         return {};
     }
     configurationSDKOperationsInFlight_.fetch_add(1, std::memory_order_acq_rel);

@@ -20,8 +20,13 @@
 #include <QMDeviceDeckLink/Device/QMDeckLinkProfileStateStore.h>
 #include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
 #include <QMDeviceDeckLink/Device/QMLatestOnlyWorkerSlot.h>
+#include <QMDeviceDeckLink/Diagnostics/QMDeckLinkInputDiagnostics.h>
+#include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
+#include <QMDeviceDeckLink/Recording/QMNativeMediaPosition.h>
+#include <QMDeviceDeckLink/Recording/QMProResWriter.h>
 #include <QMDeviceDeckLink/Runtime/QMDeckLinkSDKCompatibility.h>
 #include <QMDispatch/QMDispatchQueue.h>
+#include <QMDispatch/QMUptimeClock.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -31,6 +36,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+struct QMPreRecordEntry;
+struct QMBufferedTake;
+struct QMBufferedMediaItem;
+struct QMBufferedWriterGeneration;
+enum class QMBufferedTakeTerminalReason : std::uint8_t;
+enum class QMWriteResult : std::uint8_t;
 
 // The queue-specific key every device's writer queue carries (with the key's own address as value),
 // so code can tell that it runs on a writer queue.
@@ -297,4 +311,132 @@ private:
     std::optional<QMDispatchQueue> programOutReopenQueue_;
     std::optional<QMDispatchQueue> programOutGradeQueue_;
     std::optional<QMDispatchQueue> referenceStatusQueue_;
+
+    // ---- Native media positions, buffered live media admission and input diagnostics ----
+public:
+    using NativeMediaPositionState = QMNativeMediaPositionState;
+    using NativeMediaPositionToken = QMNativeMediaPositionToken;
+    using NativeMediaPositionAction = QMNativeMediaPositionAction;
+    using BufferedTake = QMBufferedTake;
+    using BufferedMediaItem = QMBufferedMediaItem;
+    using BufferedWriterGeneration = QMBufferedWriterGeneration;
+    using PreRecordEntry = QMPreRecordEntry;
+
+    // The take's writers and the formats they were opened for, as the ordinary writer queue saw them.
+    struct OrdinaryWriterQueueBinding {
+        std::vector<std::shared_ptr<QMProResWriter>> writers;
+        std::int64_t videoWidth = 0;
+        std::int64_t videoHeight = 0;
+        std::uint32_t pixelFormat = 0;
+        std::int32_t pictureStructure = -1;
+        std::int64_t frameDuration = 0;
+        std::int64_t timeScale = 0;
+        std::int32_t audioChannelCount = 0;
+        std::int32_t audioBitsPerSample = 0;
+        std::uint64_t audioBusInputSession = 0;
+
+        // Both lists non-empty, every non-null writer of the given list in this one, and at least one
+        // non-null writer given.
+        bool ownsWriters(const std::vector<std::shared_ptr<QMProResWriter>>& given) const;
+        bool sameFormat(const OrdinaryWriterQueueBinding& other) const;
+    };
+
+    // Native media positions. Seal when a video frame is queued for the writers, settle when they
+    // reported (Recording/QMNativeMediaPosition.h); invalidate when a frame is dropped or refused, when
+    // recording pauses and from frame arrival. A request's completion gets exactly one answer, on the
+    // calling thread or on the thread that settles, with no device lock held; an empty one gets none.
+    std::shared_ptr<NativeMediaPositionToken>
+    sealNativeMediaPositionVideo(const std::shared_ptr<NativeMediaPositionState>& state,
+                                 const std::vector<std::shared_ptr<QMProResWriter>>& writers,
+                                 std::uint64_t writerGeneration, std::uint64_t captureGeneration,
+                                 std::int64_t frameDuration, std::int64_t timeScale, bool synthetic);
+    void settleNativeMediaPositionVideo(const std::shared_ptr<NativeMediaPositionState>& state,
+                                        const std::shared_ptr<NativeMediaPositionToken>& token,
+                                        const std::vector<QMVideoAppendPosition>& appendPositions,
+                                        QMNativeMediaPositionStatus status);
+    void invalidateNativeMediaPositionLatest();
+    void requestRecordingMediaPosition(std::uint64_t actionID, QMNativeMediaActionKind kind,
+                                       std::uint64_t writerGeneration,
+                                       QMNativeMediaPositionCompletion completion);
+    // Recording control: a take opens its state at start and closes it at stop.
+    std::shared_ptr<NativeMediaPositionState> openNativeMediaPositions(std::uint64_t takeGeneration);
+    void closeNativeMediaPositions();
+    std::shared_ptr<NativeMediaPositionState> nativeMediaPositionState() const;
+
+    // Writer bindings (the Locked forms expect writerMutex held). Recording control binds the take's
+    // writers with their formats and colour contract; each binding is a new writer generation.
+    OrdinaryWriterQueueBinding snapshotOrdinaryWriterQueueBindingLocked() const;
+    bool ordinaryWriterQueueBindingIsCurrentLocked(const OrdinaryWriterQueueBinding& binding) const;
+    std::shared_ptr<const BufferedWriterGeneration> snapshotBufferedWriterGeneration() const;
+    std::uint64_t bindRecordingWriters(OrdinaryWriterQueueBinding binding,
+                                       const QMFrameSignalReceipt& contract, bool contractRequired);
+    std::uint64_t currentWriterGeneration() const;
+    std::uint64_t writerGenerationStoppedForContractChange() const;
+    // The pause state word of the take (bit 0 set while paused).
+    void setRecordingPauseState(std::uint64_t pauseState);
+
+    // Buffered takes. The writer-queue admission offers each live entry to the current take; true when
+    // it became an item. A refused entry's media is given back; the take records the loss.
+    bool admitBufferedLiveMedia(const std::shared_ptr<BufferedTake>& take, PreRecordEntry&& entry,
+                                std::int64_t timeScale, std::uint64_t pauseEpoch,
+                                std::uint64_t sourceAuthorityEpoch, bool synthetic);
+    std::shared_ptr<BufferedTake> currentBufferedTake() const;
+    void setCurrentBufferedTake(std::shared_ptr<BufferedTake> take);
+    void closeBufferedTakeAdmission(const std::shared_ptr<BufferedTake>& take, bool finalize);
+    void failBufferedLiveAdmission(const std::shared_ptr<BufferedTake>& take, bool videoOffered,
+                                   std::uint64_t audioBlocksOffered);
+    bool requestBufferedAutoStopWithBoundaryHeld(std::uint64_t takeGeneration,
+                                                 QMBufferedTakeTerminalReason reason,
+                                                 std::uint64_t writerGeneration);
+    bool requestBufferedAutoStop(std::uint64_t takeGeneration, QMBufferedTakeTerminalReason reason,
+                                 std::uint64_t writerGeneration);
+    // Counts one write result of the take (lost video frames and audio blocks).
+    void checkWriteResult(QMWriteResult result);
+    std::uint64_t droppedVideoFrameCount() const {
+        return droppedVideoFrames_.load(std::memory_order_acquire);
+    }
+    std::uint64_t droppedAudioBlockCount() const {
+        return droppedAudioBlocks_.load(std::memory_order_acquire);
+    }
+    bool hasActiveRecording() const { return hasActiveRecording_.load(std::memory_order_acquire); }
+
+    // Input diagnostics. Capture start, format change and connector mutations note their stages;
+    // frame arrival feeds inputDiagnostics() (noteVideoFrameIngress, noteVideoFrameAdmitted and the
+    // current ingress counters).
+    QMDeckLinkInputDiagnostics& inputDiagnostics() { return inputDiagnostics_; }
+    void noteInputFormatDiagnostic(std::string_view stage, HRESULT result, std::uint32_t displayMode,
+                                   std::uint32_t pixelFormat);
+    void noteFirstColdCaptureDiagnostic(std::string_view phase, bool exactConnectorRequestPending,
+                                        bool cancelled, bool restoreProven);
+    void noteFirstColdConnectorRequest(
+        QMFirstColdConnectorPhase phase,
+        const QMDeckLinkProfileStateStore::ActiveVideoInputConnectionMutation& mutation);
+    void noteFirstColdConnectorSDKResult(const QMDeckLinkProfileStateStore::MutationToken& token, bool set,
+                                         HRESULT result, std::int64_t readBack);
+    void noteFirstColdConnectorSettled(const QMDeckLinkProfileStateStore::MutationToken& token,
+                                       std::int64_t readBack);
+    QMDiagnosticDictionary deckLinkInputFormatDiagnostic() const;
+    QMDeckLinkInputFrameSequenceSnapshot inputFrameSequenceSnapshot() const;
+    // Reads the card's input configuration and status for diagnostics, off the main thread, only under
+    // an admitted configuration SDK operation and only while no capture transition runs; otherwise a
+    // refusal dictionary {"error": ...}.
+    QMDiagnosticDictionary deckLinkInputSDKDiagnostic();
+
+private:
+    class BufferedTakeServices;
+    QMDeckLinkInputLifecycleReading readInputLifecycle() const;
+
+    mutable std::mutex recordingBoundaryMutex_;
+    QMNativeMediaPositionSlot nativeMediaPositions_;
+    std::shared_ptr<BufferedTake> bufferedTake_;                             // under recordingBoundaryMutex_
+    OrdinaryWriterQueueBinding recordingWriters_;                            // under writerMutex_
+    QMFrameSignalReceipt writerContractReceipt_;                             // under writerMutex_
+    bool writerContractRequired_ = false;                                    // under writerMutex_
+    std::atomic<std::uint64_t> writerGeneration_{0};                         // written under writerMutex_
+    std::atomic<std::uint64_t> writerGenerationStoppedForContractChange_{0}; // written under writerMutex_
+    std::atomic<std::uint64_t> recordingPauseState_{0};
+    std::atomic<bool> hasActiveRecording_{false};
+    std::atomic<std::uint64_t> droppedVideoFrames_{0};
+    std::atomic<std::uint64_t> droppedAudioBlocks_{0};
+    QMDeckLinkInputDiagnostics inputDiagnostics_{QMUptimeNanoseconds};
 };
