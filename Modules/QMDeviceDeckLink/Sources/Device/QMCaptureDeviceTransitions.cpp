@@ -165,16 +165,12 @@ void QMCaptureDevice::waitForCaptureTransitionWorkerIdle() {
 
 bool QMCaptureDevice::waitForDeckLinkConfigurationSDKOperationsToDrain(std::chrono::milliseconds limit) {
     std::unique_lock drain(sdkOperationDrainMutex_);
-    return sdkOperationDrained_.wait_for(drain, limit, [&] {
+    const bool drained = sdkOperationDrained_.wait_for(drain, limit, [&] {
         return configurationSDKOperationsInFlight_.load() == 0 || fullDisableRequested_.load() ||
                physicallyLost_.load();
-    }) && configurationSDKOperationsInFlight_.load() == 0;
-}
-
-bool QMCaptureDevice::stopCaptureStreamsLocked() {
-    // Capture streams are not started by this device yet: stopping means its inputs are off.
-    disableInputsLocked();
-    return !videoInputEnabled_ && !audioInputEnabled_;
+    });
+    // A full disable ends the wait at once and never counts as drained.
+    return drained && configurationSDKOperationsInFlight_.load() == 0 && !fullDisableRequested_.load();
 }
 
 void QMCaptureDevice::runCaptureTransitionPass() {
