@@ -204,3 +204,29 @@ TEST_F(InputConnectionTest, AFullDisableEndsTheDrainWaitWithFalse) {
         captureDevice->waitForDeckLinkConfigurationSDKOperationsToDrain(std::chrono::milliseconds(2000)))
         << "never drained under a full disable";
 }
+
+TEST_F(InputConnectionTest, ARefreshRunsTheConnectionChangeItIsHandedAndReportsTheSettledConnection) {
+    std::mutex mutex;
+    std::vector<std::int64_t> settled;
+    captureDevice->setInputConfigurationSettledListener([&](QMCaptureDevice&, std::int64_t connection) {
+        std::lock_guard lock(mutex);
+        settled.push_back(connection);
+    });
+    auto operation = captureDevice->admitConfigurationSDKOperation(); // holds the worker at its drain
+    ASSERT_EQ(captureDevice->Notify(bmdPreferencesChanged, 0, 0), S_OK);
+    EXPECT_TRUE(captureDevice->programOutSourceAuthorityHeld()) << "program out waits for the refreshed input";
+    const auto mutation = request(bmdVideoConnectionHDMI);
+    EXPECT_FALSE(mutation.ownsSDKRunner) << "the refresh carries it out";
+    operation = {};
+    captureDevice->waitForCaptureTransitionWorkerIdle();
+
+    EXPECT_EQ(captureDevice->profileSnapshot().activeInputConnection, bmdVideoConnectionHDMI);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(settled, std::vector<std::int64_t>{bmdVideoConnectionHDMI});
+    }
+    const auto reported = statuses();
+    EXPECT_NE(std::find(reported.begin(), reported.end(), 2), reported.end())
+        << "input configuration settled";
+    EXPECT_TRUE(verified().empty()) << "a refresh's change is not announced";
+}
