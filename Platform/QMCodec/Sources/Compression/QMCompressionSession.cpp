@@ -1,3 +1,4 @@
+#include "Color/QMColorTagCodePoints.h"
 #include "Compression/QMCodecLibrarySupport.h"
 #include "Conversion/QMV210Unpack.h"
 
@@ -110,63 +111,6 @@ std::optional<AVPixelFormat> scalerInputFormat(std::uint32_t pixelFormat) {
     default:
         return std::nullopt;
     }
-}
-
-AVColorPrimaries primariesFor(std::string_view tag) {
-    if (tag == kQMImageBufferColorPrimaries_ITU_R_709_2) {
-        return AVCOL_PRI_BT709;
-    }
-    if (tag == kQMImageBufferColorPrimaries_ITU_R_2020) {
-        return AVCOL_PRI_BT2020;
-    }
-    if (tag == kQMImageBufferColorPrimaries_SMPTE_C) {
-        return AVCOL_PRI_SMPTE170M;
-    }
-    if (tag == kQMImageBufferColorPrimaries_EBU_3213) {
-        return AVCOL_PRI_BT470BG;
-    }
-    if (tag == kQMImageBufferColorPrimaries_P3_D65) {
-        return AVCOL_PRI_SMPTE432;
-    }
-    if (tag == kQMImageBufferColorPrimaries_DCI_P3) {
-        return AVCOL_PRI_SMPTE431;
-    }
-    return AVCOL_PRI_UNSPECIFIED;
-}
-
-AVColorTransferCharacteristic transferFor(std::string_view tag) {
-    if (tag == kQMImageBufferTransferFunction_ITU_R_709_2) {
-        return AVCOL_TRC_BT709;
-    }
-    if (tag == kQMImageBufferTransferFunction_ITU_R_2020) {
-        return AVCOL_TRC_BT2020_10;
-    }
-    if (tag == kQMImageBufferTransferFunction_sRGB) {
-        return AVCOL_TRC_IEC61966_2_1;
-    }
-    if (tag == kQMImageBufferTransferFunction_SMPTE_ST_2084_PQ) {
-        return AVCOL_TRC_SMPTE2084;
-    }
-    if (tag == kQMImageBufferTransferFunction_ITU_R_2100_HLG) {
-        return AVCOL_TRC_ARIB_STD_B67;
-    }
-    if (tag == kQMImageBufferTransferFunction_Linear) {
-        return AVCOL_TRC_LINEAR;
-    }
-    return AVCOL_TRC_UNSPECIFIED;
-}
-
-AVColorSpace matrixFor(std::string_view tag) {
-    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_709_2) {
-        return AVCOL_SPC_BT709;
-    }
-    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_601_4) {
-        return AVCOL_SPC_SMPTE170M;
-    }
-    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_2020) {
-        return AVCOL_SPC_BT2020_NCL;
-    }
-    return AVCOL_SPC_UNSPECIFIED;
 }
 
 // The scaler's Y'CbCr coefficients for a matrix; Rec. 709 when the tag says nothing, as the
@@ -345,9 +289,10 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
     c->pix_fmt = encoderPixelFormat(s);
     c->time_base = AVRational{static_cast<int>(duration.value), duration.timescale};
     c->framerate = AVRational{duration.timescale, static_cast<int>(duration.value)};
-    c->color_primaries = primariesFor(s.color.colorPrimaries);
-    c->color_trc = transferFor(s.color.transferFunction);
-    c->colorspace = matrixFor(s.color.yCbCrMatrix);
+    c->color_primaries = static_cast<AVColorPrimaries>(QMColorPrimariesCodePoint(s.color.colorPrimaries));
+    c->color_trc =
+        static_cast<AVColorTransferCharacteristic>(QMTransferFunctionCodePoint(s.color.transferFunction));
+    c->colorspace = static_cast<AVColorSpace>(QMYCbCrMatrixCodePoint(s.color.yCbCrMatrix));
     c->color_range =
         !isIntraOnly(s.codec) && s.color.fullRange.value_or(false) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     // Real time: no B-frames and no frames held back (frame threads would hold pictures back);
