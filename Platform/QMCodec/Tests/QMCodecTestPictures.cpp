@@ -1,6 +1,6 @@
 #include "QMCodecTestPictures.h"
 
-#include "Conversion/QMV210Unpack.h"
+#include "Transfer/QMPackedKernels.h"
 
 #include <QMMedia/SampleBuffer/QMFormatDescription.h>
 #include <algorithm>
@@ -238,6 +238,7 @@ DecodedStream decode(AVCodecID codecID, const std::vector<QMSampleBuffer>& sampl
     avcodec_send_packet(context, nullptr);
     drain();
     stream.profile = context->profile;
+    stream.level = context->level;
     stream.pixelFormat = context->pix_fmt;
     av_packet_free(&packet);
     avcodec_free_context(&context);
@@ -262,7 +263,9 @@ double psnr(const AVFrame& decoded, const QMPixelBuffer& picture) {
         QMUnpackV210(
             reinterpret_cast<const std::uint8_t*>(picture.bytes().data()), picture.bytesPerRow(), width,
             height,
-            {luma, cb, cr, static_cast<std::size_t>(width * 2), static_cast<std::size_t>(chromaWidth * 2)});
+            QMPlanes16{{luma, cb, cr},
+                       {static_cast<std::size_t>(width * 2), static_cast<std::size_t>(chromaWidth * 2),
+                        static_cast<std::size_t>(chromaWidth * 2)}});
         sourcePlanes[0] = reinterpret_cast<const std::uint8_t*>(luma);
         sourcePlanes[1] = reinterpret_cast<const std::uint8_t*>(cb);
         sourcePlanes[2] = reinterpret_cast<const std::uint8_t*>(cr);

@@ -26,6 +26,7 @@ QMPixelBufferRef packV210(std::int32_t width, std::int32_t height, const std::ve
 
 struct DecodedStream {
     int profile = 0;
+    int level = 0;
     AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
     std::vector<std::shared_ptr<AVFrame>> frames;
 };

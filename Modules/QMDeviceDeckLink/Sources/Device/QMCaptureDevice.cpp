@@ -167,11 +167,6 @@ ULONG QMCaptureDevice::Release() {
     return remaining;
 }
 
-HRESULT QMCaptureDevice::VideoInputFormatChanged(BMDVideoInputFormatChangedEvents, IDeckLinkDisplayMode*,
-                                                 BMDDetectedVideoInputFormatFlags) {
-    return S_OK;
-}
-
 HRESULT QMCaptureDevice::VideoInputFrameArrived(IDeckLinkVideoInputFrame*, IDeckLinkAudioInputPacket*) {
     return S_OK;
 }
@@ -450,6 +445,9 @@ bool QMCaptureDevice::finalizeRetiredCaptureCleanup() {
         released.emplace_back(std::move(configuration_));
         released.emplace_back(std::move(deckLink_));
     }
+    // The card may be freed with the last release and its address reused by another card: the
+    // registry must not answer this store for it any longer.
+    profileStore_.bindOutputAdmissionDevice(nullptr);
     released.clear(); // outside the lock: a release may call back into the device
     hardwareCleanupFinalized_.store(true, std::memory_order_release);
     return true;

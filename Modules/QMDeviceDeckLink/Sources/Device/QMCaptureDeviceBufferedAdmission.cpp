@@ -39,9 +39,7 @@ public:
     void setHasActiveRecording() override {
         device_.hasActiveRecording_.store(true, std::memory_order_release);
     }
-    // The device's error listener arrives with recording control; until then the failure is visible in
-    // the take (failed, its dropped counts) and the device's dropped counts.
-    void raiseDeviceError(std::int32_t) override {}
+    void raiseDeviceError(std::int32_t code) override { device_.notifyError(code, false); }
     std::chrono::steady_clock::time_point steadyNow() override { return std::chrono::steady_clock::now(); }
 
 private:

@@ -63,9 +63,8 @@ QMDiagnosticDictionary QMCaptureDevice::deckLinkInputFormatDiagnostic() const {
     }
     facts.configurationSDKOperationsInFlight =
         configurationSDKOperationsInFlight_.load(std::memory_order_acquire);
-    // Same-device program output does not hold the source authority yet.
-    facts.programOutSourceAuthorityHeld = false;
-    facts.programOutSourceAuthorityEpoch = 0;
+    facts.programOutSourceAuthorityHeld = programOutSourceAuthorityHeld();
+    facts.programOutSourceAuthorityEpoch = programOutSourceAuthorityEpoch();
     facts.hdmiStartupRecoveryGeneration = hdmiStartupRecoveryGeneration_->load(std::memory_order_acquire);
     facts.readLifecycle = [this] { return readInputLifecycle(); };
     return inputDiagnostics_.inputFormatDiagnostic(facts);

@@ -140,6 +140,47 @@ TEST_F(CaptureDeviceInputSideTest, MediaPositionRequestsOutsideATakeAreStaleAndA
     retire(captureDevice);
 }
 
+TEST_F(CaptureDeviceInputSideTest, MarksOfARecordingTakeAreAnsweredFromItsWritersPositions) {
+    auto captureDevice = initialisedDevice();
+    auto writer = RecordingTestWriter::make(0, "/takes/E005.mov");
+    QMCaptureDevice::OrdinaryWriterQueueBinding binding;
+    binding.writers = {writer};
+    const std::uint64_t writerGeneration = captureDevice->bindRecordingWriters(binding, {}, false);
+    captureDevice->setState(QMDeviceIOState::recording, false);
+    const auto state = captureDevice->openNativeMediaPositions(1);
+    const std::uint64_t captureGeneration = captureDevice->lifecycleGeneration();
+    const auto token = captureDevice->sealNativeMediaPositionVideo(state, {writer}, writerGeneration,
+                                                                   captureGeneration, 1001, 60000, false);
+    std::vector<QMNativeMediaPositionReceipt> answers;
+    const auto ask = [&](std::uint64_t actionID, QMNativeMediaActionKind kind) {
+        captureDevice->requestRecordingMediaPosition(
+            actionID, kind, writerGeneration,
+            [&](const QMNativeMediaPositionReceipt& r) { answers.push_back(r); });
+    };
+    ask(1, QMNativeMediaActionKind::markOut); // waits for the writers
+    EXPECT_TRUE(answers.empty());
+    captureDevice->settleNativeMediaPositionVideo(state, token, {writer->appendVideo(1001, 60000)},
+                                                  QMNativeMediaPositionStatus::notReported);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].status, QMNativeMediaPositionStatus::positioned);
+    EXPECT_EQ(answers[0].destinations[0].provisionalExclusiveEnd, QMMediaTime::make(1001, 60000));
+
+    captureDevice->setRecordingPauseState(1);
+    ask(2, QMNativeMediaActionKind::markIn);
+    EXPECT_EQ(answers.back().status, QMNativeMediaPositionStatus::unavailable);
+    captureDevice->setRecordingPauseState(2);
+    ask(3, QMNativeMediaActionKind::markIn);
+    EXPECT_EQ(answers.back().status, QMNativeMediaPositionStatus::positioned);
+    // A capture lifecycle change since the frame makes its position stale.
+    captureDevice->setState(QMDeviceIOState::stopping, false);
+    captureDevice->setState(QMDeviceIOState::recording, false);
+    ask(4, QMNativeMediaActionKind::markIn);
+    EXPECT_EQ(answers.back().status, QMNativeMediaPositionStatus::stale);
+    EXPECT_EQ(answers.size(), 4u);
+    captureDevice->setState(QMDeviceIOState::idle, false);
+    retire(captureDevice);
+}
+
 TEST_F(CaptureDeviceInputSideTest, BufferedTakesAdmitUnderTheDevicesWriterBinding) {
     auto captureDevice = initialisedDevice();
     auto writer = RecordingTestWriter::make(0, "/takes/D004.mov");
@@ -170,6 +211,8 @@ TEST_F(CaptureDeviceInputSideTest, BufferedTakesAdmitUnderTheDevicesWriterBindin
     EXPECT_EQ(take->writerGeneration->writerGeneration, generation);
     EXPECT_EQ(take->writerGeneration->videoWidth, 1920);
     auto live = std::make_shared<LiveObjects>();
+    std::vector<std::int32_t> errors;
+    captureDevice->setErrorListener([&](QMCaptureDevice&, std::int32_t code) { errors.push_back(code); });
 
     // The contract is not required: a captured frame without audio is written.
     QMPreRecordEntry frame;
@@ -190,6 +233,7 @@ TEST_F(CaptureDeviceInputSideTest, BufferedTakesAdmitUnderTheDevicesWriterBindin
     EXPECT_EQ(captureDevice->droppedAudioBlockCount(), 1u);
     EXPECT_EQ(captureDevice->droppedVideoFrameCount(), 0u);
     EXPECT_TRUE(captureDevice->hasActiveRecording());
+    EXPECT_EQ(errors, std::vector<std::int32_t>{17});
 
     // A new binding is a new writer generation: the old snapshot no longer owns the writers.
     binding.writers = {RecordingTestWriter::make(1, "/takes/D004_2.mov")};

@@ -22,6 +22,11 @@
 #include <QMDeviceDeckLink/Device/QMLatestOnlyWorkerSlot.h>
 #include <QMDeviceDeckLink/Diagnostics/QMDeckLinkInputDiagnostics.h>
 #include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
+#include <QMDeviceDeckLink/ProgramOut/QMDeckLinkProgramOutAuthorityRecoveryGate.h>
+#include <QMDeviceDeckLink/ProgramOut/QMFrameSink.h>
+#include <QMDeviceDeckLink/ProgramOut/QMLatestOnlyItemSlot.h>
+#include <QMDeviceDeckLink/ProgramOut/QMProgramOutAudioQueue.h>
+#include <QMDeviceDeckLink/Recording/QMCaptureTakeControl.h>
 #include <QMDeviceDeckLink/Recording/QMNativeMediaPosition.h>
 #include <QMDeviceDeckLink/Recording/QMProResWriter.h>
 #include <QMDeviceDeckLink/Runtime/QMDeckLinkSDKCompatibility.h>
@@ -31,7 +36,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -67,7 +74,7 @@ public:
     // Returns the new count; 1 (or more) when pending hardware cleanup keeps the device alive.
     ULONG Release() override;
 
-    // IDeckLinkInputCallback. The device does not capture yet: both answer S_OK and do nothing else.
+    // IDeckLinkInputCallback; both answer S_OK. VideoInputFormatChanged: see "Input format change".
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
                                     BMDDetectedVideoInputFormatFlags detectedSignalFlags) override;
     HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoFrame,
@@ -196,6 +203,118 @@ public:
     const std::optional<QMDispatchQueue>& programOutGradeQueue() const { return programOutGradeQueue_; }
     const std::optional<QMDispatchQueue>& referenceStatusQueue() const { return referenceStatusQueue_; }
 
+    // --- Input format change ---------------------------------------------------------------------
+    // VideoInputFormatChanged (above) restarts capture for a new display mode, field dominance or
+    // colour sampling, or only notes the change; it stops a running take first (status 7), reports
+    // the outcome with status 8 or an error, and tears the capture down when the restart fails.
+    struct RecordingFormatChange {
+        bool stopsRecording = false;
+        std::string previousFormat; // "<width>×<height> <structure> <scale>/<duration>"
+        std::string currentFormat;
+    };
+    // The take the input side stops or closes early (none: no take is ever affected).
+    void setTakeControl(std::shared_ptr<QMCaptureTakeControl> control);
+    RecordingFormatChange lastRecordingFormatChange() const;
+    // Read by the bridge at statuses 7 and 8.
+    bool lastFormatChangeStoppedRecording() const { return lastFormatChangeStoppedRecording_.load(); }
+    std::uint64_t lastFormatChangeWriterOwnershipGeneration() const {
+        return lastFormatChangeWriterOwnershipGeneration_.load();
+    }
+    // The input's published format (what the last start or restart enabled).
+    struct CaptureFormat {
+        BMDDisplayMode displayMode = bmdModeUnknown;
+        BMDPixelFormat pixelFormat = 0;
+        BMDDisplayMode eightBitFallbackMode = bmdModeUnknown;
+        std::int64_t frameDuration = 0;
+        std::int64_t timeScale = 0;
+        bool timingValid = false;
+        BMDFieldDominance fieldDominance = 0;
+        std::int64_t writerPictureStructureHint = -1;
+    };
+    CaptureFormat captureFormat() const;
+    // The format-change diagnostics: counters and results by key, and the stages noted (newest last,
+    // at most 64).
+    struct FormatChangeDiagnostics {
+        std::map<std::string, std::int64_t> values;
+        std::string latestCallbackEntryStage;
+        std::deque<std::string> stages;
+    };
+    FormatChangeDiagnostics formatChangeDiagnostics() const;
+
+    // --- Input connection change -----------------------------------------------------------------
+    // Carries out one video input connection change for the runner that owns it in the profile store:
+    // sets the connector, prepares the audio input, reads the connector back and publishes it only
+    // while the request is still current, adopting newer requests on the way. Returns when the change
+    // completed, failed, was abandoned or superseded. Runs on the caller's thread (a worker, capture
+    // start or stop); never on a runtime callback thread.
+    using InputConnectionMutation = QMDeckLinkProfileStateStore::ActiveVideoInputConnectionMutation;
+    void runVideoInputConnectionMutation(InputConnectionMutation mutation, bool notifyOnChange);
+    // The operator's wish for analog audio input (embedded audio stands in when the card has none).
+    void setAnalogAudioInputPreferred(bool preferred) { analogAudioInputPreferred_.store(preferred); }
+    // Selects the audio input and reads it back; true when the card took it.
+    bool prepareEmbeddedAudioInput(const QMDeckLinkProfileStateStore::SnapshotMutationReceipt& receipt,
+                                   std::int64_t audioConnection);
+    // Listeners get the device and the connection, on the calling thread, outside any device lock.
+    using InputConnectionListener = std::function<void(QMCaptureDevice& device, std::int64_t connection)>;
+    void setInputConfigurationSettledListener(InputConnectionListener listener);
+    void setVerifiedInputConnectionListener(InputConnectionListener listener);
+    void notifyInputConfigurationSettled(std::int64_t connection);
+    void notifyVerifiedVideoInputConnection(std::int64_t connection);
+
+    // --- Status and error reports ----------------------------------------------------------------
+    // Listeners get the device and the code (QMDeviceStatus / QMDeviceError values of the bridge).
+    // Synchronous reports call the listener on the caller's thread; asynchronous ones run on the
+    // recording-plate queue after the take's owners (the writer queue drained, the capture lifecycle
+    // free). A listener that throws is contained and logged. Any thread.
+    using DeviceCodeListener = std::function<void(QMCaptureDevice& device, std::int32_t code)>;
+    void setStatusListener(DeviceCodeListener listener);
+    void setErrorListener(DeviceCodeListener listener);
+    void notifyStatus(std::int32_t status, bool asynchronous);
+    void notifyError(std::int32_t error, bool asynchronous);
+    // Exchanges the I/O state under the state mutex (a change advances the lifecycle generation by 2)
+    // and reports status 0 (state changed).
+    void setState(QMDeviceIOState state, bool asynchronous);
+    // Runs the function on the recording-plate queue once the writer queue has run what was queued
+    // before and the capture lifecycle is free; exceptions are contained.
+    void deliverRecordingNoticeAfterOwners(std::function<void()> notice);
+
+    // --- Program-output feed ---------------------------------------------------------------------
+    // What the capture side hands to program output: audio packets into a bounded queue drained on
+    // programOutProcessedQueue, frames through a one-deep latest-only slot, both stopped while the
+    // source authority is held (the input is not proven exact) and stamped with the hold's epoch.
+    // Callback thread unless noted; the holds may come from any thread.
+    using ProgramOutFramePacket = QMProgramOutFramePacket;
+    void enqueueProgramOutAudioPacket(QMProgramOutAudioPacket packet);
+    // The caller hands over its reference to the pixel buffer.
+    void pushProcessedProgramOutAsync(QMPixelBufferRef pixelBuffer, QMFrameMetadata metadata,
+                                      std::uint64_t callbackGeneration);
+    void pushRawProgramOutAsync(QMPixelBufferRef pixelBuffer, QMFrameMetadata metadata,
+                                std::uint64_t callbackGeneration);
+    // reason: static text ("unknown" when null); callbackGeneration 0 from outside a frame callback.
+    void enterProgramOutSourceAuthorityHold(bool force, const char* reason, std::uint64_t callbackGeneration);
+    // True when this frame lifted the hold.
+    bool noteProgramOutSourceAuthorityExactFrame(const QMSourceAuthorityConfiguration& configuration,
+                                                 std::uint64_t callbackGeneration, std::uint64_t formatWord);
+    void discardPendingProgramOutFrame();
+    void discardPendingProgramOutAudioPackets();
+    void considerSameDeviceProgramOutReopenForFrame(bool exact, std::uint64_t callbackGeneration);
+    void enqueueProgramOutFrame(QMPixelBufferRef pixelBuffer, QMFrameMetadata metadata,
+                                std::uint64_t callbackGeneration, bool processed);
+    // Attaching a target (any thread) advances the target generation; answers the new generation.
+    std::uint64_t attachProgramOutTarget(std::shared_ptr<QMFrameSink> sink);
+    bool clearProgramOutTargetIfCurrent(std::uint64_t targetGeneration,
+                                        const std::shared_ptr<QMFrameSink>& sink);
+    void setProgramOutActive(bool active);
+    void setSameDeviceProgramOutIntent(bool intent, bool carriesAudio);
+    bool programOutSourceAuthorityHeld() const { return sourceAuthorityHeld_.load() != 0; }
+    std::uint64_t programOutSourceAuthorityEpoch() const { return sourceAuthorityEpoch_.load(); }
+    bool programOutSourceAuthorityReceiptIsCurrent(std::uint64_t epoch) const;
+    std::uint64_t programOutHALAdmissionWord() const { return programOutHALAdmissionWord_.load(); }
+    const QMProgramOutAudioQueue& programOutAudioQueue() const { return programOutAudio_; }
+    // Requests handed to the same-device output path (on programOutReopenQueue), counted.
+    std::uint64_t sameDeviceProgramOutHoldRequests() const { return sameDeviceHoldRequests_.load(); }
+    std::uint64_t sameDeviceProgramOutReopenRequests() const { return sameDeviceReopenRequests_.load(); }
+
 private:
     ~QMCaptureDevice() override;
 
@@ -311,6 +430,78 @@ private:
     std::optional<QMDispatchQueue> programOutReopenQueue_;
     std::optional<QMDispatchQueue> programOutGradeQueue_;
     std::optional<QMDispatchQueue> referenceStatusQueue_;
+
+    // --- Program-output feed ---------------------------------------------------------------------
+    bool lifecycleSnapshotIsCurrent(std::uint64_t generation) const;
+    bool commitProgramOutSourceAuthorityHALAdmission(std::uint64_t epoch);
+    void scheduleSameDeviceProgramOutAuthorityHold(std::uint64_t epoch);
+    void scheduleSameDeviceProgramOutReopen(std::uint64_t callbackGeneration);
+    void runProgramOutFrameWorker(ProgramOutFramePacket packet);
+    void drainProgramOutAudioPackets();
+    std::atomic<std::uint8_t> sourceAuthorityHeld_{0};
+    std::atomic<std::uint64_t> sourceAuthorityEpoch_{0};
+    QMDeckLinkProgramOutAuthorityRecoveryGate programOutRecoveryGate_; // under stateMutex_
+    bool programOutOpenRequested_ = false;                             // under stateMutex_
+    QMSourceAuthorityConfiguration programOutRequestedConfiguration_;  // under stateMutex_
+    std::uint64_t programOutDeferredOpenEpoch_ = 0;                    // under stateMutex_
+    // Bit 63 blocks new same-device output admissions while a hold waits for its open.
+    std::atomic<std::uint64_t> programOutHALAdmissionWord_{0};
+    mutable std::mutex programOutTargetMutex_;
+    std::shared_ptr<QMFrameSink> programOutTarget_; // under programOutTargetMutex_
+    std::atomic<std::uint8_t> programOutTargetCommitted_{0};
+    std::atomic<std::uint64_t> programOutTargetGeneration_{0};
+    std::atomic<std::uint8_t> programOutActive_{0};
+    std::atomic<std::uint8_t> sameDeviceProgramOutIntent_{0};
+    std::atomic<std::uint8_t> sameDeviceOutputCarriesAudio_{0};
+    // Set when the card refused a same-device output's timecode: frames stop asking for a reopen.
+    std::atomic<std::uint8_t> sameDeviceReopenLatch_{0};
+    std::atomic<std::uint64_t> sameDeviceHoldRequests_{0};
+    std::atomic<std::uint64_t> sameDeviceReopenRequests_{0};
+    std::atomic<bool> sameDeviceReopenScheduled_{false};
+    QMProgramOutAudioQueue programOutAudio_;
+    QMLatestOnlyItemSlot<ProgramOutFramePacket> programOutFrameSlot_;
+
+    // --- Status and error reports ----------------------------------------------------------------
+    void notifyListener(bool error, std::int32_t code, bool asynchronous);
+    DeviceCodeListener statusListener_; // under writerMutex_
+    DeviceCodeListener errorListener_;  // under writerMutex_
+
+    // --- Input format change ---------------------------------------------------------------------
+    friend class QMCaptureDeviceCaptureStartForTests;
+    struct FormatChangePlan;
+    void runFormatChange(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
+                         BMDDetectedVideoInputFormatFlags signalFlags);
+    void tearDownAfterFormatChangeException();
+    void noteFormatChangeDiagnostic(const char* stage);
+    void setFormatChangeDiagnosticValue(const char* key, std::int64_t value);
+    void clearLastFormatChange();
+    std::atomic<std::uint32_t> inputCallbacksInFlight_{0};
+    std::shared_ptr<QMCaptureTakeControl> takeControl_; // under writerMutex_
+    // The published input format, under writerMutex_.
+    CaptureFormat captureFormat_;
+    QMFrameSignalReceipt displayModeSignalReceipt_;
+    std::uint64_t signalReceiptGeneration_ = 0;
+    struct VideoFrameProperties {
+        long width = 0;
+        long height = 0;
+    };
+    std::optional<VideoFrameProperties> videoFrameProperties_;
+    std::uint64_t videoSourceContractGeneration_ = 0;
+    RecordingFormatChange recordingFormatChange_;
+    // Capture lifecycle, under captureLifecycleMutex_.
+    bool formatDetectionEffective_ = false;
+    bool streamsPaused_ = false;
+    std::atomic<bool> lastFormatChangeStoppedRecording_{false};
+    std::atomic<std::uint64_t> lastFormatChangeWriterOwnershipGeneration_{0};
+    mutable std::mutex inputDiagnosticsMutex_;
+    FormatChangeDiagnostics formatChangeDiagnostics_; // under inputDiagnosticsMutex_
+
+    // --- Input connection change -----------------------------------------------------------------
+    std::atomic<bool> analogAudioInputPreferred_{false};
+    std::atomic<bool> captureStreamsStopRequested_{false}; // set by stopCaptureStreamsLocked
+    std::mutex inputConnectionListenerMutex_;
+    InputConnectionListener inputConfigurationSettledListener_; // under inputConnectionListenerMutex_
+    InputConnectionListener verifiedInputConnectionListener_;   // under inputConnectionListenerMutex_
 
     // ---- Native media positions, buffered live media admission and input diagnostics ----
 public:
