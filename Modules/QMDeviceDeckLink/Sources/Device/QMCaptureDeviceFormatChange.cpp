@@ -429,13 +429,20 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
 
     // 11. Restart: the streams.
     restore.streamsPausing = true;
-    const HRESULT pauseResult = input_ ? input_->PauseStreams() : E_FAIL;
-    setFormatChangeDiagnosticValue("pauseResult", pauseResult);
-    noteFormatChangeDiagnostic("PauseStreams");
-    if (pauseResult != S_OK) {
-        qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] format-change PauseStreams failed hr=0x%x",
-                      static_cast<unsigned>(pauseResult));
-        transitionError(kErrorCaptureNotStarted);
+    // One stream call of the restart, noted in the diagnostics; a failure is logged and ends it with
+    // error 4.
+    const auto streamCall = [&](const char* name, const char* resultKey, HRESULT (IDeckLinkInput::*call)()) {
+        const HRESULT result = input_ ? (input_.get()->*call)() : E_FAIL;
+        setFormatChangeDiagnosticValue(resultKey, result);
+        noteFormatChangeDiagnostic(name);
+        if (result != S_OK) {
+            qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] format-change %s failed hr=0x%x", name,
+                          static_cast<unsigned>(result));
+            transitionError(kErrorCaptureNotStarted);
+        }
+        return result == S_OK;
+    };
+    if (!streamCall("PauseStreams", "pauseResult", &IDeckLinkInput::PauseStreams)) {
         return;
     }
     streamsPaused_ = true;
@@ -464,23 +471,11 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
         transitionError(kErrorVideoInputNotEnabled);
         return;
     }
-    const HRESULT flushResult = input_->FlushStreams();
-    setFormatChangeDiagnosticValue("flushResult", flushResult);
-    noteFormatChangeDiagnostic("FlushStreams");
-    if (flushResult != S_OK) {
-        qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] format-change FlushStreams failed hr=0x%x",
-                      static_cast<unsigned>(flushResult));
-        transitionError(kErrorCaptureNotStarted);
+    if (!streamCall("FlushStreams", "flushResult", &IDeckLinkInput::FlushStreams)) {
         return;
     }
     if (current()) {
-        const HRESULT startResult = input_->StartStreams();
-        setFormatChangeDiagnosticValue("startResult", startResult);
-        noteFormatChangeDiagnostic("StartStreams");
-        if (startResult != S_OK) {
-            qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] format-change StartStreams failed hr=0x%x",
-                          static_cast<unsigned>(startResult));
-            transitionError(kErrorCaptureNotStarted);
+        if (!streamCall("StartStreams", "startResult", &IDeckLinkInput::StartStreams)) {
             return;
         }
         streamsPaused_ = false;

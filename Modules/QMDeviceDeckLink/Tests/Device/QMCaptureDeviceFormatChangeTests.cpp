@@ -5,6 +5,7 @@
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ public:
     }
     void stopRecording(bool asynchronous) override {
         record("stop " + std::to_string(asynchronous));
+        if (stopThrows) {
+            throw std::runtime_error("stop failed");
+        }
         finishStop();
     }
     void joinBufferedTakeFinalizationForTeardown() override { record("join"); }
@@ -103,6 +107,7 @@ public:
     TakeView view;
     std::atomic<int> drops{0};
     std::function<void()> onStop; // on the stopping thread, before the stop takes effect
+    bool stopThrows = false;
 
 private:
     void record(std::string call) {
@@ -476,4 +481,15 @@ TEST_F(FormatChangeTest, AnExceptionFromTheRuntimeTearsDownWithAnSDKError) {
     EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::idle);
     EXPECT_FALSE(captureDevice->acceptsInputCallbacks());
     EXPECT_EQ(captureDevice->lifecycleChangesInFlight(), 0u);
+}
+
+TEST_F(FormatChangeTest, ATeardownWhoseTakeStopThrowsEndsInTheErrorState) {
+    throwOn("IDeckLinkInput::PauseStreams", true);
+    take->stopThrows = true;
+    changeFormat(bmdModeHD1080p2997, bmdDetectedVideoInputYCbCr422);
+
+    EXPECT_EQ(codes(errors), std::vector<std::int32_t>{9});
+    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::error) << "even though the inputs are off";
+    EXPECT_FALSE(captureDevice->isHardwareCleanupPending());
+    EXPECT_EQ(take->calls(), (std::vector<std::string>{"stop 1", "join"}));
 }
