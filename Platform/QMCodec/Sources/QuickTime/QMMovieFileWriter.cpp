@@ -82,6 +82,8 @@ public:
 
     ~Implementation() {
         if (state_ == State::writing) {
+            // The owner is going away: its fragment callback is not called any more.
+            options_.fragmentWritten = nullptr;
             (void)closeFragment();
         }
     }

@@ -9,6 +9,7 @@
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ struct Take {
 // Every video packet is the synthetic frame of its index, and there are at least `frames`.
 ::testing::AssertionResult holdsFrames(const std::filesystem::path& path, std::uint64_t frames,
                                        std::uint64_t audioFrames) {
-    const auto movie = readMovie(path);
+    const auto movie = readMovie(path, false);
     if (!movie) {
         return ::testing::AssertionFailure() << "the demuxer cannot open " << path;
     }
@@ -129,10 +130,13 @@ struct Take {
     return ::testing::AssertionSuccess();
 }
 
+// Long enough that most kills land while recording, some during the finish.
+constexpr int kKillTakeFrames = 300;
+
 TEST(QMMovieFileKillTests, EveryFragmentCompletedBeforeTheKillReads) {
     qm_test::TemporaryFolder folder("qm-movie-kill");
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 30000);
     int roundsKilledWhileRecording = 0;
 
     for (int round = 1; round <= 36; ++round) {
@@ -143,7 +147,7 @@ TEST(QMMovieFileKillTests, EveryFragmentCompletedBeforeTheKillReads) {
             ::close(channel[0]);
             // The child says what each completed fragment holds: "<video> <audio>".
             QMMovieFileWriterOptions options;
-            options.fragmentInterval = QMMediaTimeMultiplyByRatio(kFrameDuration, 3, 1);
+            options.fragmentInterval = QMMediaTimeMultiplyByRatio(kFrameDuration, 6, 1);
             options.fragmentWritten = [&](const QMMovieFragmentReport& report) {
                 const std::string line = std::to_string(report.samplesPerTrack[0]) + " " +
                                          std::to_string(report.samplesPerTrack[1]) + "\n";
@@ -153,7 +157,8 @@ TEST(QMMovieFileKillTests, EveryFragmentCompletedBeforeTheKillReads) {
             if (!take) {
                 return 1;
             }
-            for (int index = 0; index < 3000; ++index) {
+            (void)!::write(channel[1], "open\n", 5);
+            for (int index = 0; index < kKillTakeFrames; ++index) {
                 if (!take->append(index)) {
                     return 2;
                 }
@@ -166,6 +171,10 @@ TEST(QMMovieFileKillTests, EveryFragmentCompletedBeforeTheKillReads) {
         });
         ASSERT_GT(writer, 0);
         ::close(channel[1]);
+        // The kill lands at a random point after the take is open.
+        char opened[5] = {};
+        const bool wasOpened = ::read(channel[0], opened, sizeof opened) == 5;
+        ASSERT_TRUE(wasOpened) << "round " << round << ": the take did not open";
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ::kill(writer, SIGKILL);
         const int status = waitForChild(writer);
@@ -188,15 +197,13 @@ TEST(QMMovieFileKillTests, EveryFragmentCompletedBeforeTheKillReads) {
             start = end == std::string::npos ? reports.size() : end + 1;
         }
         roundsKilledWhileRecording += finished ? 0 : 1;
-        if (video == 0 && !finished) {
-            continue; // killed before the first fragment was complete: nothing was promised
-        }
         // The file parses to its end, whatever the moment of the kill.
         const auto file = readFile(path);
         const auto boxes = topLevelBoxes(file);
         ASSERT_FALSE(boxes.empty()) << "round " << round;
         EXPECT_EQ(boxes.back().end, file.size()) << "round " << round;
-        EXPECT_TRUE(holdsFrames(path, finished ? 3000 : video, finished ? 3000 * 48048 / 30 : audio))
+        EXPECT_TRUE(holdsFrames(path, finished ? kKillTakeFrames : video,
+                                finished ? kKillTakeFrames * 48048 / 30 : audio))
             << "round " << round << (finished ? " (finished)" : " (killed)");
     }
     EXPECT_GT(roundsKilledWhileRecording, 0);
@@ -316,6 +323,30 @@ TEST(QMMovieFileFullDiskTests, AFinishThatDoesNotFitLeavesTheRecordingAndCanBeRe
         GTEST_SKIP() << "no private mount namespace for a tmpfs here";
     }
     EXPECT_EQ(result, 0);
+}
+
+} // namespace
+
+namespace {
+
+struct SystemErrorCase {
+    int systemError;
+    QMMovieFileError::Kind kind;
+};
+
+TEST(QMMovieFileErrorTests, SystemErrorsSortIntoTheKindsTheAssetWriterTellsApart) {
+    const SystemErrorCase cases[] = {
+        {ENOSPC, Kind::diskFull},         {EDQUOT, Kind::diskFull},     {ENOENT, Kind::locationMissing},
+        {ENOTDIR, Kind::locationMissing}, {EACCES, Kind::noPermission}, {EROFS, Kind::noPermission},
+        {EEXIST, Kind::fileExists},       {EFBIG, Kind::fileTooLarge},  {EIO, Kind::ioFailure},
+    };
+    for (const auto& tested : cases) {
+        const QMMovieFileError error =
+            QMMovieFileError::fromSystemError(tested.systemError, "write media data");
+        EXPECT_EQ(error.kind, tested.kind) << tested.systemError;
+        EXPECT_EQ(error.systemError, tested.systemError);
+        EXPECT_EQ(error.message, std::string("write media data: ") + std::strerror(tested.systemError));
+    }
 }
 
 } // namespace

@@ -87,7 +87,7 @@ public:
     static QMExpected<std::unique_ptr<QMMovieFileWriter>, QMMovieFileError>
     create(const std::filesystem::path& path, QMMovieFileWriterOptions options);
     // An unfinished movie is left as a fragmented movie: the open fragment is completed first
-    // (best effort), so everything appended is kept.
+    // (best effort, without calling `fragmentWritten`), so everything appended is kept.
     ~QMMovieFileWriter();
     QMMovieFileWriter(const QMMovieFileWriter&) = delete;
     QMMovieFileWriter& operator=(const QMMovieFileWriter&) = delete;
