@@ -68,6 +68,7 @@ std::optional<Movie> readMovie(const std::filesystem::path& path, bool probeStre
         stream.matrix = parameters->color_space;
         stream.range = parameters->color_range;
         stream.fieldOrder = parameters->field_order;
+        stream.sampleAspectRatio = source->sample_aspect_ratio;
         stream.timeBase = source->time_base;
         stream.startTime = source->start_time;
         if (parameters->extradata != nullptr) {

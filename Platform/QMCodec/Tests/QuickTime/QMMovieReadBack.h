@@ -37,6 +37,7 @@ struct Stream {
     AVColorSpace matrix = AVCOL_SPC_UNSPECIFIED;
     AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
     AVFieldOrder fieldOrder = AV_FIELD_UNKNOWN;
+    AVRational sampleAspectRatio{0, 1};
     AVRational timeBase{0, 1};
     std::int64_t startTime = 0;
     std::vector<std::uint8_t> extradata;
