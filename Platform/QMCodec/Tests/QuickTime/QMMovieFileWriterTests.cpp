@@ -3,6 +3,7 @@
 
 #include <QMCodec/Compression/QMPCMEncoder.h>
 #include <QMCodec/QuickTime/QMMovieFileWriter.h>
+#include <QMMedia/QMImageBufferKeys.h>
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <gtest/gtest.h>
 
@@ -442,6 +443,63 @@ TEST(QMMovieFileWriterTests, AFileRemovedWhileWritingFailsAtTheNextFragment) {
     const auto finished = writer->finish();
     ASSERT_FALSE(finished);
     EXPECT_EQ(finished.error().kind, Kind::notWriting);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QMMovieFileWriterTests, InterlacedAnamorphicFullRangePicturesKeepTheirDescription) {
+    qm_test::TemporaryFolder folder("qm-movie");
+    const auto path = folder / "take.mov";
+    QMVideoFormat video = *syntheticProResFormat()->video();
+    video.fields = {2, QMVideoFieldInfo::Detail::temporalTopFirst};
+    video.color = {std::string(kQMImageBufferColorPrimaries_ITU_R_2020),
+                   std::string(kQMImageBufferTransferFunction_ITU_R_2100_HLG),
+                   std::string(kQMImageBufferYCbCrMatrix_ITU_R_2020), "", true};
+    const auto format = QMMakeFormatDescription(video);
+    auto writer = makeWriter(path);
+    ASSERT_TRUE(writer);
+    QMMovieTrackSettings settings = settingsOf(format, kFrameDuration);
+    settings.pixelAspectRatio = QMPixelAspectRatio{4, 3};
+    settings.cleanAperture = QMCleanAperture{60, 1, 30, 1, -2, 1, 1, 2};
+    const QMMovieTrackID track = addTrack(*writer, settings);
+    ASSERT_TRUE(writer->start(QMMediaTime::zero()));
+    for (int index = 0; index < 3; ++index) {
+        QMSampleBuffer frame = syntheticFrame(syntheticProResFormat(), index);
+        auto tagged = QMSampleBuffer::makeWithBlock(
+            frame.dataBuffer(), format, 1, {frame.timingEntries().begin(), frame.timingEntries().end()},
+            {frame.totalSampleSize()});
+        ASSERT_TRUE(writer->append(track, *tagged));
+    }
+    ASSERT_TRUE(writer->finish());
+
+    const auto movie = readMovie(path, false);
+    ASSERT_TRUE(movie);
+    const Stream* picture = movie->firstOf(AVMEDIA_TYPE_VIDEO);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->fieldOrder, AV_FIELD_TT);
+    EXPECT_EQ(av_cmp_q(picture->sampleAspectRatio, AVRational{4, 3}), 0);
+    EXPECT_EQ(picture->primaries, AVCOL_PRI_BT2020);
+    EXPECT_EQ(picture->transfer, AVCOL_TRC_ARIB_STD_B67);
+    EXPECT_EQ(picture->matrix, AVCOL_SPC_BT2020_NCL);
+    EXPECT_EQ(picture->range, AVCOL_RANGE_JPEG);
+
+    const auto file = readFile(path);
+    const Box movieBox = topLevelBoxes(file).back();
+    const auto colour = findBox(file, movieBox, "trak/mdia/minf/stbl/stsd/apch/colr");
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(bigEndian32(file, colour->payloadStart), fourCC("nclx"));
+    const auto aperture = findBox(file, movieBox, "trak/mdia/minf/stbl/stsd/apch/clap");
+    ASSERT_TRUE(aperture);
+    EXPECT_EQ(bigEndian32(file, aperture->payloadStart), 60U);
+    EXPECT_EQ(bigEndian32(file, aperture->payloadStart + 8), 30U);
+    EXPECT_EQ(static_cast<std::int32_t>(bigEndian32(file, aperture->payloadStart + 16)), -2);
+    EXPECT_EQ(bigEndian32(file, aperture->payloadStart + 28), 2U);
+    // The track's display width follows the pixel aspect ratio.
+    const auto header = findBox(file, movieBox, "trak/tkhd");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(bigEndian32(file, header->end - 8), (64U * 4 / 3) << 16);
 }
 
 } // namespace
