@@ -172,10 +172,6 @@ HRESULT QMCaptureDevice::VideoInputFormatChanged(BMDVideoInputFormatChangedEvent
     return S_OK;
 }
 
-HRESULT QMCaptureDevice::VideoInputFrameArrived(IDeckLinkVideoInputFrame*, IDeckLinkAudioInputPacket*) {
-    return S_OK;
-}
-
 bool QMCaptureDevice::init(std::int64_t runtimeAPIVersion) {
     std::lock_guard lock(captureLifecycleMutex_);
     if (!deckLink_) {
@@ -378,6 +374,7 @@ bool QMCaptureDevice::captureCleanupPendingLocked() const {
 }
 
 void QMCaptureDevice::disableInputsLocked() {
+    stopInputStreamsLocked();
     if (physicallyLost_.load(std::memory_order_acquire)) {
         // The removal ended the card's streams; its objects are gone and are not called again.
         videoInputEnabled_ = false;

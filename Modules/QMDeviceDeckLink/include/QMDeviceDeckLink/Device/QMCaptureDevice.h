@@ -17,9 +17,14 @@
 
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>
 #include <QMDeckLinkSDK/DeckLinkInterfaces.h>
+#include <QMDeviceDeckLink/Device/QMCaptureAudioBus.h>
+#include <QMDeviceDeckLink/Device/QMCaptureProgramOutFeed.h>
+#include <QMDeviceDeckLink/Device/QMCaptureRecordingWriter.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkProfileStateStore.h>
 #include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
+#include <QMDeviceDeckLink/Device/QMDeviceStatus.h>
 #include <QMDeviceDeckLink/Device/QMLatestOnlyWorkerSlot.h>
+#include <QMDeviceDeckLink/Input/QMTimecode.h>
 #include <QMDeviceDeckLink/Runtime/QMDeckLinkSDKCompatibility.h>
 #include <QMDispatch/QMDispatchQueue.h>
 #include <atomic>
@@ -31,6 +36,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+struct QMCaptureDeviceInputSide;
 
 // The queue-specific key every device's writer queue carries (with the key's own address as value),
 // so code can tell that it runs on a writer queue.
@@ -53,9 +61,12 @@ public:
     // Returns the new count; 1 (or more) when pending hardware cleanup keeps the device alive.
     ULONG Release() override;
 
-    // IDeckLinkInputCallback. The device does not capture yet: both answer S_OK and do nothing else.
+    // IDeckLinkInputCallback. A format change answers S_OK and does nothing else yet.
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
                                     BMDDetectedVideoInputFormatFlags detectedSignalFlags) override;
+    // The runtime's capture thread, once per frame and audio packet (either may be null): reads the
+    // input and hands it to audio, preview, program output, the pre-record ring or the writer queue.
+    // Never waits on them; always S_OK.
     HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoFrame,
                                    IDeckLinkAudioInputPacket* audioPacket) override;
     // IDeckLinkNotificationCallback (the runtime's notification thread): a preferences change starts a
@@ -182,6 +193,33 @@ public:
     const std::optional<QMDispatchQueue>& programOutGradeQueue() const { return programOutGradeQueue_; }
     const std::optional<QMDispatchQueue>& referenceStatusQueue() const { return referenceStatusQueue_; }
 
+    // Input frame arrival, the recording media queue and capture start.
+    // Where the input goes besides recording; either may be null. Any thread.
+    void setCaptureAudioBus(std::shared_ptr<QMCaptureAudioBus> bus);
+    void setProgramOutFeed(std::shared_ptr<QMCaptureProgramOutFeed> feed);
+    // Listeners are called on the capture thread (or the caller's) with no device lock held.
+    void setStatusListener(std::function<void(QMCaptureDevice&, QMDeviceStatus)> listener);
+    void setErrorListener(std::function<void(QMCaptureDevice&, QMDeviceError)> listener);
+    void setTimecodeListener(std::function<void(const QMTimecode&)> listener);
+    void setRecordFlagEnabled(bool enabled);
+    void setPreRecordSeconds(std::int32_t seconds);
+    // Enables video (mode, pixel format) and 48 kHz 16-bit stereo audio, installs the input callback
+    // and starts the streams; the device is then running. False (with the error reported) when the
+    // device cannot capture or a runtime call refuses; whatever was enabled is turned off again.
+    bool startCapture(BMDDisplayMode mode, BMDPixelFormat pixelFormat);
+    // Closes the input callbacks, stops the streams, turns the inputs off and removes the callback.
+    // Makes no runtime call once the card is physically lost. The device is idle afterwards.
+    void stopCapture();
+    // Opens a take on these writers for the current input (the device must be running): media of
+    // every later callback goes to the writer queue. Answers the writer generation, 0 when refused.
+    std::uint64_t beginRecordingTake(std::vector<std::shared_ptr<QMCaptureRecordingWriter>> writers);
+    // Closes the take: the device runs again and the writer queue is drained before this returns.
+    void endRecordingTake();
+    // The newest preview buffer (the runtime's frame, wrapped) or null.
+    QMPixelBufferRef latestPreviewPixelBuffer() const;
+    // The input side's components and counters, for the module's own code and its tests.
+    QMCaptureDeviceInputSide& inputSide() { return *inputSide_; }
+
 private:
     ~QMCaptureDevice() override;
 
@@ -297,4 +335,18 @@ private:
     std::optional<QMDispatchQueue> programOutReopenQueue_;
     std::optional<QMDispatchQueue> programOutGradeQueue_;
     std::optional<QMDispatchQueue> referenceStatusQueue_;
+
+    // Input frame arrival, the recording media queue and capture start.
+    struct FrameArrival;
+    friend struct FrameArrival;
+    static std::shared_ptr<QMCaptureDeviceInputSide> makeInputSide(QMCaptureDevice& device);
+    void notifyStatus(QMDeviceStatus status);
+    void notifyError(QMDeviceError error);
+    // Hands one callback's media to the writer queue while recording (never waits).
+    struct RecordingMedia;
+    void enqueueRecordingMedia(RecordingMedia media);
+    // Stops the input streams when they run (no runtime call once the card is lost).
+    void stopInputStreamsLocked();
+    bool inputStreamsRunning_ = false; // under captureLifecycleMutex_
+    std::shared_ptr<QMCaptureDeviceInputSide> inputSide_ = makeInputSide(*this);
 };
