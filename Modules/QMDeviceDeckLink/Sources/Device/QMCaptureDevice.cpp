@@ -1,4 +1,5 @@
 #include "Device/QMDeckLinkConsole.h"
+#include "Device/QMDeckLinkContainedRuntimeCall.h"
 
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkDeviceID.h>
@@ -39,18 +40,6 @@ QMDispatchQueue makeOwnedSerialQueue(const std::string& label, QMThreadRole role
 
 std::string deviceQueueLabel(const char* name) {
     return lowercaseApplicationIdentifier() + "." + name;
-}
-
-// Runs one runtime call; an exception is logged under the site and counts as a failure.
-template <typename Call> HRESULT containedRuntimeCall(const char* site, Call&& call) noexcept {
-    try {
-        return call();
-    } catch (const std::exception& exception) {
-        QMSDKLogException(site, exception.what());
-    } catch (...) {
-        QMSDKLogException(site, "unknown C++ exception");
-    }
-    return E_FAIL;
 }
 
 std::string copyAndFree(BMDString text) {

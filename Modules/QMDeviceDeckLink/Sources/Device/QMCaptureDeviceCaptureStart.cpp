@@ -3,14 +3,13 @@
 // take stop belong to the full capture start and recording control.
 
 #include "Device/QMCaptureDeviceInputSide.h"
-#include "Device/QMDeckLinkConsole.h"
+#include "Device/QMDeckLinkContainedRuntimeCall.h"
 #include "Input/QMDeckLinkCaptureMetadata.h"
+#include "Input/QMDeckLinkPictureStructure.h"
 
 #include <QMDeckLinkSDK/DeckLinkInterfaceIDs.h>
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
-#include <QMFoundation/QMExceptionContainment.h>
 #include <atomic>
-#include <exception>
 
 namespace {
 
@@ -18,32 +17,6 @@ constexpr std::uint32_t kCaptureAudioChannels = 2;
 
 // Each capture start is a new audio input session on the bus; 0 names none.
 std::atomic<std::uint64_t> gAudioBusSessions{0};
-
-HRESULT guardedRuntimeCall(const char* site, const std::function<HRESULT()>& call) noexcept {
-    try {
-        return call();
-    } catch (const std::exception& exception) {
-        QMSDKLogException(site, exception.what());
-    } catch (...) {
-        QMSDKLogException(site, "unknown C++ exception");
-    }
-    return E_FAIL;
-}
-
-// The writer picture structure of a field dominance: -3 fields, -2 progressive, -4 PsF, -1 unknown.
-std::int32_t pictureStructureForDominance(BMDFieldDominance dominance) {
-    switch (dominance) {
-    case bmdLowerFieldFirst:
-    case bmdUpperFieldFirst:
-        return -3;
-    case bmdProgressiveFrame:
-        return -2;
-    case bmdProgressiveSegmentedFrame:
-        return -4;
-    default:
-        return -1;
-    }
-}
 
 } // namespace
 
@@ -61,23 +34,23 @@ bool QMCaptureDevice::startCapture(BMDDisplayMode mode, BMDPixelFormat pixelForm
             BMDTimeValue duration = 0;
             BMDTimeScale scale = 0;
             const bool modeKnown =
-                guardedRuntimeCall("DeckLink.startCapture",
-                                   [&] {
-                                       IDeckLinkDisplayMode* raw = nullptr;
-                                       const HRESULT result = input_->GetDisplayMode(mode, &raw);
-                                       displayMode = com_ptr<IDeckLinkDisplayMode>::adopt(raw);
-                                       return result;
-                                   }) == S_OK &&
+                containedRuntimeCall("DeckLink.startCapture",
+                                     [&] {
+                                         IDeckLinkDisplayMode* raw = nullptr;
+                                         const HRESULT result = input_->GetDisplayMode(mode, &raw);
+                                         displayMode = com_ptr<IDeckLinkDisplayMode>::adopt(raw);
+                                         return result;
+                                     }) == S_OK &&
                 displayMode && displayMode->GetFrameRate(&duration, &scale) == S_OK;
             if (!modeKnown) {
                 failure = QMDeviceError::videoInputEnableFailed;
-            } else if (guardedRuntimeCall("DeckLink.enableVideoInput", [&] {
+            } else if (containedRuntimeCall("DeckLink.enableVideoInput", [&] {
                            return input_->EnableVideoInput(mode, pixelFormat, bmdVideoInputFlagDefault);
                        }) != S_OK) {
                 failure = QMDeviceError::videoInputEnableFailed;
             } else {
                 videoInputEnabled_ = true;
-                audioInputEnabled_ = guardedRuntimeCall("DeckLink.enableAudioInput", [&] {
+                audioInputEnabled_ = containedRuntimeCall("DeckLink.enableAudioInput", [&] {
                                          return input_->EnableAudioInput(bmdAudioSampleRate48kHz,
                                                                          bmdAudioSampleType16bitInteger,
                                                                          kCaptureAudioChannels);
@@ -95,16 +68,17 @@ bool QMCaptureDevice::startCapture(BMDDisplayMode mode, BMDPixelFormat pixelForm
                     timing.height = static_cast<std::int32_t>(displayMode->GetHeight());
                     timing.pixelFormat = pixelFormat;
                     timing.publishedDominance = displayMode->GetFieldDominance();
-                    timing.writerPictureStructure = pictureStructureForDominance(timing.publishedDominance);
+                    timing.writerPictureStructure =
+                        QMDeckLinkPictureStructureForDominance(timing.publishedDominance);
                     timing.displayModeReceipt = QMDeckLinkCaptureMetadata::displayModeSignalReceipt(
                         timing.width, timing.height, displayMode->GetFlags());
                 }
                 side.timecode.retireCurrentTimecode(nullptr);
                 acceptInputCallbacks_.store(true, std::memory_order_release);
-                started = guardedRuntimeCall("DeckLink.setInputCallback",
-                                             [&] { return input_->SetCallback(this); }) == S_OK &&
-                          guardedRuntimeCall("DeckLink.startStreams",
-                                             [&] { return input_->StartStreams(); }) == S_OK;
+                started = containedRuntimeCall("DeckLink.setInputCallback",
+                                               [&] { return input_->SetCallback(this); }) == S_OK &&
+                          containedRuntimeCall("DeckLink.startStreams",
+                                               [&] { return input_->StartStreams(); }) == S_OK;
                 if (started) {
                     inputStreamsRunning_ = true;
                     side.audioBusPublicationToken.store(gAudioBusSessions.fetch_add(1) + 1,
@@ -114,8 +88,8 @@ bool QMCaptureDevice::startCapture(BMDDisplayMode mode, BMDPixelFormat pixelForm
                 } else {
                     acceptInputCallbacks_.store(false, std::memory_order_release);
                     disableInputsLocked();
-                    guardedRuntimeCall("DeckLink.setInputCallback",
-                                       [&] { return input_->SetCallback(nullptr); });
+                    containedRuntimeCall("DeckLink.setInputCallback",
+                                         [&] { return input_->SetCallback(nullptr); });
                 }
             }
         }
@@ -136,7 +110,8 @@ void QMCaptureDevice::stopInputStreamsLocked() {
         return;
     }
     // StopStreams returns once no frame callback runs.
-    if (input_ && guardedRuntimeCall("DeckLink.stopStreams", [&] { return input_->StopStreams(); }) == S_OK) {
+    if (input_ &&
+        containedRuntimeCall("DeckLink.stopStreams", [&] { return input_->StopStreams(); }) == S_OK) {
         inputStreamsRunning_ = false;
     }
 }
@@ -148,7 +123,7 @@ void QMCaptureDevice::stopCapture() {
         acceptInputCallbacks_.store(false, std::memory_order_release);
         disableInputsLocked();
         if (input_ && !physicallyLost_.load(std::memory_order_acquire)) {
-            guardedRuntimeCall("DeckLink.setInputCallback", [&] { return input_->SetCallback(nullptr); });
+            containedRuntimeCall("DeckLink.setInputCallback", [&] { return input_->SetCallback(nullptr); });
         }
         inputSide_->audioInputEnabled.store(false, std::memory_order_release);
         inputSide_->audioBusPublicationToken.store(0, std::memory_order_release);

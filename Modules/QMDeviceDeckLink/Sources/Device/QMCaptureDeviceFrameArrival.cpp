@@ -11,6 +11,7 @@
 #include "Input/QMAncPacket.h"
 #include "Input/QMAudioChannelPolarity.h"
 #include "Input/QMDeckLinkFramePixelBuffer.h"
+#include "Input/QMDeckLinkPictureStructure.h"
 #include "Input/QMFrameAncillaryVPIDObservation.h"
 #include "Input/QMRecordFlagObservationReader.h"
 #include "Input/QMTimecodeReader.h"
@@ -91,23 +92,6 @@ bool capturedFrameStructureMatchesPublishedDominance(
     }
 }
 
-std::int32_t pictureStructureHint(bool exact, BMDFieldDominance dominance) {
-    if (!exact) {
-        return -1;
-    }
-    switch (dominance) {
-    case bmdLowerFieldFirst:
-    case bmdUpperFieldFirst:
-        return -3;
-    case bmdProgressiveFrame:
-        return -2;
-    case bmdProgressiveSegmentedFrame:
-        return -4;
-    default:
-        return -1;
-    }
-}
-
 std::uint8_t capabilityCode(QMDeckLinkCapabilityState state) {
     return static_cast<std::uint8_t>(state);
 }
@@ -178,8 +162,7 @@ struct QMCaptureDevice::FrameArrival {
     std::int64_t deviceID = 0;
     QMRecordFlagDetector::FrameConfiguration configuration;
     QMDeckLinkRecordTriggerEventReceipt triggerReceipt;
-    QMRecordingIntegrity::StopEntrySnapshot capturedEntry{};
-    std::uint64_t capturedPauseState = 0;
+    QMDeckLinkVideoDeliveryReceipt captured;
     QMCaptureInputTiming timing;
     QMDeckLinkFrameSignalMetadata::TransportCapabilityReceipt capabilities;
     std::shared_ptr<QMCaptureAudioBus> audioBus;
@@ -192,14 +175,16 @@ struct QMCaptureDevice::FrameArrival {
 
     bool current() const { return side.lifecycleSnapshotIsCurrent(generation); }
 
-    // The take the callback saw at entry is still the one running.
-    bool receiptMatches() const {
+    // The take as it stands now: the stop entry, then the generation, then the pause word.
+    QMDeckLinkVideoDeliveryReceipt makeReceipt() const {
         const auto entry =
             QMRecordingIntegrity::stableStopEntrySnapshot(device.ioState_, *side.stopSchedulingState);
-        return entry == capturedEntry &&
-               device.lifecycleGeneration_.load(std::memory_order_acquire) == generation &&
-               side.timeline.pauseState.load(std::memory_order_acquire) == capturedPauseState;
+        return {entry.ioState, device.lifecycleGeneration_.load(std::memory_order_acquire),
+                entry.entryGeneration, side.timeline.pauseState.load(std::memory_order_acquire)};
     }
+
+    // The take the callback saw at entry is still the one running.
+    bool receiptMatches() const { return makeReceipt().exactlyMatches(captured); }
 
     void snapshot() {
         {
@@ -216,9 +201,7 @@ struct QMCaptureDevice::FrameArrival {
         if (sequence == 0) {
             sequence = side.callbackSequence.fetch_add(1, std::memory_order_acq_rel) + 1;
         }
-        capturedEntry =
-            QMRecordingIntegrity::stableStopEntrySnapshot(device.ioState_, *side.stopSchedulingState);
-        capturedPauseState = side.timeline.pauseState.load(std::memory_order_acquire);
+        captured = makeReceipt();
         capabilities = capabilitiesOf(device.profileStore_.snapshotWithMutationToken().snapshot);
         std::lock_guard consumers(side.consumersMutex);
         audioBus = side.audioBus;
@@ -303,7 +286,7 @@ struct QMCaptureDevice::FrameArrival {
             media.audioChannels = side.audioChannels.load(std::memory_order_acquire);
             media.audioBitsPerSample = side.audioBitsPerSample.load(std::memory_order_acquire);
         }
-        media.pauseState = capturedPauseState;
+        media.pauseState = captured.pauseState;
         media.lifecycleGeneration = generation;
         media.timeScale = timing.timeScale;
         return media;
@@ -320,6 +303,64 @@ struct QMCaptureDevice::FrameArrival {
     void sendSignalEdge(QMDeviceStatus status) {
         if (side.lastSignalStatus.load(std::memory_order_acquire) != static_cast<std::int32_t>(status)) {
             device.notifyStatus(status);
+        }
+    }
+
+    // Notes the callback with the delivery watchdog; true when a run of callbacks without pictures has
+    // lasted too long and this callback asked for the take to end.
+    bool noteDelivery(bool noInput) {
+        std::unique_lock boundary(side.recordingBoundaryMutex);
+        const QMDeckLinkVideoDeliveryReceipt now = makeReceipt();
+        const bool activeTake = current() && captured.exactlyMatches(now) && now.isActiveUnpausedTake();
+        const auto& suspension = side.timeline.videoAxisSuspension();
+        if (activeTake && frame == nullptr) {
+            suspension->setSuspended(kVideoAxisNilDelivery, true);
+        } else if (activeTake && !noInput) {
+            suspension->setSuspended(kVideoAxisNilDelivery, false);
+        }
+        const bool reset = (suspension->snapshot().suspendedReasons & kVideoAxisUpstreamDrop) != 0;
+        const auto answer = side.deliveryWatchdog.note(frame != nullptr, captured, now, activeTake, reset,
+                                                       side.uptimeNanoseconds(), kNilRunLimitNanoseconds);
+        if ((activeTake && reset) ||
+            (frame != nullptr && answer != QMDeckLinkVideoDeliveryWatchdog::Answer::notApplicable)) {
+            side.nilOnlyTerminationLogged.store(false, std::memory_order_release);
+        }
+        if (frame != nullptr || answer != QMDeckLinkVideoDeliveryWatchdog::Answer::terminate) {
+            return false;
+        }
+        terminateNilOnlyTake();
+        return true;
+    }
+
+    // Called with recordingBoundaryMutex held. Only the callback that moves the device from recording
+    // to stopping acts; the report goes through the writer queue so it follows the take's media.
+    void terminateNilOnlyTake() {
+        if (!current() || !receiptMatches() || !captured.isActiveUnpausedTake()) {
+            return;
+        }
+        QMRecordingIntegrity::StopSchedulingState& stop = *side.stopSchedulingState;
+        std::unique_lock stopLock(stop.lock, std::try_to_lock);
+        if (!stopLock.owns_lock()) {
+            return; // a stop is being scheduled; the next callback looks again
+        }
+        const auto role = QMRecordingIntegrity::stopRequestRole(
+            device.ioState_, captured.stopEntry, stop.entryGeneration.load(std::memory_order_acquire),
+            stop.stoppedGeneration, stop.reservedStopGeneration.load(std::memory_order_acquire));
+        stopLock.unlock();
+        if (role != QMRecordingIntegrity::StopRequestRole::owner) {
+            return;
+        }
+        if (!side.nilOnlyTerminationLogged.exchange(true, std::memory_order_acq_rel)) {
+            qmDeckLinkLog(QMDeckLinkLogLevel::error,
+                          "[QMDeckLink] nil-only video callback delivery >%llus while recording \xE2\x80\x94 "
+                          "terminating take without classifying signal loss id=0x%llx",
+                          static_cast<unsigned long long>(kNilRunLimitNanoseconds / 1'000'000'000),
+                          static_cast<unsigned long long>(deviceID));
+        }
+        if (auto queue = device.writerQueue()) {
+            queue->async([held = com_ptr<QMCaptureDevice>::retain(&device)] {
+                held->notifyError(QMDeviceError::videoDeliveryStopped);
+            });
         }
     }
 
@@ -390,7 +431,8 @@ struct QMCaptureDevice::FrameArrival {
         const bool psf = (flags & bmdFrameCapturedAsPsF) != 0;
         const bool exact = capturedFrameStructureMatchesPublishedDominance(
             width, height, timing.publishedDominance, flags, capabilities);
-        const std::int32_t hint = pictureStructureHint(exact, timing.publishedDominance);
+        const std::int32_t hint =
+            exact ? QMDeckLinkPictureStructureForDominance(timing.publishedDominance) : -1;
         const bool writerPixels =
             timing.writerPictureStructure == -2 || (timing.writerPictureStructure == -3 && !psf);
         if (!exact && timing.publishedDominance != 0) {
@@ -574,7 +616,9 @@ struct QMCaptureDevice::FrameArrival {
         setLastSignalStatus(QMDeviceStatus::signalPresent);
     }
 
+    static constexpr std::uint32_t kVideoAxisNilDelivery = 4;
     static constexpr std::uint32_t kVideoAxisUpstreamDrop = 8;
+    static constexpr std::uint64_t kNilRunLimitNanoseconds = 5'000'000'000;
 };
 
 HRESULT QMCaptureDevice::VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoFrame,
@@ -605,6 +649,9 @@ HRESULT QMCaptureDevice::VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoF
             }
         }
         arrival.readAudio();
+        if (arrival.noteDelivery(noInput)) {
+            return S_OK;
+        }
         if (videoFrame == nullptr) {
             arrival.audioOnly();
         } else if (noInput) {

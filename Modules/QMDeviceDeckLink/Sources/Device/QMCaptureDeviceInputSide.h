@@ -16,6 +16,7 @@
 #include "Input/QMDeckLinkInputDeviceGates.h"
 #include "Input/QMDeckLinkRecordTrigger.h"
 #include "Input/QMDeckLinkTimecodeState.h"
+#include "Input/QMDeckLinkVideoDeliveryWatchdog.h"
 #include "Input/QMRecordFlagDetector.h"
 #include "Recording/QMPreRecordRing.h"
 #include "Recording/QMRecordingIntegrity.h"
@@ -26,6 +27,7 @@
 #include <QMDeviceDeckLink/Device/QMCaptureRecordingWriter.h>
 #include <QMDeviceDeckLink/Device/QMDeviceStatus.h>
 #include <QMDeviceDeckLink/Recording/QMRecordingBacklog.h>
+#include <QMDispatch/QMUptimeClock.h>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -188,6 +190,12 @@ struct QMCaptureDeviceInputSide {
     QMPixelBufferRef latestPreview;
     std::int32_t latestPreviewPictureStructure = -1;
     std::uint64_t latestPreviewHostNanoseconds = 0;
+
+    // The steady clock of the delivery watchdog (tests run it virtually).
+    std::function<std::uint64_t()> uptimeNanoseconds = QMUptimeNanoseconds;
+    // Under recordingBoundaryMutex.
+    QMDeckLinkVideoDeliveryWatchdog deliveryWatchdog;
+    std::atomic<bool> nilOnlyTerminationLogged{false};
 
     // Callback bookkeeping.
     std::atomic<std::uint32_t> inputCallbacksInFlight{0};

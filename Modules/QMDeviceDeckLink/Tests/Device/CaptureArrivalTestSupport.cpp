@@ -118,28 +118,10 @@ void CaptureArrivalTest::drainWriterQueue() {
     captureDevice->writerQueue()->sync([] {});
 }
 
-void CaptureArrivalTest::setSignalPresent(bool present) {
-    decltype(&qm_decklink_sim_set_signal_present) control = nullptr;
-    findControl(control, "qm_decklink_sim_set_signal_present");
-    ASSERT_EQ(control(0, present ? 1 : 0), 0);
-}
-
-void CaptureArrivalTest::setAudioOnly(bool on) {
-    decltype(&qm_decklink_sim_set_audio_only) control = nullptr;
-    findControl(control, "qm_decklink_sim_set_audio_only");
-    ASSERT_EQ(control(0, on ? 1 : 0), 0);
-}
-
-void CaptureArrivalTest::setInvalidPacketTimes(bool on) {
-    decltype(&qm_decklink_sim_set_invalid_packet_times) control = nullptr;
-    findControl(control, "qm_decklink_sim_set_invalid_packet_times");
-    ASSERT_EQ(control(0, on ? 1 : 0), 0);
-}
-
-void CaptureArrivalTest::setCameraRecording(bool recording) {
-    decltype(&qm_decklink_sim_set_camera_recording) control = nullptr;
-    findControl(control, "qm_decklink_sim_set_camera_recording");
-    ASSERT_EQ(control(0, recording ? 1 : 0), 0);
+void CaptureArrivalTest::switchCard(const char* control, bool on) {
+    decltype(&qm_decklink_sim_set_signal_present) function = nullptr; // every switch has this shape
+    findControl(function, control);
+    ASSERT_EQ(function(0, on ? 1 : 0), 0) << control;
 }
 
 std::vector<QMDeviceStatus> CaptureArrivalTest::statuses() const {

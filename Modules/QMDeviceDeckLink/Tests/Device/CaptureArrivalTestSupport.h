@@ -92,10 +92,10 @@ protected:
     std::uint64_t beginTake();
     // Returns once the device's writer queue ran everything queued so far.
     void drainWriterQueue();
-    void setSignalPresent(bool present);
-    void setAudioOnly(bool on);
-    void setInvalidPacketTimes(bool on);
-    void setCameraRecording(bool recording);
+    void setSignalPresent(bool present) { switchCard("qm_decklink_sim_set_signal_present", present); }
+    void setAudioOnly(bool on) { switchCard("qm_decklink_sim_set_audio_only", on); }
+    void setInvalidPacketTimes(bool on) { switchCard("qm_decklink_sim_set_invalid_packet_times", on); }
+    void setCameraRecording(bool recording) { switchCard("qm_decklink_sim_set_camera_recording", recording); }
     std::vector<QMDeviceStatus> statuses() const;
     std::vector<QMDeviceError> errors() const;
 
@@ -105,6 +105,9 @@ protected:
     std::shared_ptr<CountingAudioBus> audioBus = std::make_shared<CountingAudioBus>();
 
 private:
+    // One of the simulator's per-card switches, on card 0.
+    void switchCard(const char* control, bool on);
+
     mutable std::mutex eventsMutex_;
     std::vector<QMDeviceStatus> statuses_;
     std::vector<QMDeviceError> errors_;

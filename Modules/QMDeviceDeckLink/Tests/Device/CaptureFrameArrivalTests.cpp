@@ -269,3 +269,45 @@ TEST_F(CaptureArrivalTest, ARefusedPixelFormatFailsTheStartAndStartsNoStream) {
         EXPECT_NE(line.name, "IDeckLinkInput::StartStreams");
     }
 }
+
+TEST_F(CaptureArrivalTest, PicturelessCallbacksForMoreThanFiveSecondsEndTheTakeOnce) {
+    makeDevice(kStudioCard);
+    std::atomic<std::uint64_t> now{1'000'000'000};
+    captureDevice->inputSide().uptimeNanoseconds = [&] { return now.load(); };
+    startCapture();
+    ASSERT_NE(beginTake(), 0u);
+    advanceFrames(0, 2);
+    setAudioOnly(true);
+    advanceFrames(0, 3); // the run opens
+    now += 5'000'000'000;
+    advanceFrames(0, 1); // exactly five seconds: the take goes on
+    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::recording);
+    now += 1;
+    advanceFrames(0, 3);
+    drainWriterQueue();
+    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::stopping);
+    EXPECT_EQ(errors(), std::vector<QMDeviceError>{QMDeviceError::videoDeliveryStopped});
+    // The audio of the run up to the end reached the writer; nothing after the take stopped.
+    const auto items = writer->items();
+    EXPECT_EQ(items.size(), 2u + 3u + 1u);
+    EXPECT_EQ(captureDevice->inputSide().timeline.videoAxisSuspension()->snapshot().suspendedReasons & 4, 4u);
+}
+
+TEST_F(CaptureArrivalTest, AFrameWhoseFormatDiffersFromTheTakeIsRefusedButStillPreviewed) {
+    makeDevice(kStudioCard);
+    startCapture();
+    ASSERT_NE(beginTake(), 0u);
+    advanceFrames(0, 1);
+    // The take was opened for another pixel format: the next frame is outside its contract.
+    {
+        QMCaptureDeviceInputSide& side = captureDevice->inputSide();
+        std::lock_guard lock(side.writerMutex);
+        side.take.contract.pixelFormat = bmdFormat8BitYUV;
+    }
+    advanceFrames(0, 1);
+    drainWriterQueue();
+    const auto items = writer->items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(captureDevice->inputSide().counters.refusedBeforeWriter.load(), 1u);
+    EXPECT_EQ(pictureCounter(*captureDevice->latestPreviewPixelBuffer()), 1u);
+}
