@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t kStatusInputConnectionChanged = 1;
-constexpr std::int32_t kErrorAnalogAudioUnavailable = 14;
 
 using Mutation = QMCaptureDevice::InputConnectionMutation;
 
@@ -44,8 +42,10 @@ bool QMCaptureDevice::stopCaptureStreamsLocked() {
     const bool stopped = !videoInputEnabled_ && !audioInputEnabled_;
     if (stopped) {
         std::lock_guard writer(writerMutex_);
-        captureFormat_.fieldDominance = bmdUnknownFieldDominance;
-        captureFormat_.writerPictureStructureHint = -1;
+        CaptureFormat format = captureFormat_;
+        format.fieldDominance = bmdUnknownFieldDominance;
+        format.writerPictureStructureHint = -1;
+        publishCaptureFormatLocked(format, displayModeSignalReceipt_);
     }
     setState(stopped ? QMDeviceIOState::idle : QMDeviceIOState::error, true);
     return stopped;
@@ -256,12 +256,12 @@ void QMCaptureDevice::runVideoInputConnectionMutation(InputConnectionMutation mu
             profileStore_.publishCaptureAnalogAudioInputEffectiveForRunningSession(analogPreferred &&
                                                                                    !embeddedStoodIn);
             if (embeddedStoodIn) {
-                notifyError(kErrorAnalogAudioUnavailable, false);
+                notifyError(QMDeviceError::analogAudioUnavailable, false);
             }
         }
         if (notifyOnChange && announce && verified != previous) {
             notifyVerifiedVideoInputConnection(verified);
-            notifyStatus(kStatusInputConnectionChanged, false);
+            notifyStatus(QMDeviceStatus::inputConnectionChanged, false);
         }
         return Step::end;
     };

@@ -173,9 +173,13 @@ protected:
         captureDevice = make_com_ptr<QMCaptureDevice>(deckLink);
         ASSERT_TRUE(captureDevice->init(0x0F030000));
         const auto listen = [this](std::vector<Report>& reports) {
-            return [this, &reports](QMCaptureDevice& device, std::int32_t code) {
-                if (&reports == &statuses && code == 0) {
-                    return; // I/O state changes
+            return [this, &reports](QMCaptureDevice& device, auto reported) {
+                const auto code = static_cast<std::int32_t>(reported);
+                if (&reports == &statuses &&
+                    (code == static_cast<std::int32_t>(QMDeviceStatus::stateChanged) ||
+                     code == static_cast<std::int32_t>(QMDeviceStatus::signalPresent) ||
+                     code == static_cast<std::int32_t>(QMDeviceStatus::signalLost))) {
+                    return; // I/O state changes and the frames' signal edges
                 }
                 std::lock_guard lock(mutex_);
                 reports.push_back({code, device.lastFormatChangeStoppedRecording(),
