@@ -311,3 +311,21 @@ TEST_F(CaptureArrivalTest, AFrameWhoseFormatDiffersFromTheTakeIsRefusedButStillP
     EXPECT_EQ(captureDevice->inputSide().counters.refusedBeforeWriter.load(), 1u);
     EXPECT_EQ(pictureCounter(*captureDevice->latestPreviewPixelBuffer()), 1u);
 }
+
+TEST_F(CaptureArrivalTest, FramesWithoutAudioWhileRecordingAreCountedAndLoggedOncePerTake) {
+    makeDevice(kStudioCard);
+    startCapture();
+    ASSERT_NE(beginTake(), 0u);
+    advanceFrames(0, 1);
+    const auto kept = spy->newestFrame();
+    ::testing::internal::CaptureStderr();
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        EXPECT_EQ(captureDevice->VideoInputFrameArrived(kept.get(), nullptr), S_OK);
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(captureDevice->inputSide().counters.videoWithoutAudio.load(), 3u);
+    const std::string line = "[QMDeckLink] audio pairing gap id=";
+    const auto first = log.find(line);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos);
+}
