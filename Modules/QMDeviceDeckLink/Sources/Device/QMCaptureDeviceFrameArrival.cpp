@@ -393,7 +393,7 @@ struct QMCaptureDevice::FrameArrival {
         if (state == QMDeviceIOState::recording) {
             RecordingMedia media = recordingAudio();
             if (media.audioPacket) {
-                device.enqueueRecordingMedia(std::move(media));
+                reportAfterUnlock(device.enqueueRecordingMedia(std::move(media)), boundary);
             }
         } else if (state == QMDeviceIOState::running && side.preRecord.preRecordSeconds() > 0 &&
                    audioForRecording && timing.valid) {
@@ -626,13 +626,24 @@ struct QMCaptureDevice::FrameArrival {
             media.receipt = receipt;
             media.sourceContractGeneration = sourceContractGeneration;
             media.pictureStructure = timing.writerPictureStructure;
-            device.enqueueRecordingMedia(std::move(media));
+            const auto report = device.enqueueRecordingMedia(std::move(media));
+            setLastSignalStatus(QMDeviceStatus::signalPresent);
+            reportAfterUnlock(report, boundary);
+            return;
         } else if (state == QMDeviceIOState::recording) {
             // Refused before the writer: counted, and the writers' no-append run decides the take.
             side.counters.refusedBeforeWriter.fetch_add(1, std::memory_order_relaxed);
             side.timeline.videoAxisSuspension()->setSuspended(kVideoAxisUpstreamDrop, true);
         }
         setLastSignalStatus(QMDeviceStatus::signalPresent);
+    }
+
+    // Listeners are never called under the device's locks.
+    void reportAfterUnlock(std::optional<QMDeviceError> error, std::unique_lock<std::mutex>& boundary) {
+        boundary.unlock();
+        if (error) {
+            device.notifyError(*error);
+        }
     }
 
     static constexpr std::uint32_t kVideoAxisNilDelivery = 4;

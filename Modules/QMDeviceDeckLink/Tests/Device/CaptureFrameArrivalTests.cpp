@@ -100,6 +100,12 @@ TEST_F(CaptureArrivalTest, AFullWriterQueueDropsAndCountsWithoutBlockingTheCallb
     startCapture();
     ASSERT_NE(beginTake(), 0u);
     QMCaptureDeviceInputSide& side = captureDevice->inputSide();
+    // The error listener may call back into the device: no device lock is held around it.
+    std::vector<QMDeviceError> reported;
+    captureDevice->setErrorListener([&](QMCaptureDevice& device, QMDeviceError error) {
+        EXPECT_EQ(device.beginRecordingTake({}), 0u);
+        reported.push_back(error);
+    });
     writer->hold(true);
     // The callbacks return although the writer takes nothing: 48 frames wait, the rest are dropped.
     advanceFrames(0, 100);
@@ -110,8 +116,7 @@ TEST_F(CaptureArrivalTest, AFullWriterQueueDropsAndCountsWithoutBlockingTheCallb
     EXPECT_EQ(side.counters.refusedBeforeWriter.load(), 52u);
     // The audio of a dropped frame still goes to the writers, on its own.
     EXPECT_EQ(side.counters.audioOnlyItemsQueued.load(), 52);
-    const auto reported = errors();
-    EXPECT_EQ(std::count(reported.begin(), reported.end(), QMDeviceError::frameDropped), 1);
+    EXPECT_EQ(reported, std::vector<QMDeviceError>{QMDeviceError::frameDropped});
 
     writer->hold(false);
     drainWriterQueue();
