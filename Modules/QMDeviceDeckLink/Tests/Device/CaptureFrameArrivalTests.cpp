@@ -334,3 +334,49 @@ TEST_F(CaptureArrivalTest, FramesWithoutAudioWhileRecordingAreCountedAndLoggedOn
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(log.find(line, first + 1), std::string::npos);
 }
+
+namespace {
+
+// Program output as a keeper of what it was handed.
+class KeepingProgramOut final : public QMCaptureProgramOutFeed {
+public:
+    void pushFrame(QMCaptureProgramOutFrame frame) override {
+        std::lock_guard lock(mutex);
+        frames.push_back(std::move(frame));
+    }
+    void pushAudio(QMCaptureProgramOutAudio audio) override {
+        std::lock_guard lock(mutex);
+        sound.push_back(std::move(audio));
+    }
+    std::mutex mutex;
+    std::vector<QMCaptureProgramOutFrame> frames;
+    std::vector<QMCaptureProgramOutAudio> sound;
+};
+
+} // namespace
+
+TEST_F(CaptureArrivalTest, ProgramOutputSharesTheFramesBufferAndGetsOneCopyOfTheSound) {
+    makeDevice(kStudioCard);
+    auto programOut = std::make_shared<KeepingProgramOut>();
+    captureDevice->setProgramOutFeed(programOut);
+    startCapture();
+    ASSERT_NE(beginTake(), 0u);
+    advanceFrames(0, 3);
+    drainWriterQueue();
+    const auto items = writer->items();
+    std::lock_guard lock(programOut->mutex);
+    ASSERT_EQ(programOut->frames.size(), 3u);
+    ASSERT_EQ(programOut->sound.size(), 3u);
+    ASSERT_EQ(items.size(), 3u);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const auto& frame = programOut->frames[index];
+        EXPECT_EQ(frame.buffer, items[index].picture) << "one buffer, the card's own memory";
+        EXPECT_TRUE(frame.recording);
+        EXPECT_EQ(frame.pictureStructure, -2);
+        EXPECT_EQ(frame.timecodeText, items[index].timecodeText);
+        EXPECT_EQ(frame.frameDuration, 1001);
+        const auto& sound = programOut->sound[index];
+        EXPECT_EQ(sound.bytes->size(), static_cast<std::size_t>(sound.sampleFrames) * 2 * 2);
+        EXPECT_EQ(sound.sampleFrames, items[index].audio->sampleFrames);
+    }
+}
