@@ -160,6 +160,7 @@ QMCaptureDevice::beginRecordingTake(std::vector<std::shared_ptr<QMCaptureRecordi
     std::lock_guard writer(writerMutex_);
     const QMCaptureInputTiming& timing = side.inputTiming;
     side.take.lastIssuedGeneration = generation;
+    side.audioPairingGapLogged.store(false, std::memory_order_release);
     side.take.writerGeneration = generation;
     side.take.writers = std::move(writers);
     side.take.contract = {timing.width,         timing.height,

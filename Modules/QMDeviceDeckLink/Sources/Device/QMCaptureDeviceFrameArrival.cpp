@@ -320,6 +320,25 @@ struct QMCaptureDevice::FrameArrival {
         }
     }
 
+    // From the second valid frame without audio while recording, one error line per take.
+    void noteAudioPairingGapIfNeeded() {
+        if (device.ioState_.load(std::memory_order_acquire) != QMDeviceIOState::recording ||
+            side.counters.videoWithoutAudio.load(std::memory_order_acquire) <= 1) {
+            return;
+        }
+        bool logged = false;
+        if (side.audioPairingGapLogged.compare_exchange_strong(logged, true, std::memory_order_acq_rel)) {
+            qmDeckLinkLog(
+                QMDeckLinkLogLevel::error,
+                "[QMDeckLink] audio pairing gap id=0x%llx videoWithoutAudio=%lld audioOnly=%lld \xE2\x80\x94 "
+                "valid video frames arrived with a null audio packet; cause not determined (BMD "
+                "DEV-12013-A1 names a PCIe/system-memory traffic spike as a common one)",
+                static_cast<unsigned long long>(deviceID),
+                static_cast<long long>(side.counters.videoWithoutAudio.load()),
+                static_cast<long long>(side.counters.audioOnly.load()));
+        }
+    }
+
     // Notes the callback with the delivery watchdog; true when a run of callbacks without pictures has
     // lasted too long and this callback asked for the take to end.
     bool noteDelivery(bool noInput) {
@@ -388,7 +407,7 @@ struct QMCaptureDevice::FrameArrival {
         if (state == QMDeviceIOState::recording) {
             RecordingMedia media = recordingAudio();
             if (media.audioPacket) {
-                device.enqueueRecordingMedia(std::move(media));
+                reportAfterUnlock(device.enqueueRecordingMedia(std::move(media)), boundary);
             }
         } else if (state == QMDeviceIOState::running && side.preRecord.preRecordSeconds() > 0 &&
                    audioForRecording && timing.valid) {
@@ -643,13 +662,24 @@ struct QMCaptureDevice::FrameArrival {
             media.receipt = receipt;
             media.sourceContractGeneration = sourceContractGeneration;
             media.pictureStructure = timing.writerPictureStructure;
-            device.enqueueRecordingMedia(std::move(media));
+            const auto report = device.enqueueRecordingMedia(std::move(media));
+            setLastSignalStatus(QMDeviceStatus::signalPresent);
+            reportAfterUnlock(report, boundary);
+            return;
         } else if (state == QMDeviceIOState::recording) {
             // Refused before the writer: counted, and the writers' no-append run decides the take.
             side.counters.refusedBeforeWriter.fetch_add(1, std::memory_order_relaxed);
             side.timeline.videoAxisSuspension()->setSuspended(kVideoAxisUpstreamDrop, true);
         }
         setLastSignalStatus(QMDeviceStatus::signalPresent);
+    }
+
+    // Listeners are never called under the device's locks.
+    void reportAfterUnlock(std::optional<QMDeviceError> error, std::unique_lock<std::mutex>& boundary) {
+        boundary.unlock();
+        if (error) {
+            device.notifyError(*error);
+        }
     }
 
     static constexpr std::uint32_t kVideoAxisNilDelivery = 4;
@@ -679,6 +709,7 @@ HRESULT QMCaptureDevice::VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoF
         if (videoFrame != nullptr && audioPacket == nullptr && !noInput &&
             side.audioInputEnabled.load(std::memory_order_acquire)) {
             side.counters.videoWithoutAudio.fetch_add(1, std::memory_order_relaxed);
+            arrival.noteAudioPairingGapIfNeeded();
             if (takeLogBudget(gAudioPacketMessages)) {
                 qmDeckLinkLog(QMDeckLinkLogLevel::standard,
                               "[QMDeckLink] audioPacket NIL enabled=%d video=%d", 1, 1);

@@ -195,6 +195,8 @@ struct QMCaptureDeviceInputSide {
     // Under recordingBoundaryMutex.
     QMDeckLinkVideoDeliveryWatchdog deliveryWatchdog;
     std::atomic<bool> nilOnlyTerminationLogged{false};
+    // Cleared at every take start.
+    std::atomic<bool> audioPairingGapLogged{false};
 
     // Callback bookkeeping.
     std::atomic<std::uint32_t> inputCallbacksInFlight{0};

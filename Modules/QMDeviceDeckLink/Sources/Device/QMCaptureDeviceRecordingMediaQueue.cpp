@@ -70,11 +70,12 @@ private:
 
 } // namespace
 
-void QMCaptureDevice::enqueueRecordingMedia(RecordingMedia media) {
+std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMedia media) {
+    std::optional<QMDeviceError> report;
     QMCaptureDeviceInputSide& side = *inputSide_;
     if (ioState_.load(std::memory_order_acquire) != QMDeviceIOState::recording ||
         !side.lifecycleSnapshotIsCurrent(media.lifecycleGeneration) || (media.pauseState & 1) != 0) {
-        return; // nothing of a paused callback is written, and no drop is counted
+        return report; // nothing of a paused callback is written, and no drop is counted
     }
     const std::int64_t deviceID = deviceID_.load(std::memory_order_acquire);
     const bool cardAudio = media.audioPacket && media.audioFrames >= 1;
@@ -100,9 +101,9 @@ void QMCaptureDevice::enqueueRecordingMedia(RecordingMedia media) {
                 static_cast<long long>(media.frameDuration), static_cast<long long>(media.timeScale),
                 media.synthetic ? 1 : 0);
             if (claimDropLog(side.counters.lastVideoDropLogMilliseconds)) {
-                notifyError(QMDeviceError::frameDropped);
+                report = QMDeviceError::frameDropped;
             }
-            return;
+            return report;
         }
         mappedVideo = *mapped;
     }
@@ -139,7 +140,7 @@ void QMCaptureDevice::enqueueRecordingMedia(RecordingMedia media) {
                     "(드라이버 프레임 링 보호). device=%lld",
                     QMRecordingVideoReservationText(cause), budget.frameCap,
                     static_cast<unsigned long long>(budget.byteCap), static_cast<long long>(deviceID));
-                notifyError(QMDeviceError::frameDropped);
+                report = QMDeviceError::frameDropped;
             }
         }
     }
@@ -157,7 +158,7 @@ void QMCaptureDevice::enqueueRecordingMedia(RecordingMedia media) {
             !acceptInputCallbacks_.load(std::memory_order_acquire) ||
             physicallyLost_.load(std::memory_order_acquire) || side.take.writerGeneration == 0 ||
             side.take.writers.empty() || !writerQueue_) {
-            return; // discarded silently; the reservation is given back
+            return report; // discarded silently; the reservation is given back
         }
         queue = writerQueue_;
         writers = side.take.writers;
@@ -190,11 +191,11 @@ void QMCaptureDevice::enqueueRecordingMedia(RecordingMedia media) {
                 writeContained("DeckLink.writeVideoFrame", [&] { writer->writeVideoFrame(recorded, audio); });
             }
         });
-        return;
+        return report;
     }
 
     if (!audio) {
-        return;
+        return report;
     }
     if (side.counters.audioOnlyItemsQueued.load(std::memory_order_acquire) >= kAudioOnlyItemLimit) {
         const std::uint64_t dropped =
@@ -206,9 +207,9 @@ void QMCaptureDevice::enqueueRecordingMedia(RecordingMedia media) {
                 "[QMCaptureDevice] writer 큐 오디오 백로그 상한(%d) 초과 — 오디오 블록 드롭(누적 %lld). "
                 "device=%lld",
                 kAudioOnlyItemLimit, static_cast<long long>(dropped), static_cast<long long>(deviceID));
-            notifyError(QMDeviceError::frameDropped);
+            report = QMDeviceError::frameDropped;
         }
-        return;
+        return report;
     }
     side.counters.audioOnlyItemsQueued.fetch_add(1, std::memory_order_acq_rel);
     queue->async([side = inputSide_, writers = std::move(writers), audio = std::move(*audio)] {
@@ -217,4 +218,5 @@ void QMCaptureDevice::enqueueRecordingMedia(RecordingMedia media) {
         }
         side->counters.audioOnlyItemsQueued.fetch_sub(1, std::memory_order_acq_rel);
     });
+    return report;
 }

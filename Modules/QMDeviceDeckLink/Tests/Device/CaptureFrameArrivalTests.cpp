@@ -100,6 +100,12 @@ TEST_F(CaptureArrivalTest, AFullWriterQueueDropsAndCountsWithoutBlockingTheCallb
     startCapture();
     ASSERT_NE(beginTake(), 0u);
     QMCaptureDeviceInputSide& side = captureDevice->inputSide();
+    // The error listener may call back into the device: no device lock is held around it.
+    std::vector<QMDeviceError> reported;
+    captureDevice->setErrorListener([&](QMCaptureDevice& device, QMDeviceError error) {
+        EXPECT_EQ(device.beginRecordingTake({}), 0u);
+        reported.push_back(error);
+    });
     writer->hold(true);
     // The callbacks return although the writer takes nothing: 48 frames wait, the rest are dropped.
     advanceFrames(0, 100);
@@ -110,8 +116,7 @@ TEST_F(CaptureArrivalTest, AFullWriterQueueDropsAndCountsWithoutBlockingTheCallb
     EXPECT_EQ(side.counters.refusedBeforeWriter.load(), 52u);
     // The audio of a dropped frame still goes to the writers, on its own.
     EXPECT_EQ(side.counters.audioOnlyItemsQueued.load(), 52);
-    const auto reported = errors();
-    EXPECT_EQ(std::count(reported.begin(), reported.end(), QMDeviceError::frameDropped), 1);
+    EXPECT_EQ(reported, std::vector<QMDeviceError>{QMDeviceError::frameDropped});
 
     writer->hold(false);
     drainWriterQueue();
@@ -310,4 +315,75 @@ TEST_F(CaptureArrivalTest, AFrameWhoseFormatDiffersFromTheTakeIsRefusedButStillP
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(captureDevice->inputSide().counters.refusedBeforeWriter.load(), 1u);
     EXPECT_EQ(pictureCounter(*captureDevice->latestPreviewPixelBuffer()), 1u);
+}
+
+TEST_F(CaptureArrivalTest, FramesWithoutAudioWhileRecordingAreCountedAndLoggedOncePerTake) {
+    makeDevice(kStudioCard);
+    startCapture();
+    ASSERT_NE(beginTake(), 0u);
+    advanceFrames(0, 1);
+    const auto kept = spy->newestFrame();
+    ::testing::internal::CaptureStderr();
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        EXPECT_EQ(captureDevice->VideoInputFrameArrived(kept.get(), nullptr), S_OK);
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(captureDevice->inputSide().counters.videoWithoutAudio.load(), 3u);
+    const std::string line = "[QMDeckLink] audio pairing gap id=";
+    const auto first = log.find(line);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos);
+}
+
+namespace {
+
+// Program output as a keeper of what it was presented.
+class KeepingProgramOut final : public QMFrameSink {
+public:
+    bool detach() override { return true; }
+    std::uint8_t requestSourceAuthorityOpen(const QMSourceAuthorityConfiguration&) override {
+        return kSourceAuthorityOpened;
+    }
+    void presentProgramOutFrame(const QMProgramOutFramePacket& frame) override {
+        std::lock_guard lock(mutex);
+        frames.push_back(frame);
+    }
+    void presentProgramOutAudio(const QMProgramOutAudioPacket& packet) override {
+        std::lock_guard lock(mutex);
+        sound.push_back(packet);
+    }
+    std::mutex mutex;
+    std::vector<QMProgramOutFramePacket> frames;
+    std::vector<QMProgramOutAudioPacket> sound;
+};
+
+} // namespace
+
+TEST_F(CaptureArrivalTest, ProgramOutputSharesTheFramesBufferAndGetsOneCopyOfTheSound) {
+    makeDevice(kStudioCard);
+    auto programOut = std::make_shared<KeepingProgramOut>();
+    captureDevice->attachProgramOutTarget(programOut);
+    captureDevice->setProgramOutActive(true);
+    startCapture();
+    ASSERT_NE(beginTake(), 0u);
+    advanceFrames(0, 12);
+    drainWriterQueue();
+    captureDevice->programOutProcessedQueue()->sync([] {});
+    const auto items = writer->items();
+    ASSERT_EQ(items.size(), 12u);
+    std::lock_guard lock(programOut->mutex);
+    // Frames pass a one-deep latest-only slot, so a slow output may skip some; sound is never skipped.
+    ASSERT_FALSE(programOut->frames.empty());
+    for (const auto& frame : programOut->frames) {
+        const bool shared = std::any_of(items.begin(), items.end(),
+                                        [&](const auto& item) { return item.picture == frame.pixelBuffer; });
+        EXPECT_TRUE(shared) << "one buffer, the card's own memory";
+        EXPECT_EQ(frame.metadata.frameDuration, 1001);
+    }
+    ASSERT_EQ(programOut->sound.size(), items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const auto& sound = programOut->sound[index];
+        EXPECT_EQ(sound.byteCount(), static_cast<std::size_t>(sound.frames) * 2 * 2);
+        EXPECT_EQ(static_cast<std::int64_t>(sound.frames), items[index].audio->sampleFrames);
+    }
 }

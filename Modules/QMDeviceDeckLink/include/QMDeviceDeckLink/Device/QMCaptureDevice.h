@@ -673,9 +673,10 @@ private:
     struct FrameArrival;
     friend struct FrameArrival;
     static std::shared_ptr<QMCaptureDeviceInputSide> makeInputSide(QMCaptureDevice& device);
-    // Hands one callback's media to the writer queue while recording (never waits).
+    // Hands one callback's media to the writer queue while recording (never waits). Answers the error
+    // to report once the caller holds no lock.
     struct RecordingMedia;
-    void enqueueRecordingMedia(RecordingMedia media);
+    std::optional<QMDeviceError> enqueueRecordingMedia(RecordingMedia media);
     // Stops the input streams when they run (no runtime call once the card is lost).
     void stopInputStreamsLocked();
     bool inputStreamsRunning_ = false; // under captureLifecycleMutex_
