@@ -503,3 +503,54 @@ TEST(QMMovieFileWriterTests, InterlacedAnamorphicFullRangePicturesKeepTheirDescr
 }
 
 } // namespace
+
+namespace {
+
+TEST(QMMovieFileWriterTests, ChaptersKeepTheirTimesAndOnlyThoseInsideTheMovieAreWritten) {
+    qm_test::TemporaryFolder folder("qm-movie");
+    const auto path = folder / "take.mov";
+    const auto frameFormat = syntheticProResFormat();
+    auto writer = makeWriter(path);
+    ASSERT_TRUE(writer);
+    const QMMovieTrackID track = addTrack(*writer, settingsOf(frameFormat, kFrameDuration));
+    auto chapters = writer->addChapterTrack();
+    ASSERT_TRUE(chapters);
+    ASSERT_TRUE(writer->associate(track, *chapters, QMMovieTrackAssociation::chapterList));
+    ASSERT_TRUE(writer->start(QMMediaTime::zero()));
+    for (int index = 0; index < 30; ++index) {
+        ASSERT_TRUE(writer->append(track, syntheticFrame(frameFormat, index)));
+    }
+    // The movie lasts 1.001 s: a chapter from 0.25 s, one replaced at 0.5 s, one past the end.
+    ASSERT_TRUE(writer->addChapter({t(1, 4), "Slate"}));
+    ASSERT_TRUE(writer->addChapter({t(1, 2), "first name"}));
+    ASSERT_TRUE(writer->addChapter({t(1, 2), "Take"}));
+    ASSERT_TRUE(writer->addChapter({t(2, 1), "after the end"}));
+    EXPECT_EQ(writer->addChapter({t(-1, 1), "before the start"}).error().kind, Kind::invalidRequest);
+    auto summary = writer->finish();
+    ASSERT_TRUE(summary) << summary.error().message;
+    EXPECT_EQ(summary->samplesPerTrack[1], 2U);
+
+    const auto movie = readMovie(path, false);
+    ASSERT_TRUE(movie);
+    ASSERT_EQ(movie->chapters.size(), 2U);
+    EXPECT_EQ(movie->chapters[0].title, "Slate");
+    EXPECT_NEAR(movie->chapters[0].start, 0.25, 1e-3);
+    EXPECT_EQ(movie->chapters[1].title, "Take");
+    EXPECT_NEAR(movie->chapters[1].start, 0.5, 1e-3);
+    // Each chapter lasts until the next, the last until the end of the movie (ticks of 1/30000 s),
+    // after an empty edit up to the first.
+    const auto file = readFile(path);
+    expectCompleteMovieLayout(file, 30);
+    const Box movieBox = topLevelBoxes(file).back();
+    const auto times = findBox(file, movieBox, "trak/mdia/minf/stbl/stts", 1);
+    ASSERT_TRUE(times);
+    ASSERT_EQ(bigEndian32(file, times->payloadStart + 4), 2U);
+    EXPECT_EQ(bigEndian32(file, times->payloadStart + 12), 7500U);
+    EXPECT_EQ(bigEndian32(file, times->payloadStart + 20), 30030U - 15000U);
+    const auto edits = findBox(file, movieBox, "trak/edts/elst", 1);
+    ASSERT_TRUE(edits);
+    EXPECT_EQ(bigEndian32(file, edits->payloadStart + 8), 7500U);
+    EXPECT_EQ(bigEndian32(file, edits->payloadStart + 12), 0xFFFFFFFFU);
+}
+
+} // namespace
