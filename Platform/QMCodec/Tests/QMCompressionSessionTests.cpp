@@ -274,6 +274,25 @@ TEST(QMCompressionSessionTests, RefusesMissingEncodersAndBadSettingsAsValues) {
     EXPECT_TRUE(collector.results.empty());
 }
 
+TEST(QMCompressionSessionTests, ReadsEveryPixelBufferFormat) {
+    // Formats the encoders' own inputs are far from: 16-bit 4:2:2, 10-bit RGB, full-range 4:2:0.
+    Collector collector;
+    auto session = QMCompressionSession::create(settingsFor(QMCompressionCodec::proRes422HQ, 64, 36),
+                                                collector.handler());
+    ASSERT_TRUE(session);
+    const std::uint32_t formats[] = {kQMPixelFormatV216, kQMPixelFormatR10k, kQMPixelFormatXf20,
+                                     kQMPixelFormat420f};
+    for (std::size_t index = 0; index < std::size(formats); ++index) {
+        ASSERT_TRUE((*session)->encodeFrame(QMPixelBuffer::create(64, 36, formats[index]),
+                                            t(static_cast<std::int64_t>(index), 24), t(1, 24)));
+    }
+    (*session)->completeFrames();
+    ASSERT_EQ(collector.results.size(), std::size(formats));
+    for (const auto& result : collector.results) {
+        EXPECT_TRUE(result) << result.error().message;
+    }
+}
+
 TEST(QMCompressionSessionTests, AnswersUnreadablePicturesThroughTheHandler) {
     Collector collector;
     auto session = QMCompressionSession::create(settingsFor(QMCompressionCodec::proRes422HQ, 64, 36),

@@ -1,5 +1,7 @@
 #include "Diagnostics/QMDeckLinkFailureReports.h"
 #include "Recording/QMRecordingIntegrity.h"
+#include "Device/QMDeckLinkConsole.h"
+#include "Device/QMDeckLinkContainedRuntimeCall.h"
 
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkDeviceID.h>
@@ -40,18 +42,6 @@ QMDispatchQueue makeOwnedSerialQueue(const std::string& label, QMThreadRole role
 
 std::string deviceQueueLabel(const char* name) {
     return lowercaseApplicationIdentifier() + "." + name;
-}
-
-// Runs one runtime call; an exception is logged under the site and counts as a failure.
-template <typename Call> HRESULT containedRuntimeCall(const char* site, Call&& call) noexcept {
-    try {
-        return call();
-    } catch (const std::exception& exception) {
-        QMSDKLogException(site, exception.what());
-    } catch (...) {
-        QMSDKLogException(site, "unknown C++ exception");
-    }
-    return E_FAIL;
 }
 
 std::string copyAndFree(BMDString text) {
@@ -165,10 +155,6 @@ ULONG QMCaptureDevice::Release() {
         delete this;
     }
     return remaining;
-}
-
-HRESULT QMCaptureDevice::VideoInputFrameArrived(IDeckLinkVideoInputFrame*, IDeckLinkAudioInputPacket*) {
-    return S_OK;
 }
 
 bool QMCaptureDevice::init(std::int64_t runtimeAPIVersion) {
@@ -373,6 +359,7 @@ bool QMCaptureDevice::captureCleanupPendingLocked() const {
 }
 
 void QMCaptureDevice::disableInputsLocked() {
+    stopInputStreamsLocked();
     if (physicallyLost_.load(std::memory_order_acquire)) {
         // The removal ended the card's streams; its objects are gone and are not called again.
         videoInputEnabled_ = false;

@@ -39,7 +39,7 @@ public:
     void setHasActiveRecording() override {
         device_.hasActiveRecording_.store(true, std::memory_order_release);
     }
-    void raiseDeviceError(std::int32_t code) override { device_.notifyError(code, false); }
+    void raiseDeviceError(QMDeviceError error) override { device_.notifyError(error, false); }
     std::chrono::steady_clock::time_point steadyNow() override { return std::chrono::steady_clock::now(); }
 
 private:

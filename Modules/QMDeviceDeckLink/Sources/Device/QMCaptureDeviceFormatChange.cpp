@@ -1,6 +1,7 @@
 // The input format change: the runtime's format detection callback either notes a change that keeps
 // the capture as it is, or restarts the input streams in the new format, stopping a running take
 // first and tearing the capture down when the restart fails.
+#include "Device/QMCaptureDeviceInputSide.h"
 #include "Device/QMDeckLinkConsole.h"
 #include "Input/QMDeckLinkCaptureMetadata.h"
 #include "Input/QMInputFormatChangeRules.h"
@@ -13,12 +14,6 @@
 namespace {
 
 // Device statuses and errors of the format change (the bridge's codes).
-constexpr std::int32_t kStatusRecordingFormatChangeStopsTake = 7;
-constexpr std::int32_t kStatusInputFormatChanged = 8;
-constexpr std::int32_t kErrorVideoInputNotEnabled = 2;
-constexpr std::int32_t kErrorCaptureNotStarted = 4;
-constexpr std::int32_t kErrorFormatChangeNotInterpretable = 7;
-constexpr std::int32_t kErrorSDKException = 9;
 constexpr std::uint8_t kLiveMXFEarlyCloseInputFormatChange = 4;
 constexpr std::size_t kDiagnosticStagesKept = 64;
 __extension__ using WideInteger = __int128; // rate products compared without overflow
@@ -87,6 +82,23 @@ QMCaptureDevice::RecordingFormatChange QMCaptureDevice::lastRecordingFormatChang
 QMCaptureDevice::CaptureFormat QMCaptureDevice::captureFormat() const {
     std::lock_guard lock(writerMutex_);
     return captureFormat_;
+}
+
+void QMCaptureDevice::publishCaptureFormatLocked(const CaptureFormat& format, const QMFrameSignalReceipt& receipt) {
+    captureFormat_ = format;
+    displayModeSignalReceipt_ = receipt;
+    ++signalReceiptGeneration_;
+    QMCaptureInputTiming& timing = inputSide_->inputTiming;
+    timing.frameDuration = format.frameDuration;
+    timing.timeScale = format.timeScale;
+    timing.valid = format.timingValid && format.frameDuration >= 1 && format.timeScale >= 1;
+    timing.displayModeReceipt = receipt;
+    timing.width = format.width;
+    timing.height = format.height;
+    timing.pixelFormat = format.pixelFormat;
+    timing.displayMode = format.displayMode;
+    timing.publishedDominance = format.fieldDominance;
+    timing.writerPictureStructure = static_cast<std::int32_t>(format.writerPictureStructureHint);
 }
 
 QMCaptureDevice::FormatChangeDiagnostics QMCaptureDevice::formatChangeDiagnostics() const {
@@ -252,10 +264,10 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
         }
     };
     // 13. Transition error: error 7 while recording keeps the take; everything else tears down.
-    const auto transitionError = [&](std::int32_t code) {
-        setFormatChangeDiagnosticValue("transitionError", code);
+    const auto transitionError = [&](QMDeviceError code) {
+        setFormatChangeDiagnosticValue("transitionError", static_cast<std::int64_t>(code));
         noteFormatChangeDiagnostic("transition_error");
-        if (code == kErrorFormatChangeNotInterpretable && getDeviceIOState() == QMDeviceIOState::recording) {
+        if (code == QMDeviceError::formatChangeUninterpretable && getDeviceIOState() == QMDeviceIOState::recording) {
             if (current()) {
                 acceptInputCallbacks_.store(true, std::memory_order_release);
             }
@@ -300,7 +312,7 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
         } else if ((signalFlags & bmdDetectedVideoInputYCbCr422) != 0) {
             target = detectedPixelFormat;
         } else {
-            transitionError(kErrorFormatChangeNotInterpretable);
+            transitionError(QMDeviceError::formatChangeUninterpretable);
             return;
         }
         restart = plan.modeChanged || structureEvent || target != capturePixelFormat;
@@ -330,7 +342,7 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
             }
         }
         if (current()) {
-            notifyStatus(kStatusInputFormatChanged, false);
+            notifyStatus(QMDeviceStatus::inputFormatChanged, false);
             clearLastFormatChange();
         }
         return;
@@ -345,11 +357,11 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
 
     // 10. Restart: the frame rate and the take.
     if (!current()) {
-        transitionError(kErrorVideoInputNotEnabled);
+        transitionError(QMDeviceError::videoInputEnableFailed);
         return;
     }
     if (mode == nullptr) {
-        transitionError(kErrorFormatChangeNotInterpretable);
+        transitionError(QMDeviceError::formatChangeUninterpretable);
         return;
     }
     BMDTimeValue frameDuration = 0;
@@ -362,11 +374,11 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
                       "scale=%lld mode=0x%x",
                       static_cast<unsigned>(rateResult), static_cast<long long>(frameDuration),
                       static_cast<long long>(timeScale), plan.modeCode);
-        transitionError(kErrorFormatChangeNotInterpretable);
+        transitionError(QMDeviceError::formatChangeUninterpretable);
         return;
     }
     if (!current()) {
-        transitionError(kErrorVideoInputNotEnabled);
+        transitionError(QMDeviceError::videoInputEnableFailed);
         return;
     }
     QMDeviceIOState ioState = QMDeviceIOState::idle;
@@ -408,7 +420,7 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
         lastFormatChangeStoppedRecording_.store(takeWillStop, std::memory_order_release);
         lastFormatChangeWriterOwnershipGeneration_.store(take.writerGeneration, std::memory_order_release);
         if (takeWillStop) {
-            notifyStatus(kStatusRecordingFormatChangeStopsTake, false);
+            notifyStatus(QMDeviceStatus::inputFormatChangeWillStopRecording, false);
         }
         control->stopRecordingWithRetarget(true, take.writerGeneration);
         // The stop this change owns finishes on the writer queue; the generation it reaches there is
@@ -429,18 +441,25 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
 
     // 11. Restart: the streams.
     restore.streamsPausing = true;
-    const HRESULT pauseResult = input_ ? input_->PauseStreams() : E_FAIL;
-    setFormatChangeDiagnosticValue("pauseResult", pauseResult);
-    noteFormatChangeDiagnostic("PauseStreams");
-    if (pauseResult != S_OK) {
-        qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] format-change PauseStreams failed hr=0x%x",
-                      static_cast<unsigned>(pauseResult));
-        transitionError(kErrorCaptureNotStarted);
+    // One stream call of the restart, noted in the diagnostics; a failure is logged and ends it with
+    // error 4.
+    const auto streamCall = [&](const char* name, const char* resultKey, HRESULT (IDeckLinkInput::*call)()) {
+        const HRESULT result = input_ ? (input_.get()->*call)() : E_FAIL;
+        setFormatChangeDiagnosticValue(resultKey, result);
+        noteFormatChangeDiagnostic(name);
+        if (result != S_OK) {
+            qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] format-change %s failed hr=0x%x", name,
+                          static_cast<unsigned>(result));
+            transitionError(QMDeviceError::captureStartFailed);
+        }
+        return result == S_OK;
+    };
+    if (!streamCall("PauseStreams", "pauseResult", &IDeckLinkInput::PauseStreams)) {
         return;
     }
     streamsPaused_ = true;
     if (!current()) {
-        transitionError(kErrorVideoInputNotEnabled);
+        transitionError(QMDeviceError::videoInputEnableFailed);
         return;
     }
     HRESULT enableResult =
@@ -461,26 +480,14 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
         }
     }
     if (enableResult != S_OK || !current()) {
-        transitionError(kErrorVideoInputNotEnabled);
+        transitionError(QMDeviceError::videoInputEnableFailed);
         return;
     }
-    const HRESULT flushResult = input_->FlushStreams();
-    setFormatChangeDiagnosticValue("flushResult", flushResult);
-    noteFormatChangeDiagnostic("FlushStreams");
-    if (flushResult != S_OK) {
-        qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] format-change FlushStreams failed hr=0x%x",
-                      static_cast<unsigned>(flushResult));
-        transitionError(kErrorCaptureNotStarted);
+    if (!streamCall("FlushStreams", "flushResult", &IDeckLinkInput::FlushStreams)) {
         return;
     }
     if (current()) {
-        const HRESULT startResult = input_->StartStreams();
-        setFormatChangeDiagnosticValue("startResult", startResult);
-        noteFormatChangeDiagnostic("StartStreams");
-        if (startResult != S_OK) {
-            qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] format-change StartStreams failed hr=0x%x",
-                          static_cast<unsigned>(startResult));
-            transitionError(kErrorCaptureNotStarted);
+        if (!streamCall("StartStreams", "startResult", &IDeckLinkInput::StartStreams)) {
             return;
         }
         streamsPaused_ = false;
@@ -488,32 +495,34 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
 
     // 12. Restart: publish the new format.
     if (!current()) {
-        transitionError(kErrorVideoInputNotEnabled);
+        transitionError(QMDeviceError::videoInputEnableFailed);
         return;
     }
     {
         std::lock_guard writer(writerMutex_);
-        captureFormat_.displayMode = plan.modeCode;
-        captureFormat_.pixelFormat = target;
-        captureFormat_.eightBitFallbackMode = target == bmdFormat8BitYUV ? plan.modeCode : bmdModeUnknown;
-        captureFormat_.frameDuration = frameDuration;
-        captureFormat_.timeScale = timeScale;
-        captureFormat_.timingValid = true;
-        captureFormat_.fieldDominance = exactDominance;
-        captureFormat_.writerPictureStructureHint = pictureHint;
-        displayModeSignalReceipt_ = receipt;
-        ++signalReceiptGeneration_;
+        CaptureFormat format;
+        format.displayMode = plan.modeCode;
+        format.pixelFormat = target;
+        format.eightBitFallbackMode = target == bmdFormat8BitYUV ? plan.modeCode : bmdModeUnknown;
+        format.frameDuration = frameDuration;
+        format.timeScale = timeScale;
+        format.timingValid = true;
+        format.fieldDominance = exactDominance;
+        format.writerPictureStructureHint = pictureHint;
+        format.width = static_cast<std::int32_t>(width);
+        format.height = static_cast<std::int32_t>(height);
+        publishCaptureFormatLocked(format, receipt);
         // The video writer contract starts again with the next frame.
         videoFrameProperties_.reset();
         ++videoSourceContractGeneration_;
     }
     if (!current() || fullDisableRequested_.load(std::memory_order_acquire)) {
-        transitionError(kErrorVideoInputNotEnabled);
+        transitionError(QMDeviceError::videoInputEnableFailed);
         return;
     }
     noteFormatChangeDiagnostic("restart_committed");
     acceptInputCallbacks_.store(true, std::memory_order_release);
-    notifyStatus(kStatusInputFormatChanged, false);
+    notifyStatus(QMDeviceStatus::inputFormatChanged, false);
     clearLastFormatChange();
 }
 
@@ -543,5 +552,5 @@ void QMCaptureDevice::tearDownAfterFormatChangeException() {
         setState(cleaned && !stopFailed ? QMDeviceIOState::idle : QMDeviceIOState::error, false);
     }
     endLifecycleChange();
-    notifyError(kErrorSDKException, false);
+    notifyError(QMDeviceError::sdkException, false);
 }

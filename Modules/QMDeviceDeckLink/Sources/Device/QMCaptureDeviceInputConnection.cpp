@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t kStatusInputConnectionChanged = 1;
-constexpr std::int32_t kErrorAnalogAudioUnavailable = 14;
 
 using Mutation = QMCaptureDevice::InputConnectionMutation;
 
@@ -44,8 +42,10 @@ bool QMCaptureDevice::stopCaptureStreamsLocked() {
     const bool stopped = !videoInputEnabled_ && !audioInputEnabled_;
     if (stopped) {
         std::lock_guard writer(writerMutex_);
-        captureFormat_.fieldDominance = bmdUnknownFieldDominance;
-        captureFormat_.writerPictureStructureHint = -1;
+        CaptureFormat format = captureFormat_;
+        format.fieldDominance = bmdUnknownFieldDominance;
+        format.writerPictureStructureHint = -1;
+        publishCaptureFormatLocked(format, displayModeSignalReceipt_);
     }
     setState(stopped ? QMDeviceIOState::idle : QMDeviceIOState::error, true);
     return stopped;
@@ -115,6 +115,8 @@ void QMCaptureDevice::runVideoInputConnectionMutation(InputConnectionMutation mu
         return;
     }
     bool retry = false;
+    // What a step leaves the runner with: the next step, a new pass with adopted state, or its end.
+    enum class Step { goOn, restart, end };
     const auto latest = [&](Mutation& answer) {
         return profileStore_.latestActiveVideoInputConnectionMutationIfSameProfile(mutation.token, runnerID,
                                                                                    answer);
@@ -123,181 +125,113 @@ void QMCaptureDevice::runVideoInputConnectionMutation(InputConnectionMutation mu
         mutation = state;
         runnerID = state.sdkRunnerID;
     };
-    const auto abandon = [&] { profileStore_.abandonActiveVideoInputConnectionSDKRunnerIfOwned(runnerID); };
-    const auto disabling = [&] { return fullDisableRequested_.load(std::memory_order_acquire); };
-    // Answers true when the loop goes on with adopted newer state.
+    const auto adoptForRetry = [&](const Mutation& state) {
+        adopt(state);
+        retry = true;
+        return Step::restart;
+    };
+    const auto abandon = [&] {
+        profileStore_.abandonActiveVideoInputConnectionSDKRunnerIfOwned(runnerID);
+        return Step::end;
+    };
+    const auto abandonWhenDisabling = [&] {
+        return fullDisableRequested_.load(std::memory_order_acquire) ? abandon() : Step::goOn;
+    };
     const auto failureStep = [&] {
         if (profileStore_.failActiveVideoInputConnectionMutationIfCurrent(mutation.token, runnerID)) {
-            return false;
+            return Step::end;
         }
         Mutation state;
-        if (latest(state)) {
-            adopt(state);
-            retry = true;
-            return true;
-        }
-        abandon();
-        return false;
+        return latest(state) ? adoptForRetry(state) : abandon();
     };
-    // Newer state after a failed step: adopted for a retry (true), else the failure step decides.
+    // After a failed step: newer state is adopted for a retry, else the failure step decides.
     const auto retryWithNewerOrFail = [&] {
         Mutation state;
-        if (latest(state) && newerThan(state, mutation)) {
-            adopt(state);
-            retry = true;
-            return true;
-        }
-        return failureStep();
+        return latest(state) && newerThan(state, mutation) ? adoptForRetry(state) : failureStep();
     };
-    // The check between steps: false ends the runner; superseding state restarts the pass.
-    enum class Check { goOn, restart, end };
+    // The check between steps: superseding state restarts the pass, newer state of the same request
+    // is adopted, no state at all ends the runner.
     const auto checkLatest = [&](bool failWhenNone) {
         Mutation state;
         if (!latest(state)) {
-            if (failWhenNone) {
-                return failureStep() ? Check::restart : Check::end;
-            }
-            abandon();
-            return Check::end;
+            return failWhenNone ? failureStep() : abandon();
         }
         if (superseding(state, mutation)) {
-            adopt(state);
-            retry = true;
-            return Check::restart;
+            return adoptForRetry(state);
         }
         if (newerThan(state, mutation)) {
             adopt(state);
         }
-        return Check::goOn;
+        return Step::goOn;
     };
-    try {
-        for (;;) {
-            Mutation state;
-            if (!latest(state)) {
-                abandon();
-                return;
-            }
-            adopt(state);
-            if (!retry && mutation.requestedConnection == previous) {
-                bool announce = false;
-                if (profileStore_.completeActiveVideoInputConnectionMutationIfCurrent(mutation.token,
-                                                                                      runnerID, announce)) {
-                    return;
-                }
-                continue;
-            }
-            retry = false;
-            if (disabling()) {
-                abandon();
-                return;
-            }
-            com_ptr<IDeckLinkConfiguration> configuration;
-            {
-                std::lock_guard lifecycle(captureLifecycleMutex_);
-                configuration = configuration_;
-            }
-            if (!configuration) {
-                if (failureStep()) {
-                    continue;
-                }
-                return;
-            }
-            if (!profileStore_.isActiveVideoInputConnectionMutationCurrent(mutation.token)) {
-                continue;
-            }
-            if (configuration->SetInt(bmdDeckLinkConfigVideoInputConnection, mutation.requestedConnection) !=
-                S_OK) {
-                if (retryWithNewerOrFail()) {
-                    continue;
-                }
-                return;
-            }
-            if (const Check check = checkLatest(false); check != Check::goOn) {
-                if (check == Check::restart) {
-                    continue;
-                }
-                return;
-            }
-            if (disabling()) {
-                abandon();
-                return;
-            }
-            const auto receipt = profileStore_.snapshotWithMutationToken();
-            bool embeddedStoodIn = false;
-            bool prepared = false;
-            const bool analogPreferred = analogAudioInputPreferred_.load(std::memory_order_acquire);
-            if (analogPreferred) {
-                const std::int64_t analog = QMDeckLinkPreferredAnalogAudioInputConnection(receipt.snapshot);
-                prepared = analog != 0 && prepareEmbeddedAudioInput(receipt, analog);
-                if (!prepared) {
-                    embeddedStoodIn = true;
-                    prepared = prepareEmbeddedAudioInput(receipt, bmdAudioConnectionEmbedded);
-                }
-            } else {
-                prepared = prepareEmbeddedAudioInput(receipt, bmdAudioConnectionEmbedded);
-            }
-            if (!prepared) {
-                qmDeckLinkLog(QMDeckLinkLogLevel::error,
-                              "[QMDeckLink] audio input selection/read-back failed");
-                if (failureStep()) {
-                    continue;
-                }
-                return;
-            }
-            if (const Check check = checkLatest(false); check != Check::goOn) {
-                if (check == Check::restart) {
-                    continue;
-                }
-                return;
-            }
-            if (disabling()) {
-                abandon();
-                return;
-            }
-            std::int64_t verified = 0;
-            if (configuration->GetInt(bmdDeckLinkConfigVideoInputConnection, &verified) != S_OK) {
-                qmDeckLinkLog(QMDeckLinkLogLevel::error,
-                              "[QMDeckLink] input connection SetInt succeeded but read-back failed");
-                if (retryWithNewerOrFail()) {
-                    continue;
-                }
-                return;
-            }
-            if (const Check check = checkLatest(true); check != Check::goOn) {
-                if (check == Check::restart) {
-                    continue;
-                }
-                return;
-            }
-            QMDeckLinkProfileSnapshot snapshot = profileStore_.snapshot();
-            snapshot.activeInputConnection = verified;
-            if (verified == mutation.requestedConnection &&
-                QMDeckLinkActiveVideoInputConnectionIsExact(snapshot)) {
-                bool announce = false;
-                if (profileStore_.publishActiveVideoInputConnectionIfCurrent(verified, mutation.token) &&
-                    profileStore_.completeActiveVideoInputConnectionMutationIfCurrent(mutation.token,
-                                                                                      runnerID, announce)) {
-                    if (getDeviceIOState() == QMDeviceIOState::running) {
-                        profileStore_.publishCaptureAnalogAudioInputEffectiveForRunningSession(
-                            analogPreferred && !embeddedStoodIn);
-                        if (embeddedStoodIn) {
-                            notifyError(kErrorAnalogAudioUnavailable, false);
-                        }
-                    }
-                    if (notifyOnChange && announce && verified != previous) {
-                        notifyVerifiedVideoInputConnection(verified);
-                        notifyStatus(kStatusInputConnectionChanged, false);
-                    }
-                    return;
-                }
-                if (!latest(state)) {
-                    abandon();
-                    return;
-                }
-                retry = !(state.token.epoch == mutation.token.epoch && state.requestedConnection == verified);
-                adopt(state);
-                continue;
-            }
+    const auto pass = [&]() -> Step {
+        Mutation state;
+        if (!latest(state)) {
+            return abandon();
+        }
+        adopt(state);
+        if (!retry && mutation.requestedConnection == previous) {
+            bool announce = false;
+            return profileStore_.completeActiveVideoInputConnectionMutationIfCurrent(mutation.token, runnerID,
+                                                                                     announce)
+                       ? Step::end
+                       : Step::restart;
+        }
+        retry = false;
+        if (const Step step = abandonWhenDisabling(); step != Step::goOn) {
+            return step;
+        }
+        com_ptr<IDeckLinkConfiguration> configuration;
+        {
+            std::lock_guard lifecycle(captureLifecycleMutex_);
+            configuration = configuration_;
+        }
+        if (!configuration) {
+            return failureStep();
+        }
+        if (!profileStore_.isActiveVideoInputConnectionMutationCurrent(mutation.token)) {
+            return Step::restart;
+        }
+        if (configuration->SetInt(bmdDeckLinkConfigVideoInputConnection, mutation.requestedConnection) !=
+            S_OK) {
+            return retryWithNewerOrFail();
+        }
+        if (const Step step = checkLatest(false); step != Step::goOn) {
+            return step;
+        }
+        if (const Step step = abandonWhenDisabling(); step != Step::goOn) {
+            return step;
+        }
+        const auto receipt = profileStore_.snapshotWithMutationToken();
+        const bool analogPreferred = analogAudioInputPreferred_.load(std::memory_order_acquire);
+        const std::int64_t analog =
+            analogPreferred ? QMDeckLinkPreferredAnalogAudioInputConnection(receipt.snapshot) : 0;
+        bool prepared = analog != 0 && prepareEmbeddedAudioInput(receipt, analog);
+        const bool embeddedStoodIn = analogPreferred && !prepared;
+        prepared = prepared || prepareEmbeddedAudioInput(receipt, bmdAudioConnectionEmbedded);
+        if (!prepared) {
+            qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] audio input selection/read-back failed");
+            return failureStep();
+        }
+        if (const Step step = checkLatest(false); step != Step::goOn) {
+            return step;
+        }
+        if (const Step step = abandonWhenDisabling(); step != Step::goOn) {
+            return step;
+        }
+        std::int64_t verified = 0;
+        if (configuration->GetInt(bmdDeckLinkConfigVideoInputConnection, &verified) != S_OK) {
+            qmDeckLinkLog(QMDeckLinkLogLevel::error,
+                          "[QMDeckLink] input connection SetInt succeeded but read-back failed");
+            return retryWithNewerOrFail();
+        }
+        if (const Step step = checkLatest(true); step != Step::goOn) {
+            return step;
+        }
+        QMDeckLinkProfileSnapshot snapshot = profileStore_.snapshot();
+        snapshot.activeInputConnection = verified;
+        if (verified != mutation.requestedConnection ||
+            !QMDeckLinkActiveVideoInputConnectionIsExact(snapshot)) {
             qmDeckLinkLog(
                 QMDeckLinkLogLevel::error,
                 "[QMDeckLink] input connection read-back is not exact requested=0x%llx verified=0x%llx "
@@ -305,11 +239,36 @@ void QMCaptureDevice::runVideoInputConnectionMutation(InputConnectionMutation mu
                 static_cast<unsigned long long>(mutation.requestedConnection),
                 static_cast<unsigned long long>(verified),
                 static_cast<unsigned long long>(snapshot.supportedInputConnections));
-            if (retryWithNewerOrFail()) {
-                continue;
-            }
-            return;
+            return retryWithNewerOrFail();
         }
+        bool announce = false;
+        if (!profileStore_.publishActiveVideoInputConnectionIfCurrent(verified, mutation.token) ||
+            !profileStore_.completeActiveVideoInputConnectionMutationIfCurrent(mutation.token, runnerID,
+                                                                               announce)) {
+            if (!latest(state)) {
+                return abandon();
+            }
+            retry = !(state.token.epoch == mutation.token.epoch && state.requestedConnection == verified);
+            adopt(state);
+            return Step::restart;
+        }
+        if (getDeviceIOState() == QMDeviceIOState::running) {
+            profileStore_.publishCaptureAnalogAudioInputEffectiveForRunningSession(analogPreferred &&
+                                                                                   !embeddedStoodIn);
+            if (embeddedStoodIn) {
+                notifyError(QMDeviceError::analogAudioUnavailable, false);
+            }
+        }
+        if (notifyOnChange && announce && verified != previous) {
+            notifyVerifiedVideoInputConnection(verified);
+            notifyStatus(QMDeviceStatus::inputConnectionChanged, false);
+        }
+        return Step::end;
+    };
+    try {
+        while (pass() == Step::restart) {
+        }
+        return;
     } catch (const std::exception& exception) {
         QMSDKLogException("DeckLink.VideoInputConnectionMutation", exception.what());
     } catch (...) {

@@ -5,37 +5,44 @@
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <exception>
 
-void QMCaptureDevice::setStatusListener(DeviceCodeListener listener) {
+void QMCaptureDevice::setStatusListener(StatusListener listener) {
     std::lock_guard lock(writerMutex_);
     statusListener_ = std::move(listener);
 }
 
-void QMCaptureDevice::setErrorListener(DeviceCodeListener listener) {
+void QMCaptureDevice::setErrorListener(ErrorListener listener) {
     std::lock_guard lock(writerMutex_);
     errorListener_ = std::move(listener);
 }
 
-void QMCaptureDevice::notifyStatus(std::int32_t status, bool asynchronous) {
-    notifyListener(false, status, asynchronous);
-}
-
-void QMCaptureDevice::notifyError(std::int32_t error, bool asynchronous) {
-    notifyListener(true, error, asynchronous);
-}
-
-void QMCaptureDevice::notifyListener(bool error, std::int32_t code, bool asynchronous) {
-    DeviceCodeListener listener;
+void QMCaptureDevice::notifyStatus(QMDeviceStatus status, bool asynchronous) {
+    StatusListener listener;
     {
         std::lock_guard lock(writerMutex_);
-        listener = error ? errorListener_ : statusListener_;
+        listener = statusListener_;
     }
-    if (!listener) {
-        return;
+    if (listener) {
+        notifyListener("DeckLink.notifyStatus", [this, listener = std::move(listener), status] { listener(*this, status); },
+                       asynchronous);
     }
-    const char* site = error ? "DeckLink.notifyError" : "DeckLink.notifyStatus";
-    auto call = [this, listener = std::move(listener), site, code] {
+}
+
+void QMCaptureDevice::notifyError(QMDeviceError error, bool asynchronous) {
+    ErrorListener listener;
+    {
+        std::lock_guard lock(writerMutex_);
+        listener = errorListener_;
+    }
+    if (listener) {
+        notifyListener("DeckLink.notifyError", [this, listener = std::move(listener), error] { listener(*this, error); },
+                       asynchronous);
+    }
+}
+
+void QMCaptureDevice::notifyListener(const char* site, std::function<void()> report, bool asynchronous) {
+    auto call = [report = std::move(report), site] {
         try {
-            listener(*this, code);
+            report();
         } catch (const std::exception& exception) {
             QMLogWriterCallbackFailureNoThrow(site, exception.what());
         } catch (...) {
@@ -56,7 +63,7 @@ void QMCaptureDevice::setState(QMDeviceIOState state, bool asynchronous) {
             lifecycleGeneration_.fetch_add(2, std::memory_order_acq_rel);
         }
     }
-    notifyStatus(0, asynchronous);
+    notifyStatus(QMDeviceStatus::stateChanged, asynchronous);
 }
 
 void QMCaptureDevice::deliverRecordingNoticeAfterOwners(std::function<void()> notice) {

@@ -23,7 +23,6 @@ private:
 };
 
 constexpr std::chrono::milliseconds kConfigurationDrainLimit{2000};
-constexpr std::int32_t kStatusInputConfigurationSettled = 2;
 
 } // namespace
 
@@ -268,7 +267,7 @@ void QMCaptureDevice::runCaptureTransitionPass() {
     notifyVideoInputConnectionRequestWaiters();
     if (settled) {
         notifyInputConfigurationSettled(settledConnection);
-        notifyStatus(kStatusInputConfigurationSettled, false);
+        notifyStatus(QMDeviceStatus::inputConfigurationSettled, false);
         qmDeckLinkLog(
             QMDeckLinkLogLevel::standard, "[QMDeckLink] dev id=%lld input configuration settled 0x%llx",
             static_cast<long long>(getDeviceID()), static_cast<unsigned long long>(settledConnection));

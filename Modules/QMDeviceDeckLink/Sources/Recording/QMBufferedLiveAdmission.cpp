@@ -340,7 +340,7 @@ void failAdmission(QMBufferedTakeDevice& device, const std::shared_ptr<QMBuffere
     device.reserveBufferedTakeStop(takeGeneration);
     closeAdmission(device, take, true);
     if (!alreadyEnded) {
-        device.raiseDeviceError(kAdmissionFailedDeviceError);
+        device.raiseDeviceError(QMDeviceError::recordingStoppedTakingFrames);
     }
     reportLostMedia(device, videoOffered, audioBlocksOffered);
 }

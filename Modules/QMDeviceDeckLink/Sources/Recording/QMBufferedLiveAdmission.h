@@ -11,6 +11,7 @@
 // requestAutoStopWithBoundaryHeld expects the device's recordingBoundaryMutex held.
 
 #include "Recording/QMBufferedTake.h"
+#include <QMDeviceDeckLink/Device/QMDeviceStatus.h>
 #include "Recording/QMWriteResult.h"
 
 #include <atomic>
@@ -52,13 +53,12 @@ public:
     // A take closed with finalisation makes the device's recording active until the take is finished.
     virtual void setHasActiveRecording() = 0;
     // Raises a device error (17: a buffered take's admission failed).
-    virtual void raiseDeviceError(std::int32_t code) = 0;
+    virtual void raiseDeviceError(QMDeviceError error) = 0;
     virtual std::chrono::steady_clock::time_point steadyNow() = 0;
 };
 
 namespace QMBufferedLiveAdmission {
 
-inline constexpr std::int32_t kAdmissionFailedDeviceError = 17;
 
 // Whether the entry became an item of the take. The entry is consumed: a refused entry's media
 // references are given back when this returns. The time scale is that of the entry's frame time and

@@ -1,26 +1,16 @@
 #pragma once
-// What the recording timeline and the pre-record ring need of the PCM fill gate: the permit an entry
-// carries for its card audio packet, and the device's capture gate, which the timeline resets. The
-// gate's verdicts belong to the recording control code that owns the fill rules.
-// Permit is a plain value. CaptureGate is a member of the capture device, used only under its
-// recordingTimelineMutex.
+// The device's PCM fill capture gate, which the recording timeline resets; the permit an entry
+// carries for its card audio packet is the shared QMD1PCMFill::Permit. The gate's verdicts belong to
+// the recording control code that owns the fill rules.
+// CaptureGate is a member of the capture device, used only under its recordingTimelineMutex.
 
 #include "Recording/QMRecordingMediaTime.h"
+
+#include <QMMediaTypes/Audio/QMD1PCMFill.h>
 
 #include <cstdint>
 
 namespace QMD1PCMFill {
-
-// The PCM fill permit of one card audio packet; the empty permit has both points invalid.
-struct Permit {
-    QMRecordingMediaTime firstPoint = QMRecordingMediaTime::invalid();
-    QMRecordingMediaTime secondPoint = QMRecordingMediaTime::invalid();
-    std::uint32_t firstCount = 0;
-    std::uint32_t secondCount = 0;
-
-    bool isEmpty() const { return !firstPoint.valid && !secondPoint.valid; }
-    friend bool operator==(const Permit&, const Permit&) = default;
-};
 
 class CaptureGate {
 public:

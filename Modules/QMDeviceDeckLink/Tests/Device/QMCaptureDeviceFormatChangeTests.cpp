@@ -5,6 +5,7 @@
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ public:
     }
     void stopRecording(bool asynchronous) override {
         record("stop " + std::to_string(asynchronous));
+        if (stopThrows) {
+            throw std::runtime_error("stop failed");
+        }
         finishStop();
     }
     void joinBufferedTakeFinalizationForTeardown() override { record("join"); }
@@ -103,6 +107,7 @@ public:
     TakeView view;
     std::atomic<int> drops{0};
     std::function<void()> onStop; // on the stopping thread, before the stop takes effect
+    bool stopThrows = false;
 
 private:
     void record(std::string call) {
@@ -168,9 +173,13 @@ protected:
         captureDevice = make_com_ptr<QMCaptureDevice>(deckLink);
         ASSERT_TRUE(captureDevice->init(0x0F030000));
         const auto listen = [this](std::vector<Report>& reports) {
-            return [this, &reports](QMCaptureDevice& device, std::int32_t code) {
-                if (&reports == &statuses && code == 0) {
-                    return; // I/O state changes
+            return [this, &reports](QMCaptureDevice& device, auto reported) {
+                const auto code = static_cast<std::int32_t>(reported);
+                if (&reports == &statuses &&
+                    (code == static_cast<std::int32_t>(QMDeviceStatus::stateChanged) ||
+                     code == static_cast<std::int32_t>(QMDeviceStatus::signalPresent) ||
+                     code == static_cast<std::int32_t>(QMDeviceStatus::signalLost))) {
+                    return; // I/O state changes and the frames' signal edges
                 }
                 std::lock_guard lock(mutex_);
                 reports.push_back({code, device.lastFormatChangeStoppedRecording(),
@@ -476,4 +485,32 @@ TEST_F(FormatChangeTest, AnExceptionFromTheRuntimeTearsDownWithAnSDKError) {
     EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::idle);
     EXPECT_FALSE(captureDevice->acceptsInputCallbacks());
     EXPECT_EQ(captureDevice->lifecycleChangesInFlight(), 0u);
+}
+
+TEST_F(FormatChangeTest, ATeardownWhoseTakeStopThrowsEndsInTheErrorState) {
+    throwOn("IDeckLinkInput::PauseStreams", true);
+    take->stopThrows = true;
+    changeFormat(bmdModeHD1080p2997, bmdDetectedVideoInputYCbCr422);
+
+    EXPECT_EQ(codes(errors), std::vector<std::int32_t>{9});
+    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::error) << "even though the inputs are off";
+    EXPECT_FALSE(captureDevice->isHardwareCleanupPending());
+    EXPECT_EQ(take->calls(), (std::vector<std::string>{"stop 1", "join"}));
+}
+
+TEST_F(FormatChangeTest, ALossDuringTheChangeStopsItsRuntimeCallsOnTheCallbackThread) {
+    record(12);
+    take->onStop = [this] { captureDevice->markPhysicalDeviceLost(); }; // the removal lands mid-change
+    clearCallLog();
+    changeFormat(bmdModeHD1080p2997, bmdDetectedVideoInputYCbCr422);
+
+    const long callbackThread = formatCallbackThread();
+    ASSERT_NE(callbackThread, 0);
+    for (const auto& call : inputCallsAfterFormatCallback()) {
+        EXPECT_NE(call.thread, callbackThread) << call.name << " after the loss";
+    }
+    EXPECT_EQ(codes(statuses), std::vector<std::int32_t>{7}) << "the take was warned before the loss";
+    EXPECT_EQ(take->calls(), std::vector<std::string>{"stopWithRetarget 1 12"});
+    EXPECT_FALSE(captureDevice->acceptsInputCallbacks());
+    EXPECT_EQ(captureDevice->captureFormat().displayMode, bmdModeHD1080i5994) << "nothing published";
 }

@@ -26,15 +26,16 @@ protected:
         captureDevice = make_com_ptr<QMCaptureDevice>(deckLink);
         ASSERT_TRUE(captureDevice->init(0x0F030000));
         ASSERT_EQ(captureDevice->profileSnapshot().activeInputConnection, bmdVideoConnectionSDI);
-        captureDevice->setStatusListener([this](QMCaptureDevice&, std::int32_t code) {
+        captureDevice->setStatusListener([this](QMCaptureDevice&, QMDeviceStatus status) {
+            const auto code = static_cast<std::int32_t>(status);
             if (code != 0) {
                 std::lock_guard lock(mutex_);
                 statuses_.push_back(code);
             }
         });
-        captureDevice->setErrorListener([this](QMCaptureDevice&, std::int32_t code) {
+        captureDevice->setErrorListener([this](QMCaptureDevice&, QMDeviceError error) {
             std::lock_guard lock(mutex_);
-            errors_.push_back(code);
+            errors_.push_back(static_cast<std::int32_t>(error));
         });
         captureDevice->setVerifiedInputConnectionListener([this](QMCaptureDevice&, std::int64_t connection) {
             std::lock_guard lock(mutex_);

@@ -217,7 +217,8 @@ TEST_F(CaptureDeviceInputSideTest, BufferedTakesAdmitUnderTheDevicesWriterBindin
     EXPECT_EQ(take->writerGeneration->videoWidth, 1920);
     auto live = std::make_shared<LiveObjects>();
     std::vector<std::int32_t> errors;
-    captureDevice->setErrorListener([&](QMCaptureDevice&, std::int32_t code) { errors.push_back(code); });
+    captureDevice->setErrorListener(
+        [&](QMCaptureDevice&, QMDeviceError error) { errors.push_back(static_cast<std::int32_t>(error)); });
 
     // The contract is not required: a captured frame without audio is written.
     QMPreRecordEntry frame;

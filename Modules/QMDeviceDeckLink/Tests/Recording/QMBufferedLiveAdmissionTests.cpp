@@ -59,7 +59,7 @@ public:
         return QMRecordingIntegrity::reserveBufferedTakeStop(ioState, stopState, takeGeneration);
     }
     void setHasActiveRecording() override { hasActiveRecording = true; }
-    void raiseDeviceError(std::int32_t code) override { errors.push_back(code); }
+    void raiseDeviceError(QMDeviceError error) override { errors.push_back(error); }
     std::chrono::steady_clock::time_point steadyNow() override { return now; }
 
     std::atomic<QMDeviceIOState> ioState{QMDeviceIOState::recording};
@@ -74,7 +74,7 @@ public:
     int lostAudioBlocks = 0;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> upstreamDrops;
     bool hasActiveRecording = false;
-    std::vector<std::int32_t> errors;
+    std::vector<QMDeviceError> errors;
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
 };
 
@@ -277,7 +277,7 @@ TEST_F(BufferedLiveAdmissionTest, FailuresFailTheTakeAndReserveItsStop) {
         EXPECT_EQ(t.take->droppedAudioBlocks, 1u);
         EXPECT_EQ(t.device.ioState.load(), QMDeviceIOState::stopping);
         EXPECT_EQ(t.device.stopState.reservedStopGeneration.load(), kTakeGeneration);
-        EXPECT_EQ(t.device.errors, std::vector<std::int32_t>{17});
+        EXPECT_EQ(t.device.errors, std::vector<QMDeviceError>{QMDeviceError::recordingStoppedTakingFrames});
         EXPECT_TRUE(t.device.hasActiveRecording);
         // Once failed, a later entry is counted and raises nothing more.
         EXPECT_FALSE(t.admit(t.audioEntry()));
@@ -296,7 +296,7 @@ TEST_F(BufferedLiveAdmissionTest, ThirtyTwoFramesOfTheLargestFrameBoundTheQueued
     take->queuedVideoBytes = 32 * frameBytes;
     EXPECT_FALSE(admit(videoEntry(rowBytes4K, 2160)));
     EXPECT_TRUE(take->failed);
-    EXPECT_EQ(device.errors, std::vector<std::int32_t>{17});
+    EXPECT_EQ(device.errors, std::vector<QMDeviceError>{QMDeviceError::recordingStoppedTakingFrames});
 
     // Small frames: the budget never falls below 32 × 24 MiB; giant ones never rise above 32 × 40 MiB.
     auto small = makeTake(take->writerGeneration);

@@ -320,8 +320,11 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
         av_dict_set(&options, "profile", profiles[static_cast<int>(s.dnxhrProfile)], 0);
     } else if (isAVCIntra(s.codec)) {
         // The class fixes profile, level, slices, rate and intra refresh; the encoder refuses the
-        // rasters and rates it does not define.
+        // rasters and rates it does not define. The lanes spread the pictures over the cores, so
+        // each encoder runs on its lane's thread alone (libx264 crashes with two slice threads when
+        // the class leaves it one slice).
         av_dict_set_int(&options, "avcintra-class", s.codec == QMCompressionCodec::avcIntra50 ? 50 : 100, 0);
+        c->thread_count = 1;
         av_dict_set(&options, "preset", "veryfast", 0);
         av_dict_set(&options, "tune", "zerolatency", 0);
     } else {

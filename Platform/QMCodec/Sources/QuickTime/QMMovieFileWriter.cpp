@@ -82,6 +82,8 @@ public:
 
     ~Implementation() {
         if (state_ == State::writing) {
+            // The owner is going away: its fragment callback is not called any more.
+            options_.fragmentWritten = nullptr;
             (void)closeFragment();
         }
     }
@@ -335,11 +337,14 @@ public:
         }
         const std::filesystem::path temporary =
             path_.parent_path() / ("." + path_.filename().string() + ".finishing-" + randomSuffix());
-        auto completed = writeCompleteMovie(temporary);
-        if (!completed) {
+        bool replaced = false;
+        auto completed = writeCompleteMovie(temporary, replaced);
+        if (!completed && !replaced) {
             ::unlink(temporary.c_str());
             return QMUnexpected(completed.error());
         }
+        // Once renamed, the complete movie is the file (a failing folder sync only leaves the
+        // rename's durability in doubt): the recording is over either way.
         file_.close();
         state_ = State::finished;
         return completed;
@@ -680,7 +685,7 @@ private:
         return {};
     }
 
-    Result<QMMovieFileSummary> writeCompleteMovie(const std::filesystem::path& temporary) {
+    Result<QMMovieFileSummary> writeCompleteMovie(const std::filesystem::path& temporary, bool& replaced) {
         auto created = QMMovieFileHandle::createExclusive(temporary);
         if (!created) {
             return QMUnexpected(created.error());
@@ -722,6 +727,7 @@ private:
             return QMUnexpected(
                 Error::fromSystemError(errno, "replace the recording with the complete movie"));
         }
+        replaced = true;
         if (auto synced = QMSyncParentFolder(path_); !synced) {
             return QMUnexpected(synced.error());
         }

@@ -3,6 +3,7 @@
 
 #include <QMCodec/Compression/QMPCMEncoder.h>
 #include <QMCodec/QuickTime/QMMovieFileWriter.h>
+#include <QMMedia/QMImageBufferKeys.h>
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <gtest/gtest.h>
 
@@ -442,6 +443,114 @@ TEST(QMMovieFileWriterTests, AFileRemovedWhileWritingFailsAtTheNextFragment) {
     const auto finished = writer->finish();
     ASSERT_FALSE(finished);
     EXPECT_EQ(finished.error().kind, Kind::notWriting);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QMMovieFileWriterTests, InterlacedAnamorphicFullRangePicturesKeepTheirDescription) {
+    qm_test::TemporaryFolder folder("qm-movie");
+    const auto path = folder / "take.mov";
+    QMVideoFormat video = *syntheticProResFormat()->video();
+    video.fields = {2, QMVideoFieldInfo::Detail::temporalTopFirst};
+    video.color = {std::string(kQMImageBufferColorPrimaries_ITU_R_2020),
+                   std::string(kQMImageBufferTransferFunction_ITU_R_2100_HLG),
+                   std::string(kQMImageBufferYCbCrMatrix_ITU_R_2020), "", true};
+    const auto format = QMMakeFormatDescription(video);
+    auto writer = makeWriter(path);
+    ASSERT_TRUE(writer);
+    QMMovieTrackSettings settings = settingsOf(format, kFrameDuration);
+    settings.pixelAspectRatio = QMPixelAspectRatio{4, 3};
+    settings.cleanAperture = QMCleanAperture{60, 1, 30, 1, -2, 1, 1, 2};
+    const QMMovieTrackID track = addTrack(*writer, settings);
+    ASSERT_TRUE(writer->start(QMMediaTime::zero()));
+    for (int index = 0; index < 3; ++index) {
+        QMSampleBuffer frame = syntheticFrame(syntheticProResFormat(), index);
+        auto tagged = QMSampleBuffer::makeWithBlock(
+            frame.dataBuffer(), format, 1, {frame.timingEntries().begin(), frame.timingEntries().end()},
+            {frame.totalSampleSize()});
+        ASSERT_TRUE(writer->append(track, *tagged));
+    }
+    ASSERT_TRUE(writer->finish());
+
+    const auto movie = readMovie(path, false);
+    ASSERT_TRUE(movie);
+    const Stream* picture = movie->firstOf(AVMEDIA_TYPE_VIDEO);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->fieldOrder, AV_FIELD_TT);
+    EXPECT_EQ(av_cmp_q(picture->sampleAspectRatio, AVRational{4, 3}), 0);
+    EXPECT_EQ(picture->primaries, AVCOL_PRI_BT2020);
+    EXPECT_EQ(picture->transfer, AVCOL_TRC_ARIB_STD_B67);
+    EXPECT_EQ(picture->matrix, AVCOL_SPC_BT2020_NCL);
+    EXPECT_EQ(picture->range, AVCOL_RANGE_JPEG);
+
+    const auto file = readFile(path);
+    const Box movieBox = topLevelBoxes(file).back();
+    const auto colour = findBox(file, movieBox, "trak/mdia/minf/stbl/stsd/apch/colr");
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(bigEndian32(file, colour->payloadStart), fourCC("nclx"));
+    const auto aperture = findBox(file, movieBox, "trak/mdia/minf/stbl/stsd/apch/clap");
+    ASSERT_TRUE(aperture);
+    EXPECT_EQ(bigEndian32(file, aperture->payloadStart), 60U);
+    EXPECT_EQ(bigEndian32(file, aperture->payloadStart + 8), 30U);
+    EXPECT_EQ(static_cast<std::int32_t>(bigEndian32(file, aperture->payloadStart + 16)), -2);
+    EXPECT_EQ(bigEndian32(file, aperture->payloadStart + 28), 2U);
+    // The track's display width follows the pixel aspect ratio.
+    const auto header = findBox(file, movieBox, "trak/tkhd");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(bigEndian32(file, header->end - 8), (64U * 4 / 3) << 16);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QMMovieFileWriterTests, ChaptersKeepTheirTimesAndOnlyThoseInsideTheMovieAreWritten) {
+    qm_test::TemporaryFolder folder("qm-movie");
+    const auto path = folder / "take.mov";
+    const auto frameFormat = syntheticProResFormat();
+    auto writer = makeWriter(path);
+    ASSERT_TRUE(writer);
+    const QMMovieTrackID track = addTrack(*writer, settingsOf(frameFormat, kFrameDuration));
+    auto chapters = writer->addChapterTrack();
+    ASSERT_TRUE(chapters);
+    ASSERT_TRUE(writer->associate(track, *chapters, QMMovieTrackAssociation::chapterList));
+    ASSERT_TRUE(writer->start(QMMediaTime::zero()));
+    for (int index = 0; index < 30; ++index) {
+        ASSERT_TRUE(writer->append(track, syntheticFrame(frameFormat, index)));
+    }
+    // The movie lasts 1.001 s: a chapter from 0.25 s, one replaced at 0.5 s, one past the end.
+    ASSERT_TRUE(writer->addChapter({t(1, 4), "Slate"}));
+    ASSERT_TRUE(writer->addChapter({t(1, 2), "first name"}));
+    ASSERT_TRUE(writer->addChapter({t(1, 2), "Take"}));
+    ASSERT_TRUE(writer->addChapter({t(2, 1), "after the end"}));
+    EXPECT_EQ(writer->addChapter({t(-1, 1), "before the start"}).error().kind, Kind::invalidRequest);
+    auto summary = writer->finish();
+    ASSERT_TRUE(summary) << summary.error().message;
+    EXPECT_EQ(summary->samplesPerTrack[1], 2U);
+
+    const auto movie = readMovie(path, false);
+    ASSERT_TRUE(movie);
+    ASSERT_EQ(movie->chapters.size(), 2U);
+    EXPECT_EQ(movie->chapters[0].title, "Slate");
+    EXPECT_NEAR(movie->chapters[0].start, 0.25, 1e-3);
+    EXPECT_EQ(movie->chapters[1].title, "Take");
+    EXPECT_NEAR(movie->chapters[1].start, 0.5, 1e-3);
+    // Each chapter lasts until the next, the last until the end of the movie (ticks of 1/30000 s),
+    // after an empty edit up to the first.
+    const auto file = readFile(path);
+    expectCompleteMovieLayout(file, 30);
+    const Box movieBox = topLevelBoxes(file).back();
+    const auto times = findBox(file, movieBox, "trak/mdia/minf/stbl/stts", 1);
+    ASSERT_TRUE(times);
+    ASSERT_EQ(bigEndian32(file, times->payloadStart + 4), 2U);
+    EXPECT_EQ(bigEndian32(file, times->payloadStart + 12), 7500U);
+    EXPECT_EQ(bigEndian32(file, times->payloadStart + 20), 30030U - 15000U);
+    const auto edits = findBox(file, movieBox, "trak/edts/elst", 1);
+    ASSERT_TRUE(edits);
+    EXPECT_EQ(bigEndian32(file, edits->payloadStart + 8), 7500U);
+    EXPECT_EQ(bigEndian32(file, edits->payloadStart + 12), 0xFFFFFFFFU);
 }
 
 } // namespace

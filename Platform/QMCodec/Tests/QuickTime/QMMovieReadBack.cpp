@@ -1,7 +1,6 @@
 #include "QMMovieReadBack.h"
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 extern "C" {
@@ -32,13 +31,13 @@ std::map<std::string, std::string> dictionary(const AVDictionary* source) {
 
 } // namespace
 
-std::optional<Movie> readMovie(const std::filesystem::path& path) {
+std::optional<Movie> readMovie(const std::filesystem::path& path, bool probeStreams) {
     AVFormatContext* context = nullptr;
     if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0) {
         return std::nullopt;
     }
     std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> owner(&context, avformat_close_input);
-    if (avformat_find_stream_info(context, nullptr) < 0) {
+    if (probeStreams && avformat_find_stream_info(context, nullptr) < 0) {
         return std::nullopt;
     }
     Movie movie;
@@ -69,6 +68,7 @@ std::optional<Movie> readMovie(const std::filesystem::path& path) {
         stream.matrix = parameters->color_space;
         stream.range = parameters->color_range;
         stream.fieldOrder = parameters->field_order;
+        stream.sampleAspectRatio = source->sample_aspect_ratio;
         stream.timeBase = source->time_base;
         stream.startTime = source->start_time;
         if (parameters->extradata != nullptr) {
@@ -142,8 +142,13 @@ int decodedFrameCount(const Stream& stream) {
 }
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::vector<std::uint8_t> bytes(error ? 0 : static_cast<std::size_t>(size));
     std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
 }
 
 std::uint32_t bigEndian32(const std::vector<std::uint8_t>& file, std::uint64_t offset) {

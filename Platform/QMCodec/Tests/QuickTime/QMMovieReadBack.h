@@ -37,6 +37,7 @@ struct Stream {
     AVColorSpace matrix = AVCOL_SPC_UNSPECIFIED;
     AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
     AVFieldOrder fieldOrder = AV_FIELD_UNKNOWN;
+    AVRational sampleAspectRatio{0, 1};
     AVRational timeBase{0, 1};
     std::int64_t startTime = 0;
     std::vector<std::uint8_t> extradata;
@@ -59,8 +60,10 @@ struct Movie {
     const Stream* firstOf(AVMediaType type) const;
 };
 
-// The movie as the demuxer reads it; none when it cannot open the file.
-std::optional<Movie> readMovie(const std::filesystem::path& path);
+// The movie as the demuxer reads it; none when it cannot open the file. Without `probeStreams`
+// the streams are as the file's headers describe them (no decoding to find more), which is much
+// faster for files of many frames that do not decode.
+std::optional<Movie> readMovie(const std::filesystem::path& path, bool probeStreams = true);
 
 // Decodes a stream's packets with FFmpeg's decoder; the number of pictures or audio frames
 // decoded, −1 when the decoder cannot be opened or refuses a packet.

@@ -17,8 +17,11 @@
 
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>
 #include <QMDeckLinkSDK/DeckLinkInterfaces.h>
+#include <QMDeviceDeckLink/Device/QMCaptureAudioBus.h>
+#include <QMDeviceDeckLink/Device/QMCaptureRecordingWriter.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkProfileStateStore.h>
 #include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
+#include <QMDeviceDeckLink/Device/QMDeviceStatus.h>
 #include <QMDeviceDeckLink/Device/QMLatestOnlyWorkerSlot.h>
 #include <QMDeviceDeckLink/Diagnostics/QMDeckLinkInputDiagnostics.h>
 #include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
@@ -29,6 +32,7 @@
 #include <QMDeviceDeckLink/Recording/QMCaptureTakeControl.h>
 #include <QMDeviceDeckLink/Recording/QMNativeMediaPosition.h>
 #include <QMDeviceDeckLink/Recording/QMProResWriter.h>
+#include <QMDeviceDeckLink/Input/QMTimecode.h>
 #include <QMDeviceDeckLink/Runtime/QMDeckLinkSDKCompatibility.h>
 #include <QMDispatch/QMDispatchQueue.h>
 #include <QMDispatch/QMUptimeClock.h>
@@ -52,6 +56,7 @@ struct QMBufferedMediaItem;
 struct QMBufferedWriterGeneration;
 enum class QMBufferedTakeTerminalReason : std::uint8_t;
 enum class QMWriteResult : std::uint8_t;
+struct QMCaptureDeviceInputSide;
 
 // The queue-specific key every device's writer queue carries (with the key's own address as value),
 // so code can tell that it runs on a writer queue.
@@ -77,6 +82,9 @@ public:
     // IDeckLinkInputCallback; both answer S_OK. VideoInputFormatChanged: see "Input format change".
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
                                     BMDDetectedVideoInputFormatFlags detectedSignalFlags) override;
+    // The runtime's capture thread, once per frame and audio packet (either may be null): reads the
+    // input and hands it to audio, preview, program output, the pre-record ring or the writer queue.
+    // Never waits on them; always S_OK.
     HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoFrame,
                                    IDeckLinkAudioInputPacket* audioPacket) override;
     // IDeckLinkNotificationCallback (the runtime's notification thread): a preferences change starts a
@@ -230,6 +238,8 @@ public:
         bool timingValid = false;
         BMDFieldDominance fieldDominance = 0;
         std::int64_t writerPictureStructureHint = -1;
+        std::int32_t width = 0; // of the display mode
+        std::int32_t height = 0;
     };
     CaptureFormat captureFormat() const;
     // The format-change diagnostics: counters and results by key, and the stages noted (newest last,
@@ -262,15 +272,16 @@ public:
     void notifyVerifiedVideoInputConnection(std::int64_t connection);
 
     // --- Status and error reports ----------------------------------------------------------------
-    // Listeners get the device and the code (QMDeviceStatus / QMDeviceError values of the bridge).
+    // Listeners get the device and the code (the bridge maps them to its delegate calls).
     // Synchronous reports call the listener on the caller's thread; asynchronous ones run on the
     // recording-plate queue after the take's owners (the writer queue drained, the capture lifecycle
     // free). A listener that throws is contained and logged. Any thread.
-    using DeviceCodeListener = std::function<void(QMCaptureDevice& device, std::int32_t code)>;
-    void setStatusListener(DeviceCodeListener listener);
-    void setErrorListener(DeviceCodeListener listener);
-    void notifyStatus(std::int32_t status, bool asynchronous);
-    void notifyError(std::int32_t error, bool asynchronous);
+    using StatusListener = std::function<void(QMCaptureDevice& device, QMDeviceStatus status)>;
+    using ErrorListener = std::function<void(QMCaptureDevice& device, QMDeviceError error)>;
+    void setStatusListener(StatusListener listener);
+    void setErrorListener(ErrorListener listener);
+    void notifyStatus(QMDeviceStatus status, bool asynchronous = false);
+    void notifyError(QMDeviceError error, bool asynchronous = false);
     // Exchanges the I/O state under the state mutex (a change advances the lifecycle generation by 2)
     // and reports status 0 (state changed).
     void setState(QMDeviceIOState state, bool asynchronous);
@@ -314,6 +325,29 @@ public:
     // Requests handed to the same-device output path (on programOutReopenQueue), counted.
     std::uint64_t sameDeviceProgramOutHoldRequests() const { return sameDeviceHoldRequests_.load(); }
     std::uint64_t sameDeviceProgramOutReopenRequests() const { return sameDeviceReopenRequests_.load(); }
+
+    // Input frame arrival, the recording media queue and capture start.
+    // Where the input goes besides recording; either may be null. Any thread.
+    void setCaptureAudioBus(std::shared_ptr<QMCaptureAudioBus> bus);
+    void setTimecodeListener(std::function<void(const QMTimecode&)> listener);
+    void setRecordFlagEnabled(bool enabled);
+    void setPreRecordSeconds(std::int32_t seconds);
+    // Enables video (mode, pixel format) and 48 kHz 16-bit stereo audio, installs the input callback
+    // and starts the streams; the device is then running. False (with the error reported) when the
+    // device cannot capture or a runtime call refuses; whatever was enabled is turned off again.
+    bool startCapture(BMDDisplayMode mode, BMDPixelFormat pixelFormat);
+    // Closes the input callbacks, stops the streams, turns the inputs off and removes the callback.
+    // Makes no runtime call once the card is physically lost. The device is idle afterwards.
+    void stopCapture();
+    // Opens a take on these writers for the current input (the device must be running): media of
+    // every later callback goes to the writer queue. Answers the writer generation, 0 when refused.
+    std::uint64_t beginRecordingTake(std::vector<std::shared_ptr<QMCaptureRecordingWriter>> writers);
+    // Closes the take: the device runs again and the writer queue is drained before this returns.
+    void endRecordingTake();
+    // The newest preview buffer (the runtime's frame, wrapped) or null.
+    QMPixelBufferRef latestPreviewPixelBuffer() const;
+    // The input side's components and counters, for the module's own code and its tests.
+    QMCaptureDeviceInputSide& inputSide() { return *inputSide_; }
 
 private:
     ~QMCaptureDevice() override;
@@ -462,9 +496,10 @@ private:
     QMLatestOnlyItemSlot<ProgramOutFramePacket> programOutFrameSlot_;
 
     // --- Status and error reports ----------------------------------------------------------------
-    void notifyListener(bool error, std::int32_t code, bool asynchronous);
-    DeviceCodeListener statusListener_; // under writerMutex_
-    DeviceCodeListener errorListener_;  // under writerMutex_
+    // Calls the report now or after the take's owners, containing what it throws.
+    void notifyListener(const char* site, std::function<void()> report, bool asynchronous);
+    StatusListener statusListener_; // under writerMutex_
+    ErrorListener errorListener_;   // under writerMutex_
 
     // --- Input format change ---------------------------------------------------------------------
     friend class QMCaptureDeviceCaptureStartForTests;
@@ -475,6 +510,9 @@ private:
     void noteFormatChangeDiagnostic(const char* stage);
     void setFormatChangeDiagnosticValue(const char* key, std::int64_t value);
     void clearLastFormatChange();
+    // The one writer of the published input format (capture start, format change, stream stop): sets
+    // it with its display-mode receipt and refreshes the capture callback's copy. writerMutex_ held.
+    void publishCaptureFormatLocked(const CaptureFormat& format, const QMFrameSignalReceipt& receipt);
     std::atomic<std::uint32_t> inputCallbacksInFlight_{0};
     std::shared_ptr<QMCaptureTakeControl> takeControl_; // under writerMutex_
     // The published input format, under writerMutex_.
@@ -630,4 +668,17 @@ private:
     std::atomic<std::uint64_t> droppedVideoFrames_{0};
     std::atomic<std::uint64_t> droppedAudioBlocks_{0};
     QMDeckLinkInputDiagnostics inputDiagnostics_{QMUptimeNanoseconds};
+
+    // Input frame arrival, the recording media queue and capture start.
+    struct FrameArrival;
+    friend struct FrameArrival;
+    static std::shared_ptr<QMCaptureDeviceInputSide> makeInputSide(QMCaptureDevice& device);
+    // Hands one callback's media to the writer queue while recording (never waits). Answers the error
+    // to report once the caller holds no lock.
+    struct RecordingMedia;
+    std::optional<QMDeviceError> enqueueRecordingMedia(RecordingMedia media);
+    // Stops the input streams when they run (no runtime call once the card is lost).
+    void stopInputStreamsLocked();
+    bool inputStreamsRunning_ = false; // under captureLifecycleMutex_
+    std::shared_ptr<QMCaptureDeviceInputSide> inputSide_ = makeInputSide(*this);
 };

@@ -3,8 +3,9 @@
 //
 // The session runs its encoder (FFmpeg's libavcodec) on worker threads of its own, in real-time
 // mode: no frame reordering and no look-ahead, so every picture comes back as exactly one sample
-// whose decode time equals its presentation time. Intra-only codecs (ProRes, DNxHR) encode several
-// pictures at once, each on an encoder context of its own; long-GOP codecs use one context.
+// whose decode time equals its presentation time. Intra-only codecs (ProRes, DNxHR, AVC-Intra)
+// encode several pictures at once, each on an encoder context of its own; long-GOP codecs use one
+// context.
 // encodeFrame() queues the picture (holding a reference to it, no copy) and returns; when the
 // bounded queue is full it waits for room, so a caller that cannot keep up is slowed rather than
 // growing memory without limit.

@@ -87,7 +87,7 @@ public:
     static QMExpected<std::unique_ptr<QMMovieFileWriter>, QMMovieFileError>
     create(const std::filesystem::path& path, QMMovieFileWriterOptions options);
     // An unfinished movie is left as a fragmented movie: the open fragment is completed first
-    // (best effort), so everything appended is kept.
+    // (best effort, without calling `fragmentWritten`), so everything appended is kept.
     ~QMMovieFileWriter();
     QMMovieFileWriter(const QMMovieFileWriter&) = delete;
     QMMovieFileWriter& operator=(const QMMovieFileWriter&) = delete;
@@ -122,8 +122,11 @@ public:
     // Completes the open fragment now (nothing when none is open).
     QMExpected<void, QMMovieFileError> flushFragment();
 
-    // Writes the complete movie in place of the fragmented one (see above). After it, or after a
-    // failure, the writer takes no more samples; a failed finish may be retried.
+    // Writes the complete movie in place of the fragmented one (see above); the writer then takes
+    // no more samples. A finish that fails before the rename leaves the recording as it was
+    // (still taking samples) and may be retried; after the rename only the folder's sync can
+    // fail, and the movie is then complete but its rename may not yet be durable. After a write
+    // failure while recording, finish() is refused: the fragmented file is what remains.
     QMExpected<QMMovieFileSummary, QMMovieFileError> finish();
 
     const std::filesystem::path& path() const;

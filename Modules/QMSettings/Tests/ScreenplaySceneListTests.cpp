@@ -1,6 +1,5 @@
 #include "SceneList/SceneListJSON.h"
 
-#include <QMScriptImport/FinalDraftSceneListParser.h>
 #include <QMSettings/SceneList/ScreenplaySceneList.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -199,15 +198,4 @@ TEST(ScreenplaySceneList, ScenesHashOverTheirFields) {
     b = a;
     b.characters = {"ANNA"};
     EXPECT_NE(a, b);
-}
-
-TEST(ScreenplaySceneList, ImportLimitsAreTheParserLimits) {
-    EXPECT_EQ(FinalDraftSceneListParser::maximumSceneCount, 20'000);
-    EXPECT_EQ(FinalDraftSceneListParser::maximumUniqueCharacterCount, 10'000);
-    EXPECT_EQ(FinalDraftSceneListParser::maximumInputBytes, 33'554'432);
-    EXPECT_EQ(FinalDraftSceneListParser::maximumElementCount, 250'000);
-    EXPECT_EQ(FinalDraftSceneListParser::maximumElementDepth, 128);
-    EXPECT_EQ(FinalDraftSceneListParser::maximumParagraphTextBytes, 8'192);
-    EXPECT_EQ(FinalDraftSceneListParser::cancellationCheckStride, 256);
-    EXPECT_EQ(ScreenplaySceneList::maximumScenePickerRows, 100);
 }

@@ -1,12 +1,32 @@
 #pragma once
-// How many seconds of pre-record the capture device's ring can really hold for the current input,
-// given its fixed limits of 512 MiB and 3600 frames. The source settings editor shows the estimate
-// when it is shorter than what the operator asked for; labels that do not parse give no estimate.
+// Pre-record: the seconds of picture kept before a take starts.
+// - PreRecordSecondsPolicy: the rule for a source's pre-record length in whole seconds: 0 to 30
+//   inclusive, 0 meaning no pre-record. Stored documents with any other value fail validation;
+//   edits are clamped.
+// - PreRecordBufferBudget: how many seconds of pre-record the capture device's ring can really hold
+//   for the current input, given its fixed limits of 512 MiB and 3600 frames. The source settings
+//   editor shows the estimate when it is shorter than what the operator asked for; labels that do
+//   not parse give no estimate.
 // Constants and pure functions; any thread.
 
+#include <QMSettings/Shared/ScalarRange.h>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+struct PreRecordSecondsPolicy {
+    static constexpr ClosedRange<std::int64_t> range{0, 30};
+
+    static constexpr bool isValidPersisted(std::int64_t seconds) { return range.contains(seconds); }
+    static constexpr std::int64_t clamped(std::int64_t seconds) {
+        if (seconds < range.lowerBound) {
+            return range.lowerBound;
+        }
+        return seconds > range.upperBound ? range.upperBound : seconds;
+    }
+
+    PreRecordSecondsPolicy() = delete;
+};
 
 namespace PreRecordBufferBudget {
 
