@@ -9,6 +9,7 @@
 #include <QMCodec/Compression/QMCompressionSession.h>
 #include <QMMedia/QMImageBufferKeys.h>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -75,15 +76,19 @@ void encodeBatches(benchmark::State& state, QMCompressionCodec codec, const char
     }
     state.SetLabel((*session)->encoderName());
     std::int64_t frame = 0;
+    // One take: pictures keep coming and the session completes once, at the end (an encoder that
+    // holds pictures ends its stream there), so the rate is taken over the whole take.
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i, ++frame) {
             (*session)->encodeFrame(pictures[static_cast<std::size_t>(frame % kDistinctPictures)],
                                     QMMediaTime::make(1001 * frame, 60000), QMMediaTime::make(1001, 60000));
         }
-        (*session)->completeFrames();
     }
+    (*session)->completeFrames();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
     const auto frames = static_cast<double>(frame);
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["fps"] = frames / elapsed.count();
     state.counters["target_fps"] = kTargetFramesPerSecond;
     state.counters["Mbit_per_frame"] = static_cast<double>(bytes) * 8 / 1e6 / frames;
     state.counters["failures"] = static_cast<double>(failures);
