@@ -94,16 +94,14 @@ void encodeBatches(benchmark::State& state, QMCompressionCodec codec, const char
     state.counters["failures"] = static_cast<double>(failures);
 
     const qm_codec_test::DecodedStream decoded = qm_codec_test::decode(decoderFor(codec), lastPictures);
-    double worst = 99;
-    for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
-        // Pictures coded at another raster (AVC-Intra 50) are not compared.
-        if (decoded.frames[i]->width != kWidth) {
-            worst = 0;
-            break;
+    // Pictures coded at another raster (AVC-Intra 50) are not compared: no PSNR is printed.
+    if (decoded.frames.empty() || decoded.frames.front()->width == kWidth) {
+        double worst = 99;
+        for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
+            worst = std::min(worst, qm_codec_test::psnr(*decoded.frames[i], *pictures[i]));
         }
-        worst = std::min(worst, qm_codec_test::psnr(*decoded.frames[i], *pictures[i]));
+        state.counters["psnr_dB_min"] = decoded.frames.empty() ? 0 : worst;
     }
-    state.counters["psnr_dB_min"] = decoded.frames.empty() ? 0 : worst;
 }
 
 void BM_ProResHQ1080p10bit_prores_ks(benchmark::State& state) {
