@@ -5,7 +5,9 @@
 // mode: no frame reordering and no look-ahead, so every picture comes back as exactly one sample
 // whose decode time equals its presentation time. Intra-only codecs (ProRes, DNxHR, AVC-Intra)
 // encode several pictures at once, each on an encoder context of its own; long-GOP codecs use one
-// context.
+// context. HEVC's encoder works on a few pictures at once and answers each a few pictures later
+// (still in order); completeFrames() makes it give up what it holds by ending its stream, so the
+// next picture starts a new stream with a key frame.
 // encodeFrame() queues the picture (holding a reference to it, no copy) and returns; when the
 // bounded queue is full it waits for room, so a caller that cannot keep up is slowed rather than
 // growing memory without limit.
@@ -129,7 +131,7 @@ public:
     // matrix the transfer does not apply, is answered through the handler.
     QMExpected<void, QMCompressionError> encodeFrame(QMPixelBufferRef picture, QMMediaTime pts,
                                                      QMMediaTime duration, bool forceKeyFrame = false);
-    // Waits until every queued picture has had its handler call.
+    // Waits until every queued picture has had its handler call (ending HEVC's stream, see above).
     void completeFrames();
     // Stops the session: queued pictures not yet started are answered with `invalidated`, the
     // pictures being encoded finish, and later encodeFrame() calls are refused.
