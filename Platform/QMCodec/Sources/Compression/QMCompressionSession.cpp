@@ -194,7 +194,11 @@ public:
     ~Implementation() { invalidate(); }
 
     QMExpected<void, QMCompressionError> open();
-    QMExpected<void, QMCompressionError> enqueue(Job job);
+    QMExpected<void, QMCompressionError> enqueue(Job job, bool waitForRoom);
+    bool hasRoom() const {
+        std::lock_guard guard(lock_);
+        return !stopping_ && queue_.size() < settings_.queueCapacity;
+    }
     void completeFrames();
     void invalidate();
 
@@ -233,7 +237,7 @@ private:
     // Pictures taken and not yet delivered, at most: one per lane, plus what an encoder may hold.
     std::size_t heldLimit_ = 1;
 
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::condition_variable changed_;
     // Pictures not yet taken by a worker, each with its submission number.
     std::deque<std::pair<std::uint64_t, Job>> queue_;
@@ -408,7 +412,8 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
     return {};
 }
 
-QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enqueue(Job job) {
+QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enqueue(Job job,
+                                                                                   bool waitForRoom) {
     if (!job.picture) {
         return QMUnexpected(QMCodecFailure(Kind::unsupportedInput, "no picture"));
     }
@@ -417,6 +422,9 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enque
             QMCodecFailure(Kind::unsupportedInput, "time or duration not numeric and positive", 0, job.pts));
     }
     std::unique_lock guard(lock_);
+    if (!waitForRoom && !stopping_ && queue_.size() >= settings_.queueCapacity) {
+        return QMUnexpected(QMCodecFailure(Kind::queueFull, "the session's queue is full", 0, job.pts));
+    }
     changed_.wait(guard, [this] { return stopping_ || queue_.size() < settings_.queueCapacity; });
     if (stopping_) {
         return QMUnexpected(QMCodecFailure(Kind::invalidated, "session invalidated", 0, job.pts));
@@ -471,10 +479,14 @@ void QMCompressionSession::Implementation::run(Lane& lane) {
         } else if (stopping_) {
             return; // invalidate() answers what is still queued
         } else {
+            const bool wasFull = queue_.size() >= settings_.queueCapacity;
             auto [number, job] = std::move(queue_.front());
             queue_.pop_front();
             changed_.notify_all();
             guard.unlock();
+            if (wasFull && settings_.roomHandler) {
+                settings_.roomHandler();
+            }
             results = encode(lane, number, job);
             job.picture.reset(); // give the picture back before waiting for earlier ones
             guard.lock();
@@ -660,7 +672,18 @@ const std::string& QMCompressionSession::encoderName() const {
 QMExpected<void, QMCompressionError> QMCompressionSession::encodeFrame(QMPixelBufferRef picture,
                                                                        QMMediaTime pts, QMMediaTime duration,
                                                                        bool forceKeyFrame) {
-    return implementation_->enqueue(Job{std::move(picture), pts, duration, forceKeyFrame});
+    return implementation_->enqueue(Job{std::move(picture), pts, duration, forceKeyFrame}, true);
+}
+
+QMExpected<void, QMCompressionError> QMCompressionSession::tryEncodeFrame(QMPixelBufferRef picture,
+                                                                          QMMediaTime pts,
+                                                                          QMMediaTime duration,
+                                                                          bool forceKeyFrame) {
+    return implementation_->enqueue(Job{std::move(picture), pts, duration, forceKeyFrame}, false);
+}
+
+bool QMCompressionSession::hasRoomForFrame() const {
+    return implementation_->hasRoom();
 }
 
 void QMCompressionSession::completeFrames() {
