@@ -416,4 +416,44 @@ TEST(QMCompressionSessionTests, InvalidateAnswersQueuedPicturesAndRefusesLaterOn
     EXPECT_FALSE((*session)->encodeFrame(picture, t(accepted, 24), t(1, 24)));
 }
 
+TEST(QMCompressionSessionTests, TryEncodeRefusesWhenTheQueueIsFullAndTheRoomHandlerSaysWhenThereIsRoom) {
+    // The first answer waits until the test lets it go, so the lanes stop taking pictures and the
+    // queue fills.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> answers{0};
+    std::atomic<int> roomTold{0};
+    QMCompressionSettings settings;
+    settings.codec = QMCompressionCodec::proRes422;
+    settings.width = 128;
+    settings.height = 72;
+    settings.frameDuration = t(1, 24);
+    settings.queueCapacity = 2;
+    settings.roomHandler = [&] { ++roomTold; };
+    auto session =
+        QMCompressionSession::create(settings, [&](QMExpected<QMSampleBuffer, QMCompressionError> result) {
+            EXPECT_TRUE(result);
+            if (answers++ == 0) {
+                released.wait();
+            }
+        });
+    ASSERT_TRUE(session);
+    const QMPixelBufferRef picture = makePicture(128, 72, kQMPixelFormatV210, 0);
+    int accepted = 0;
+    for (;; ++accepted) {
+        ASSERT_LT(accepted, 100) << "the queue never filled";
+        auto queued = (*session)->tryEncodeFrame(picture, t(accepted, 24), t(1, 24));
+        if (!queued) {
+            EXPECT_EQ(queued.error().kind, Kind::queueFull);
+            break;
+        }
+    }
+    release.set_value();
+    (*session)->completeFrames();
+    EXPECT_EQ(answers.load(), accepted) << "a refused picture is not answered";
+    // The refusal found the queue full, so a picture left a full queue afterwards.
+    EXPECT_GE(roomTold.load(), 1);
+    EXPECT_TRUE((*session)->hasRoomForFrame());
+}
+
 } // namespace

@@ -102,7 +102,7 @@ void QMNoteRecordingFailure(QMMovieWriterState& state, bool writing, const QMRec
 
     QMWriterErrorRef error = note.error ? note.error : state.failureError;
     if (!error && state.assetWriter) {
-        error = state.assetWriter->error();
+        error = QMWriterErrorOfAssetWriter(state.assetWriter->error());
     }
     QMApplyWriterErrorChain(facts, error);
 

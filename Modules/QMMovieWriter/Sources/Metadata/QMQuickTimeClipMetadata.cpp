@@ -16,11 +16,11 @@ const std::string kDayKey = std::string(kCopyrightSign) + "day";
 const std::string kToolKey = std::string(kCopyrightSign) + "too";
 constexpr std::size_t kMaximumLanguageTagBytes = 64;
 
-QMQuickTimeMetadataItem userDataText(std::string key, std::string value) {
-    QMQuickTimeMetadataItem item;
-    item.keySpace = QMQuickTimeMetadataKeySpace::quickTimeUserData;
+QMMovieMetadataItem userDataText(std::string key, const std::string& value) {
+    QMMovieMetadataItem item;
+    item.keySpace = QMMovieMetadataItem::KeySpace::quickTimeUserData;
     item.key = std::move(key);
-    item.value = std::move(value);
+    item.value = QMMovieMetadataValue::utf8(value);
     return item;
 }
 
@@ -60,15 +60,14 @@ QMQuickTimeClipMetadataItems QMBuildQuickTimeClipMetadataItems(const QMClipMetad
         if (key.empty() || text == nullptr || text->empty() || key == kFocalLength35mmKey) {
             continue;
         }
-        QMQuickTimeMetadataItem item;
-        item.keySpace = key.starts_with(kCopyrightSign) ? QMQuickTimeMetadataKeySpace::quickTimeUserData
-                                                        : QMQuickTimeMetadataKeySpace::quickTimeMetadata;
+        QMMovieMetadataItem item;
+        item.keySpace = key.starts_with(kCopyrightSign) ? QMMovieMetadataItem::KeySpace::quickTimeUserData
+                                                        : QMMovieMetadataItem::KeySpace::quickTimeMetadata;
         item.key = key;
         if (key == kIsGoodKey && (*text == "0" || *text == "1")) {
-            item.dataType = QMQuickTimeMetadataDataType::unsignedInteger8;
-            item.value = static_cast<std::uint8_t>(*text == "1" ? 1 : 0);
+            item.value = QMMovieMetadataValue::unsignedInteger(*text == "1" ? 1 : 0, 1);
         } else {
-            item.value = *text;
+            item.value = QMMovieMetadataValue::utf8(*text);
         }
         const bool videoTrackItem = key == kLensModelKey || key == kIrisKey;
         (videoTrackItem ? items.videoTrack : items.movie).push_back(std::move(item));

@@ -2,6 +2,8 @@
 #include <QMMedia/QMPixelFormat.h>
 #include <QMMovieWriter/Failure/QMRecordingFailureFacts.h>
 #include <QMMovieWriter/Writer/QMMovieWriter.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -16,12 +18,15 @@ QMWriterErrorRef errorChain(int depth) {
     return error;
 }
 
-class FailedAssetWriter final : public QMAssetWriter {
-public:
-    QMAssetWriterStatus status() const override { return QMAssetWriterStatus::failed; }
-    QMWriterErrorRef error() const override { return errorChain(1); }
-    void setMetadata(std::vector<QMQuickTimeMetadataItem>) override {}
-};
+// A real asset writer that failed to start: its folder is missing (ENOENT).
+std::shared_ptr<QMAssetWriter> failedAssetWriter(const qm_test::TemporaryFolder& folder) {
+    auto writer =
+        QMAssetWriter::make(folder.path() / "missing" / "take.mov", QMAssetWriterFileType::quickTimeMovie);
+    EXPECT_TRUE(writer);
+    EXPECT_FALSE((*writer)->startWriting());
+    EXPECT_EQ((*writer)->status(), QMAssetWriterStatus::failed);
+    return *writer;
+}
 
 TEST(QMRecordingFailureFacts, CauseTextIsBoundedAtAByte) {
     QMCoreRecordingFailureFacts facts{};
@@ -115,14 +120,16 @@ TEST(QMRecordingFailureFacts, StatusThenErrorChainDecideCodeAndDomain) {
     // No error given: the take's stored error, else the asset writer's.
     QMMovieWriterState storedError;
     storedError.failureError = errorChain(2);
-    storedError.assetWriter = std::make_shared<FailedAssetWriter>();
+    qm_test::TemporaryFolder folder("qm-failure-facts");
+    storedError.assetWriter = failedAssetWriter(folder);
     QMNoteRecordingFailure(storedError, false, {});
     EXPECT_EQ(storedError.failureFacts.errorCode, -102);
     QMMovieWriterState writerError;
-    writerError.assetWriter = std::make_shared<FailedAssetWriter>();
+    writerError.assetWriter = failedAssetWriter(folder);
     QMNoteRecordingFailure(writerError, false, {});
-    EXPECT_EQ(writerError.failureFacts.errorCode, -101);
-    EXPECT_STREQ(writerError.failureFacts.errorDomain, "Domain1");
+    // The deepest cause of the writer's failure: the system error beneath its kind.
+    EXPECT_EQ(writerError.failureFacts.errorCode, ENOENT);
+    EXPECT_STREQ(writerError.failureFacts.errorDomain, kQMWriterPOSIXErrorDomain);
 }
 
 TEST(QMRecordingFailureFacts, FailingBufferGivesFormatSizeAndObservedTags) {

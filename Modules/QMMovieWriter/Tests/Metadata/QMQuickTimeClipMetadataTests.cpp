@@ -1,5 +1,3 @@
-#include "QMRecordingAssetWriterInput.h"
-
 #include <QMMovieWriter/Metadata/QMQuickTimeClipMetadata.h>
 #include <gtest/gtest.h>
 
@@ -13,9 +11,11 @@ const std::string kDay = "\xC2\xA9"
 const std::string kTool = "\xC2\xA9"
                           "too";
 
-const QMQuickTimeMetadataItem* findItem(const std::vector<QMQuickTimeMetadataItem>& items,
-                                        std::string_view key) {
-    for (const QMQuickTimeMetadataItem& item : items) {
+using KeySpace = QMMovieMetadataItem::KeySpace;
+using DataType = QMMovieMetadataDataType;
+
+const QMMovieMetadataItem* findItem(const std::vector<QMMovieMetadataItem>& items, std::string_view key) {
+    for (const QMMovieMetadataItem& item : items) {
         if (item.key == key) {
             return &item;
         }
@@ -23,20 +23,22 @@ const QMQuickTimeMetadataItem* findItem(const std::vector<QMQuickTimeMetadataIte
     return nullptr;
 }
 
+std::string textOf(const QMMovieMetadataItem& item) {
+    return std::string(item.value.bytes.begin(), item.value.bytes.end());
+}
+
 TEST(QMQuickTimeClipMetadata, EmptyMetadataGetsDayAndTool) {
     const QMQuickTimeClipMetadataItems items = QMBuildQuickTimeClipMetadataItems({}, kNow, {"1.2", "345"});
     ASSERT_EQ(items.movie.size(), 2u);
     EXPECT_TRUE(items.videoTrack.empty());
     EXPECT_EQ(items.movie[0].key, kDay);
-    EXPECT_EQ(items.movie[0].keySpace, QMQuickTimeMetadataKeySpace::quickTimeUserData);
-    EXPECT_EQ(items.movie[0].value,
-              (std::variant<std::string, std::uint8_t>(std::string("2026-12-18T05:42:03Z"))));
+    EXPECT_EQ(items.movie[0].keySpace, KeySpace::quickTimeUserData);
+    EXPECT_EQ(items.movie[0].value, QMMovieMetadataValue::utf8("2026-12-18T05:42:03Z"));
     EXPECT_EQ(items.movie[1].key, kTool);
-    EXPECT_EQ(std::get<std::string>(items.movie[1].value), std::string(QM_PRODUCT_NAME) + " 1.2 (345)");
+    EXPECT_EQ(textOf(items.movie[1]), std::string(QM_PRODUCT_NAME) + " 1.2 (345)");
 
     const QMQuickTimeClipMetadataItems unknown = QMBuildQuickTimeClipMetadataItems({}, kNow, {});
-    EXPECT_EQ(std::get<std::string>(unknown.movie[1].value),
-              std::string(QM_PRODUCT_NAME) + " Unknown (Unknown)");
+    EXPECT_EQ(textOf(unknown.movie[1]), std::string(QM_PRODUCT_NAME) + " Unknown (Unknown)");
 }
 
 TEST(QMQuickTimeClipMetadata, ItemsByKeyAndValue) {
@@ -65,38 +67,38 @@ TEST(QMQuickTimeClipMetadata, ItemsByKeyAndValue) {
     EXPECT_EQ(findItem(items.movie, "com.example.empty"), nullptr);
     EXPECT_EQ(findItem(items.movie, ""), nullptr);
 
-    const QMQuickTimeMetadataItem* isGood = findItem(items.movie, "com.apple.proapps.isGood");
+    const QMMovieMetadataItem* isGood = findItem(items.movie, "com.apple.proapps.isGood");
     ASSERT_NE(isGood, nullptr);
-    EXPECT_EQ(isGood->dataType, QMQuickTimeMetadataDataType::unsignedInteger8);
-    EXPECT_EQ(isGood->value, (std::variant<std::string, std::uint8_t>(std::uint8_t{1})));
+    EXPECT_EQ(isGood->value.type, DataType::unsignedIntegerBigEndian);
+    EXPECT_EQ(isGood->value, QMMovieMetadataValue::unsignedInteger(1, 1));
 
-    const QMQuickTimeMetadataItem* description = findItem(items.movie, "com.apple.quicktime.description");
+    const QMMovieMetadataItem* description = findItem(items.movie, "com.apple.quicktime.description");
     ASSERT_NE(description, nullptr);
-    EXPECT_EQ(description->keySpace, QMQuickTimeMetadataKeySpace::quickTimeMetadata);
-    EXPECT_EQ(description->dataType, QMQuickTimeMetadataDataType::utf8String);
+    EXPECT_EQ(description->keySpace, KeySpace::quickTimeMetadata);
+    EXPECT_EQ(description->value.type, DataType::utf8);
 
-    const QMQuickTimeMetadataItem* comment = findItem(items.movie, "\xC2\xA9"
-                                                                   "cmt");
+    const QMMovieMetadataItem* comment = findItem(items.movie, "\xC2\xA9"
+                                                               "cmt");
     ASSERT_NE(comment, nullptr);
-    EXPECT_EQ(comment->keySpace, QMQuickTimeMetadataKeySpace::quickTimeUserData);
+    EXPECT_EQ(comment->keySpace, KeySpace::quickTimeUserData);
 
     // The metadata's own tool item stays and no second one is added; the day is always added.
     int tools = 0;
-    for (const QMQuickTimeMetadataItem& item : items.movie) {
+    for (const QMMovieMetadataItem& item : items.movie) {
         tools += item.key == kTool ? 1 : 0;
     }
     EXPECT_EQ(tools, 1);
-    EXPECT_EQ(std::get<std::string>(findItem(items.movie, kTool)->value), "Another Tool");
+    EXPECT_EQ(textOf(*findItem(items.movie, kTool)), "Another Tool");
     EXPECT_NE(findItem(items.movie, kDay), nullptr);
 }
 
 TEST(QMQuickTimeClipMetadata, IsGoodOtherThanZeroOrOneStaysText) {
     const QMQuickTimeClipMetadataItems items =
         QMBuildQuickTimeClipMetadataItems({{"com.apple.proapps.isGood", "yes"}}, kNow, {});
-    const QMQuickTimeMetadataItem* isGood = findItem(items.movie, "com.apple.proapps.isGood");
+    const QMMovieMetadataItem* isGood = findItem(items.movie, "com.apple.proapps.isGood");
     ASSERT_NE(isGood, nullptr);
-    EXPECT_EQ(isGood->dataType, QMQuickTimeMetadataDataType::utf8String);
-    EXPECT_EQ(std::get<std::string>(isGood->value), "yes");
+    EXPECT_EQ(isGood->value.type, DataType::utf8);
+    EXPECT_EQ(textOf(*isGood), "yes");
 }
 
 TEST(QMQuickTimeClipMetadata, MediaIdentifierMustBeCanonicalLowerCase) {
@@ -144,14 +146,15 @@ TEST(QMQuickTimeClipMetadata, AudioTrackLanguageTags) {
          std::nullopt},
     };
     for (const Case& c : cases) {
-        QMRecordingAssetWriterInput input;
-        const QMExpected<void, std::string> result = QMApplyAVTrackLanguage(&input, c.tag);
+        const auto input = QMAssetWriterInput::makeAudio({});
+        const QMExpected<void, std::string> result = QMApplyAVTrackLanguage(input.get(), c.tag);
         EXPECT_EQ(result.hasValue(), c.accepted) << c.tag;
         if (!c.accepted) {
             EXPECT_EQ(result.error(), c.reason) << c.tag;
         }
-        EXPECT_EQ(input.languageCode, c.code) << c.tag;
-        EXPECT_EQ(input.extendedLanguageTag, c.extended) << c.tag;
+        // An input holds no language until one is set.
+        EXPECT_EQ(input->languageCode(), c.code.value_or("")) << c.tag;
+        EXPECT_EQ(input->extendedLanguageTag(), c.extended.value_or("")) << c.tag;
     }
     EXPECT_FALSE(QMApplyAVTrackLanguage(nullptr, "en").hasValue());
 }

@@ -1,10 +1,16 @@
-#include "QMRecordingAssetWriterInput.h"
-
 #include <QMMovieWriter/Timecode/QMGrowingTimecodeInputPolicy.h>
 #include <gtest/gtest.h>
 #include <limits>
 
 namespace {
+
+// 25 frames a second, the rate the inputs below are configured for.
+QMFormatDescriptionRef timecodeFormat() {
+    QMTimecodeFormat timecode;
+    timecode.frameDuration = QMMediaTime::make(1, 25);
+    timecode.frameQuanta = 25;
+    return QMMakeFormatDescription(timecode);
+}
 
 TEST(QMGrowingTimecodeInputPolicy, StartsInactiveWithInvalidGap) {
     const QMGrowingTimecodeInputPolicy policy;
@@ -57,19 +63,20 @@ TEST(QMGrowingTimecodeInputPolicy, ActiveOnlyWhenRequestedExactAndDerivable) {
 TEST(QMGrowingTimecodeInputPolicy, SparseStorageOnlyWhereThePlatformHasIt) {
     QMGrowingTimecodeInputPolicy sparse;
     sparse.configure(true, true, 25, 25);
-    QMRecordingAssetWriterInput sparseInput;
-    sparse.configureInput(sparseInput);
+    const auto sparseInput = QMAssetWriterInput::makeTimecode(timecodeFormat());
+    sparse.configureInput(*sparseInput);
     EXPECT_TRUE(sparse.sparseInterleaving());
-    EXPECT_EQ(sparseInput.mediaDataLocation,
+    EXPECT_EQ(sparseInput->mediaDataLocation(),
               QMAssetWriterMediaDataLocation::sparselyInterleavedWithMainMediaData);
 
     QMGrowingTimecodeInputPolicy dense(false);
     dense.configure(true, true, 25, 25);
-    QMRecordingAssetWriterInput denseInput;
-    dense.configureInput(denseInput);
+    const auto denseInput = QMAssetWriterInput::makeTimecode(timecodeFormat());
+    dense.configureInput(*denseInput);
     EXPECT_TRUE(dense.active());
     EXPECT_FALSE(dense.sparseInterleaving());
-    EXPECT_EQ(denseInput.mediaDataLocation, std::nullopt);
+    // Left as an input starts: interleaved with the main media.
+    EXPECT_EQ(denseInput->mediaDataLocation(), QMAssetWriterMediaDataLocation::interleavedWithMainMediaData);
 }
 
 TEST(QMGrowingTimecodeInputPolicy, GapGoesAtTheEndOfTheLastTimecodeSample) {

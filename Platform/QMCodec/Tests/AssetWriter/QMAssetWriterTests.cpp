@@ -4,6 +4,7 @@
 // finishes on a thread of its own, and reports failures with the kind of the system error.
 
 #include "QMCodecTestPictures.h"
+#include "QuickTime/QMMovieChildProcess.h"
 #include "QuickTime/QMMovieReadBack.h"
 #include "QuickTime/QMMovieTestTakes.h"
 
@@ -339,6 +340,57 @@ TEST(QMAssetWriterTests, AVanishedFolderFailsTheWriterWithLocationMissing) {
     EXPECT_EQ(take.writer->error()->systemError, ENOENT);
     EXPECT_FALSE(take.video->isReadyForMoreMediaData());
     EXPECT_FALSE(take.audio->append(capturedAudio(0, 100)));
+}
+
+TEST(QMAssetWriterTests, AFullVolumeFailsTheWriterWithDiskFullAndKeepsWhatWasWritten) {
+    qm_test::TemporaryFolder folder("qm-asset-writer-full");
+    const int result = runOnTinyVolume(folder.path(), 256, [&] {
+        const auto path = folder.path() / "take.mov";
+        std::uint64_t framesKept = 0;
+        QMAssetWriterOptions options;
+        options.fragmentInterval = QMMediaTimeMultiplyByRatio(kFrameDuration, 2, 1);
+        options.fragmentTimer = std::make_unique<ManualTimer>(std::make_shared<ManualTimer::Shared>());
+        options.fragmentWritten = [&](const QMMovieFragmentReport& report) {
+            framesKept = report.samplesPerTrack[0];
+        };
+        auto writer = QMAssetWriter::make(path, QMAssetWriterFileType::quickTimeMovie, std::move(options));
+        QM_CHILD_CHECK(writer, 1);
+        const QMFormatDescriptionRef format = syntheticProResFormat();
+        const auto video = QMAssetWriterInput::makePassThrough(format, kFrameDuration);
+        const auto audio = QMAssetWriterInput::makeAudio({});
+        QM_CHILD_CHECK((*writer)->addInput(video) && (*writer)->addInput(audio), 2);
+        QM_CHILD_CHECK((*writer)->startWriting(), 3);
+        (*writer)->startSession(QMMediaTime::zero());
+        // Samples are written on the file thread: append until the writer says it failed.
+        for (int index = 0; index < 100000 && (*writer)->status() == QMAssetWriterStatus::writing; ++index) {
+            const std::int64_t first = static_cast<std::int64_t>(index) * 48048 / 30;
+            const std::int64_t next = static_cast<std::int64_t>(index + 1) * 48048 / 30;
+            if (!video->append(syntheticFrame(format, index)) ||
+                !audio->append(capturedAudio(first, static_cast<std::size_t>(next - first)))) {
+                std::this_thread::yield();
+            }
+        }
+        QM_CHILD_CHECK((*writer)->status() == QMAssetWriterStatus::failed, 4);
+        const auto error = (*writer)->error();
+        QM_CHILD_CHECK(error && error->kind == ErrorKind::diskFull && error->systemError == ENOSPC, 5);
+        QM_CHILD_CHECK(!video->isReadyForMoreMediaData() && !video->append(syntheticFrame(format, 0)), 6);
+        Signal done;
+        (*writer)->finishWriting([&] { done.raise(); });
+        QM_CHILD_CHECK((*writer)->status() == QMAssetWriterStatus::failed, 7);
+        writer->reset();
+        const auto movie = readMovie(path, false);
+        QM_CHILD_CHECK(movie && movie->firstOf(AVMEDIA_TYPE_VIDEO) != nullptr, 8);
+        const Stream& picture = *movie->firstOf(AVMEDIA_TYPE_VIDEO);
+        QM_CHILD_CHECK(framesKept > 0 && picture.packets.size() >= framesKept, 9);
+        for (std::size_t index = 0; index < picture.packets.size(); ++index) {
+            QM_CHILD_CHECK(isSyntheticFrame(picture.packets[index].data, static_cast<int>(index)), 10);
+        }
+        return 0;
+    });
+    if (result == kSkipExit) {
+        GTEST_SKIP() << "no private mount namespace for a tmpfs here";
+    }
+    EXPECT_EQ(result, 0);
 }
 
 TEST(QMAssetWriterTests, StartingInAMissingFolderFailsWithLocationMissing) {

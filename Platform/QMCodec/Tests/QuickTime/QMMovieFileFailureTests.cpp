@@ -2,6 +2,7 @@
 // volume that fills up stops the writer with a disk-full error while what was written stays
 // readable; a finish that does not fit leaves the recording as it was and can be retried.
 
+#include "QMMovieChildProcess.h"
 #include "QMMovieReadBack.h"
 #include "QMMovieTestTakes.h"
 
@@ -27,35 +28,6 @@ namespace {
 
 using namespace qm_movie_test;
 using Kind = QMMovieFileError::Kind;
-
-constexpr int kSkipExit = 77;
-
-pid_t startChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        struct rlimit noCore {};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        ::_exit(body());
-    }
-    return child;
-}
-
-int waitForChild(pid_t child) {
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
-
-std::string readAll(int descriptor) {
-    std::string text;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(descriptor, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-        text.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    }
-    return text;
-}
 
 // A take of synthetic ProRes frames with one PCM buffer per frame.
 struct Take {
@@ -208,32 +180,6 @@ TEST(QMMovieFileKillTests, EveryFragmentCompletedBeforeTheKillReads) {
     }
     EXPECT_GT(roundsKilledWhileRecording, 0);
 }
-
-// Runs `body` in a child with a private tmpfs of `kilobytes` mounted on `folder`; the child's
-// exit status is the result (kSkipExit when no mount namespace can be made here).
-int runOnTinyVolume(const std::filesystem::path& folder, int kilobytes, const std::function<int()>& body) {
-    const pid_t child = startChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            return kSkipExit;
-        }
-        const std::string options = "size=" + std::to_string(kilobytes) + "k";
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            return kSkipExit;
-        }
-        return body();
-    });
-    const int status = waitForChild(child);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
-
-#define QM_CHILD_CHECK(condition, code)                                                                      \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "child check failed: %s\n", #condition);                                    \
-            return code;                                                                                     \
-        }                                                                                                    \
-    } while (false)
 
 TEST(QMMovieFileFullDiskTests, AFullVolumeStopsTheWriterAndKeepsTheCompletedFragments) {
     qm_test::TemporaryFolder folder("qm-movie-full");

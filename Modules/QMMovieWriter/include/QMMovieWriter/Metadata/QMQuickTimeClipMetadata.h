@@ -6,10 +6,10 @@
 // language is set under the writer's lock while the take opens).
 
 #include <QMBase/QMExpected.h>
+#include <QMCodec/AssetWriter/QMAssetWriterInput.h>
+#include <QMCodec/QuickTime/QMMovieMetadataItem.h>
 #include <QMFoundationKit/QMPropertyListValue.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMMovieWriter/Metadata/QMQuickTimeMetadataItem.h>
-#include <QMMovieWriter/Writer/QMAssetWriter.h>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -28,13 +28,13 @@ struct QMApplicationVersion {
 };
 
 struct QMQuickTimeClipMetadataItems {
-    std::vector<QMQuickTimeMetadataItem> movie;
-    std::vector<QMQuickTimeMetadataItem> videoTrack;
+    std::vector<QMMovieMetadataItem> movie;
+    std::vector<QMMovieMetadataItem> videoTrack;
 };
 
 // Every non-empty text value under a non-empty key, in key order, becomes an item (user data for
 // keys beginning "©", else QuickTime metadata; "com.apple.proapps.isGood" as "0" or "1" becomes an
-// unsigned 8-bit number; the 35 mm equivalent focal length is left out); lens model and iris go to
+// unsigned 8-bit big-endian number; the 35 mm equivalent focal length is left out); lens model and iris go to
 // the video track. A "©day" item with `now` (UTC, "2026-12-18T05:42:03Z") is always added, and a
 // "©too" item naming the application unless the metadata has one.
 QMQuickTimeClipMetadataItems QMBuildQuickTimeClipMetadataItems(const QMClipMetadataDictionary& metadata,

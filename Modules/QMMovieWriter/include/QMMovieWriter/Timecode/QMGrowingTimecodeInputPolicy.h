@@ -6,8 +6,8 @@
 //
 // Ownership: a member of the movie writer, one per take. Threads: called under the writer's lock.
 
+#include <QMCodec/AssetWriter/QMAssetWriterInput.h>
 #include <QMMedia/Time/QMMediaTime.h>
-#include <QMMovieWriter/Writer/QMAssetWriter.h>
 #include <cstdint>
 #include <optional>
 

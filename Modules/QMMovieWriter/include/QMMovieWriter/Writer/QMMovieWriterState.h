@@ -4,6 +4,7 @@
 // itself; everything here is guarded by the writer's lock.
 // A plain value (callbacks and shared references copy as such); the writer owns one.
 
+#include <QMCodec/AssetWriter/QMAssetWriter.h>
 #include <QMMedia/SampleBuffer/QMFormatDescription.h>
 #include <QMMedia/Time/QMMediaTime.h>
 #include <QMMediaTypes/Audio/QMD1PCMFill.h>
@@ -12,7 +13,6 @@
 #include <QMMovieWriter/Metadata/QMQuickTimeClipMetadata.h>
 #include <QMMovieWriter/Settings/QMEngineColorSpace.h>
 #include <QMMovieWriter/Timecode/QMGrowingTimecodeInputPolicy.h>
-#include <QMMovieWriter/Writer/QMAssetWriter.h>
 #include <QMMovieWriter/Writer/QMWriterError.h>
 #include <RulesCore/qm_core_recording.h>
 #include <RulesCore/qm_core_signal.h>
