@@ -2,6 +2,7 @@
 #include "Bridge/QMBridgeDebugLog.h"
 
 #include <QMCaptureEngineBridge/Bridge/CaptureEngineBridge.h>
+#include <QMCaptureEngineBridge/Cleanup/QMHardwareCleanupRegistration.h>
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <QMDeviceDeckLink/Discovery/QMDeckLinkAdmissionQueue.h>
 #include <QMDeviceDeckLink/Discovery/QMDeviceDiscovery.h>
@@ -9,6 +10,7 @@
 #include <QMDispatch/QMDispatchQueue.h>
 #include <QMFoundation/QMEngineNotificationNames.h>
 #include <QMFoundation/QMExceptionContainment.h>
+#include <QMFoundation/QMLatestMainInt64Delivery.h>
 #include <QMFoundationKit/QMNotificationCenter.h>
 #include <QMThreadKit/QMThreadAffinity.h>
 #include <algorithm>
@@ -45,29 +47,32 @@ CaptureEngineBridge::CaptureEngineBridge(CreationKey, Configuration configuratio
                                               : QMPendingHardwareCleanupRegistry::shared()),
       notificationCenter_(configuration.notificationCenter ? std::move(configuration.notificationCenter)
                                                            : QMNotificationCenter::defaultCenter()) {
-    // With DeckLink switched off the bridge creates no vendor discovery interface at all.
-    if (!QMShouldSuppressDeckLinkFactories()) {
-        discovery_ = configuration.deckLinkRuntime
-                         ? std::make_unique<QMDeviceDiscovery>(*configuration.deckLinkRuntime)
-                         : std::make_unique<QMDeviceDiscovery>();
+    // With DeckLink switched off the discovery has no vendor interface and never reports a device.
+    if (QMShouldSuppressDeckLinkFactories()) {
+        discovery_ = std::make_unique<QMDeviceDiscovery>(com_ptr<IDeckLinkDiscovery>());
+    } else if (configuration.deckLinkRuntime) {
+        discovery_ = std::make_unique<QMDeviceDiscovery>(*configuration.deckLinkRuntime);
+    } else {
+        discovery_ = std::make_unique<QMDeviceDiscovery>();
     }
 }
 
 void CaptureEngineBridge::wireCallbacks() {
     const std::weak_ptr<CaptureEngineBridge> weak = weak_from_this();
-    if (discovery_) {
-        discovery_->onRuntimeEvaluation([weak](std::int64_t version) {
-            QMDispatchQueue::main().async([weak, version] {
-                QMBridgeCallbackOwnerLease bridge(weak);
-                if (!bridge) {
-                    return;
-                }
-                if (auto runtime =
-                        std::dynamic_pointer_cast<CaptureEngineBridgeRuntimeDelegate>(bridge->delegate())) {
-                    runtime->deckLinkRuntimeEvaluated(version);
-                }
-            });
+    {
+        // Values published in quick succession reach the main thread as one delivery of the newest.
+        runtimeDelivery_ = std::make_shared<QMLatestMainInt64Delivery>([weak](std::int64_t version) {
+            QMBridgeCallbackOwnerLease bridge(weak);
+            if (!bridge) {
+                return;
+            }
+            if (auto runtime =
+                    std::dynamic_pointer_cast<CaptureEngineBridgeRuntimeDelegate>(bridge->delegate())) {
+                runtime->deckLinkRuntimeEvaluated(version);
+            }
         });
+        discovery_->onRuntimeEvaluation(
+            [delivery = runtimeDelivery_](std::int64_t version) { delivery->publish(version); });
         discovery_->onDeviceArrival([weak](com_ptr<IDeckLink> device, std::uint64_t runEpoch) {
             auto held = std::make_shared<com_ptr<IDeckLink>>(std::move(device));
             QMDeckLinkAdmissionQueue().async([weak, held, runEpoch] {
@@ -115,17 +120,27 @@ void CaptureEngineBridge::wireCallbacks() {
 }
 
 CaptureEngineBridge::~CaptureEngineBridge() {
+    runtimeDelivery_->invalidate(); // a pending runtime value is dropped
     notificationCenter_->removeObserver(cleanupFinishedObserver_);
-    // No discovery handler runs after this; the registration retires on the admission queue.
-    discovery_.reset();
-    deviceManager_.clearListener();
+    // Keeps the registry from reading as empty until the discovery's registration has retired, so no
+    // later arrival can take a card this bridge's discovery may still report.
+    std::shared_ptr<QMHardwareCleanupRegistrationReceipt> registration;
     {
-        std::lock_guard lifecycle(lifecycleMutex_);
-        running_.store(false, std::memory_order_release);
-        ++deviceEventRunEpoch_;
+        std::lock_guard admission(registry_->admissionMutex());
+        registration = QMHardwareCleanupRegistrationReceipt::make(registry_);
     }
+    deallocating_ = true;
+    stop();
+    deviceManager_.clearListener();
     retirePendingDeckLinkDeviceAdmissions();
     retireLedgerAndDevices();
+    discovery_->retainUntilRetired(std::move(registration));
+    // No discovery handler runs after this; the registration retires on the admission queue.
+    discovery_.reset();
+}
+
+bool CaptureEngineBridge::deckLinkDiscoveryAvailable() const {
+    return discovery_->available();
 }
 
 void CaptureEngineBridge::setDelegate(std::weak_ptr<CaptureEngineBridgeDelegate> delegate) {
@@ -162,7 +177,7 @@ void CaptureEngineBridge::start() {
             }
             runEpoch = ++deviceEventRunEpoch_;
         }
-        if (discovery_) {
+        if (!QMShouldSuppressDeckLinkFactories()) {
             discovery_->start(runEpoch);
         }
     } catch (const std::exception& error) {
@@ -181,14 +196,13 @@ void CaptureEngineBridge::stop() {
             retirePendingDeckLinkDeviceAdmissions();
         }
         // From here every event of the old run is refused: not running, and the epoch has moved.
-        if (discovery_) {
-            discovery_->stop();
-        }
+        discovery_->stop();
         retireLedgerAndDevices();
-        // A pass on the main thread only checks; it never waits for the admission lock there.
+        // A pass on the main thread only checks; it never waits for the admission lock there. During
+        // destruction the bridge's own reservation is expected.
         std::unique_lock admission(registry_->admissionMutex(), std::defer_lock);
         if (QMThreadAffinityIsMainThread() ? admission.try_lock() : (admission.lock(), true)) {
-            registry_->retryWithAdmissionHeld(0);
+            registry_->retryWithAdmissionHeld(deallocating_ ? 1 : 0);
         } else {
             registry_->retryAsync();
         }
@@ -322,8 +336,7 @@ void CaptureEngineBridge::processDeckLinkArrivalWhenCleanupReady(com_ptr<IDeckLi
         }
         if (registry_->retryWithAdmissionHeld(0) && registry_->isEmpty()) {
             // The admission lock stays held: no cleanup pass tears hardware down meanwhile.
-            deviceManager_.deckLinkArrived(com_ptr<IDeckLink>(device),
-                                           discovery_ ? discovery_->runtimeAPIVersion() : 0);
+            deviceManager_.deckLinkArrived(com_ptr<IDeckLink>(device), discovery_->runtimeAPIVersion());
             bool stillCurrent = false;
             {
                 std::lock_guard lifecycle(lifecycleMutex_);

@@ -4,6 +4,7 @@
 // keeps the bridge away from the runtime.
 
 #include "Cleanup/CleanupTestOwners.h"
+#include "Delegate/RequiredOnlyDelegate.h"
 #include "Device/DeckLinkDeviceTestSupport.h"
 
 #include <QMCaptureEngineBridge/Bridge/CaptureEngineBridge.h>
@@ -17,35 +18,6 @@ using namespace decklink_test;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct DeviceEvent {
-    std::string name;
-    std::int64_t deviceID = 0;
-    QMBridgeDeviceInstanceReceipt receipt;
-};
-
-// Implements only the required methods.
-class RequiredOnlyDelegate : public CaptureEngineBridgeDelegate {
-public:
-    void deviceAdded(const std::string& name, std::int64_t deviceID, QMVideoBackend) override {
-        EXPECT_TRUE(QMDispatchIsMainThread());
-        added.push_back({name, deviceID, {}});
-    }
-    void deviceRemoved(const std::string& name, std::int64_t deviceID) override {
-        EXPECT_TRUE(QMDispatchIsMainThread());
-        removed.push_back({name, deviceID, {}});
-    }
-    void deviceStateChanged(std::int64_t, std::int64_t) override {}
-    void signalStatusChanged(std::int64_t, bool) override {}
-    void timecodeUpdated(std::int64_t, const std::string&) override {}
-    void recordFlagChanged(std::int64_t, bool) override {}
-    void ajaRecordFlagChanged(std::int64_t, bool, std::int64_t, std::uint64_t) override {}
-    void recordingCompleted(std::int64_t, const std::string&) override {}
-    void errorOccurred(std::int64_t, std::int64_t, const std::string&) override {}
-
-    std::vector<DeviceEvent> added;
-    std::vector<DeviceEvent> removed;
-};
 
 // Answers to the receipt forms too: only those may be called.
 class ReceiptDelegate final : public RequiredOnlyDelegate, public CaptureEngineBridgeInstanceReceiptDelegate {
@@ -66,6 +38,16 @@ public:
 
     std::vector<DeviceEvent> receiptAdded;
     std::vector<DeviceEvent> receiptRemoved;
+};
+
+// Hears the runtime's evaluation too.
+class RuntimeDelegate final : public RequiredOnlyDelegate, public CaptureEngineBridgeRuntimeDelegate {
+public:
+    void deckLinkRuntimeEvaluated(std::int64_t runtimeAPIVersion) override {
+        EXPECT_TRUE(QMDispatchIsMainThread());
+        versions.push_back(runtimeAPIVersion);
+    }
+    std::vector<std::int64_t> versions;
 };
 
 class CaptureEngineBridgeTest : public DeckLinkDeviceTest {
@@ -91,6 +73,24 @@ protected:
         delegate = std::move(withDelegate);
         bridge->setDelegate(delegate);
     }
+    // A scenario of that many cards and a bridge on it whose delegate takes receipts.
+    std::shared_ptr<ReceiptDelegate> makeBridgeOnCards(int cards) {
+        std::string scenario = R"({"clock": "virtual", "cards": [)";
+        for (int card = 0; card < cards; ++card) {
+            scenario += card == 0 ? "{}" : ", {}";
+        }
+        loadScenario(scenario + "]}");
+        auto events = std::make_shared<ReceiptDelegate>();
+        makeBridge(events);
+        return events;
+    }
+    // An owner whose cleanup fails until the test lets it succeed, kept in the registry.
+    std::shared_ptr<FakeCaptureOwner> keepStuckOwner() {
+        auto stuck = std::make_shared<FakeCaptureOwner>(FakeCaptureOwner::Cleanup::fails);
+        registry->storeRetiredCaptureOwner(stuck);
+        registry->retryQueue().sync([] {});
+        return stuck;
+    }
     // Runs the main queue until the condition holds (the admission queue delivers on its own).
     bool runUntil(const std::function<bool()>& done) { return QMDispatchRunMainQueueUntil(done, 20s); }
     // Lets every hop that is under way land: notifications, the admission queue, the main queue.
@@ -111,9 +111,7 @@ protected:
 } // namespace
 
 TEST_F(CaptureEngineBridgeTest, StartAdmitsTheCardsInOrderWithGenerationsThatNeverRepeatAndAreNeverZero) {
-    loadScenario(R"({"clock": "virtual", "cards": [{}, {}, {}]})");
-    auto events = std::make_shared<ReceiptDelegate>();
-    makeBridge(events);
+    auto events = makeBridgeOnCards(3);
     bridge->start();
     EXPECT_EQ(bridge->deviceEventRunEpoch(), 1u);
     ASSERT_TRUE(runUntil([&] { return events->receiptAdded.size() == 3; }));
@@ -158,8 +156,11 @@ TEST_F(CaptureEngineBridgeTest, ADelegateWithOnlyTheRequiredMethodsLearnsOfArriv
     loadScenario(R"({"clock": "virtual", "cards": [{}]})");
     auto events = std::make_shared<RequiredOnlyDelegate>();
     makeBridge(events);
+    testing::internal::CaptureStderr();
     bridge->start();
     ASSERT_TRUE(runUntil([&] { return events->added.size() == 1; }));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("[QMBridge] DeckLink"), std::string::npos) << "QM_CAPTURE_DEBUG_LOG is unset: " << log;
     unplug(0);
     ASSERT_TRUE(runUntil([&] { return events->removed.size() == 1; }));
     EXPECT_EQ(events->removed.front().deviceID, events->added.front().deviceID);
@@ -167,9 +168,7 @@ TEST_F(CaptureEngineBridgeTest, ADelegateWithOnlyTheRequiredMethodsLearnsOfArriv
 }
 
 TEST_F(CaptureEngineBridgeTest, UnplugRetiresTheInstanceAndAReturningCardIsANewInstance) {
-    loadScenario(R"({"clock": "virtual", "cards": [{}, {}]})");
-    auto events = std::make_shared<ReceiptDelegate>();
-    makeBridge(events);
+    auto events = makeBridgeOnCards(2);
     bridge->start();
     ASSERT_TRUE(runUntil([&] { return events->receiptAdded.size() == 2; }));
     const auto first = events->receiptAdded.front();
@@ -199,9 +198,7 @@ TEST_F(CaptureEngineBridgeTest, UnplugRetiresTheInstanceAndAReturningCardIsANewI
 }
 
 TEST_F(CaptureEngineBridgeTest, AnArrivalFromAnEarlierRunIsDropped) {
-    loadScenario(R"({"clock": "virtual", "cards": [{}]})");
-    auto events = std::make_shared<ReceiptDelegate>();
-    makeBridge(events);
+    auto events = makeBridgeOnCards(1);
     bridge->start();
     ASSERT_TRUE(runUntil([&] { return events->receiptAdded.size() == 1; }));
     bridge->stop();
@@ -217,9 +214,7 @@ TEST_F(CaptureEngineBridgeTest, AnArrivalFromAnEarlierRunIsDropped) {
 }
 
 TEST_F(CaptureEngineBridgeTest, AReplacedInstanceIsNeitherCurrentNorAnnounced) {
-    loadScenario(R"({"clock": "virtual", "cards": [{}]})");
-    auto events = std::make_shared<ReceiptDelegate>();
-    makeBridge(events);
+    auto events = makeBridgeOnCards(1);
     bridge->start();
     ASSERT_TRUE(runUntil([&] { return events->receiptAdded.size() == 1; }));
     const auto original = events->receiptAdded.front();
@@ -250,12 +245,8 @@ TEST_F(CaptureEngineBridgeTest, AReplacedInstanceIsNeitherCurrentNorAnnounced) {
 }
 
 TEST_F(CaptureEngineBridgeTest, ArrivalsWaitWhileHardwareCleanupIsPendingAndAnExactRemovalCancelsOne) {
-    loadScenario(R"({"clock": "virtual", "cards": [{}, {}]})");
-    auto events = std::make_shared<ReceiptDelegate>();
-    makeBridge(events);
-    auto stuck = std::make_shared<FakeCaptureOwner>(FakeCaptureOwner::Cleanup::fails);
-    registry->storeRetiredCaptureOwner(stuck);
-    registry->retryQueue().sync([] {});
+    auto events = makeBridgeOnCards(2);
+    auto stuck = keepStuckOwner();
 
     bridge->start();
     ASSERT_TRUE(runUntil([&] { return bridge->pendingDeckLinkAdmissionCount() == 2; }));
@@ -263,6 +254,7 @@ TEST_F(CaptureEngineBridgeTest, ArrivalsWaitWhileHardwareCleanupIsPendingAndAnEx
     EXPECT_TRUE(events->receiptAdded.empty());
     EXPECT_TRUE(bridge->deviceManager().allDevices().empty()) << "no capture device on uncleaned hardware";
 
+    const auto remaining = device(1);
     testing::internal::CaptureStderr();
     unplug(0);
     settleHops();
@@ -279,16 +271,12 @@ TEST_F(CaptureEngineBridgeTest, ArrivalsWaitWhileHardwareCleanupIsPendingAndAnEx
     EXPECT_EQ(bridge->pendingDeckLinkAdmissionCount(), 0u);
     const auto admitted = bridge->deviceManager().findDevice(events->receiptAdded.front().deviceID);
     ASSERT_TRUE(admitted);
-    EXPECT_EQ(admitted->backingDeckLink(), device(0).get());
+    EXPECT_EQ(admitted->backingDeckLink(), remaining.get()) << "the card still present";
 }
 
 TEST_F(CaptureEngineBridgeTest, AStopDropsParkedArrivals) {
-    loadScenario(R"({"clock": "virtual", "cards": [{}]})");
-    auto events = std::make_shared<ReceiptDelegate>();
-    makeBridge(events);
-    auto stuck = std::make_shared<FakeCaptureOwner>(FakeCaptureOwner::Cleanup::fails);
-    registry->storeRetiredCaptureOwner(stuck);
-    registry->retryQueue().sync([] {});
+    auto events = makeBridgeOnCards(1);
+    auto stuck = keepStuckOwner();
     bridge->start();
     ASSERT_TRUE(runUntil([&] { return bridge->pendingDeckLinkAdmissionCount() == 1; }));
     bridge->stop();
@@ -301,14 +289,14 @@ TEST_F(CaptureEngineBridgeTest, AStopDropsParkedArrivals) {
     EXPECT_TRUE(bridge->deviceManager().allDevices().empty());
 }
 
-TEST_F(CaptureEngineBridgeTest, DisabledDeckLinkBuildsNoDiscoveryAndNeverCallsTheRuntime) {
+TEST_F(CaptureEngineBridgeTest, DisabledDeckLinkGivesADiscoveryThatNeverCallsTheRuntime) {
     loadScenario(R"({"clock": "virtual", "cards": [{}]})");
     ScopedEnvironmentVariable disable("QM_DISABLE_DECKLINK", "On");
     const auto factories = QMDeviceDiscovery::factoryCreationCountForDiagnostics();
     clearCallLog();
     auto events = std::make_shared<ReceiptDelegate>();
     makeBridge(events);
-    EXPECT_FALSE(bridge->deckLinkDiscoveryBuilt());
+    EXPECT_FALSE(bridge->deckLinkDiscoveryAvailable());
     bridge->start();
     EXPECT_TRUE(bridge->isRunning());
     settleHops();
@@ -318,12 +306,36 @@ TEST_F(CaptureEngineBridgeTest, DisabledDeckLinkBuildsNoDiscoveryAndNeverCallsTh
     EXPECT_TRUE(bridge->deviceManager().allDevices().empty());
 }
 
-TEST_F(CaptureEngineBridgeTest, TheSwitchIsReadAtConstructionNotAtStart) {
-    loadScenario(R"({"clock": "virtual", "cards": [{}]})");
-    auto events = std::make_shared<ReceiptDelegate>();
-    makeBridge(events);
-    ASSERT_TRUE(bridge->deckLinkDiscoveryBuilt());
+TEST_F(CaptureEngineBridgeTest, TheSwitchSetToAnythingButOnWordsLeavesDeckLinkOn) {
     ScopedEnvironmentVariable disable("QM_DISABLE_DECKLINK", "0");
+    auto events = makeBridgeOnCards(1);
+    ASSERT_TRUE(bridge->deckLinkDiscoveryAvailable());
     bridge->start();
     ASSERT_TRUE(runUntil([&] { return events->receiptAdded.size() == 1; }));
+}
+
+TEST_F(CaptureEngineBridgeTest, DestroyingARunningBridgeRetiresItsDevicesIntoTheRegistryWithoutAnnouncing) {
+    auto events = makeBridgeOnCards(2);
+    bridge->start();
+    ASSERT_TRUE(runUntil([&] { return events->receiptAdded.size() == 2; }));
+    const auto kept = bridge->deviceManager().allDevices();
+    const std::weak_ptr<CaptureEngineBridge> gone = bridge;
+    bridge.reset();
+    // A lease taken off the main thread hands its last release to the main queue.
+    ASSERT_TRUE(runUntil([&] { return gone.expired(); }));
+    ASSERT_TRUE(runUntil([&] { return registry->isEmpty(); }));
+    for (const auto& device : kept) {
+        EXPECT_TRUE(device->hardwareCleanupFinalized());
+    }
+    EXPECT_TRUE(events->receiptRemoved.empty());
+}
+
+TEST_F(CaptureEngineBridgeTest, TheRuntimesEvaluationReachesADelegateThatAsksForIt) {
+    loadScenario(R"({"clock": "virtual", "cards": [{}]})");
+    auto events = std::make_shared<RuntimeDelegate>();
+    makeBridge(events);
+    bridge->start();
+    ASSERT_TRUE(runUntil([&] { return !events->versions.empty() && events->added.size() == 1; }));
+    EXPECT_EQ(events->versions.size(), 1u);
+    EXPECT_NE(events->versions.front(), 0) << "the simulator reports its API version";
 }

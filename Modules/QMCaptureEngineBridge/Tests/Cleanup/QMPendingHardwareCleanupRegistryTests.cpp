@@ -20,10 +20,15 @@ namespace {
 // Delayed retries wait here until the test moves the clock past them.
 class VirtualRetryClock {
 public:
-    QMPendingHardwareCleanupRegistry::DelayedRetryScheduler scheduler() {
-        return [this](std::chrono::milliseconds delay, std::function<void()> work) {
-            std::lock_guard lock(mutex_);
-            pending_.push_back({delay, std::move(work)});
+    // Holds the clock weakly: a registry may outlive the test that made it.
+    static QMPendingHardwareCleanupRegistry::DelayedRetryScheduler
+    scheduler(const std::shared_ptr<VirtualRetryClock>& clock) {
+        return [weak = std::weak_ptr<VirtualRetryClock>(clock)](std::chrono::milliseconds delay,
+                                                                std::function<void()> work) {
+            if (auto held = weak.lock()) {
+                std::lock_guard lock(held->mutex_);
+                held->pending_.push_back({delay, std::move(work)});
+            }
         };
     }
     // Fires the earliest waiting retry; false when none waits.
@@ -61,9 +66,14 @@ class QMPendingHardwareCleanupRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         center = std::make_shared<QMNotificationCenter>();
-        registry = QMPendingHardwareCleanupRegistry::make({center, clock.scheduler()});
-        center->addObserver(std::string(QMBridgeNotification::hardwareCleanupDidFinish), nullptr,
-                            QMDispatchQueue::main(), [this](const QMNotification&) { ++finishedPosts; });
+        registry = QMPendingHardwareCleanupRegistry::make({center, VirtualRetryClock::scheduler(clock)});
+        observer =
+            center->addObserver(std::string(QMBridgeNotification::hardwareCleanupDidFinish), nullptr,
+                                QMDispatchQueue::main(), [this](const QMNotification&) { ++finishedPosts; });
+    }
+    void TearDown() override {
+        center->removeObserver(observer);
+        fence();
     }
     // Returns once the retry queue has run what was posted, and what that posted in turn.
     void fence() {
@@ -73,13 +83,14 @@ protected:
     }
     // Waits for a delayed retry to be armed by the pass that failed.
     bool waitForArmedRetry() {
-        for (int i = 0; i < 200 && clock.waiting() == 0; ++i) {
+        for (int i = 0; i < 200 && clock->waiting() == 0; ++i) {
             fence();
         }
-        return clock.waiting() > 0;
+        return clock->waiting() > 0;
     }
 
-    VirtualRetryClock clock;
+    std::shared_ptr<VirtualRetryClock> clock = std::make_shared<VirtualRetryClock>();
+    QMNotificationObserverToken observer;
     std::shared_ptr<QMNotificationCenter> center;
     std::shared_ptr<QMPendingHardwareCleanupRegistry> registry;
     int finishedPosts = 0;
@@ -97,7 +108,7 @@ TEST_F(QMPendingHardwareCleanupRegistryTest, AnOwnerStoredTwiceIsKeptOnceUntilIt
 
     owner->setCleanup(FakeCaptureOwner::Cleanup::succeeds);
     ASSERT_TRUE(waitForArmedRetry());
-    clock.fireNext();
+    clock->fireNext();
     fence();
     EXPECT_EQ(registry->retainedOwnerCount(), 0u);
     EXPECT_TRUE(registry->isEmpty());
@@ -136,7 +147,7 @@ TEST_F(QMPendingHardwareCleanupRegistryTest,
     std::vector<std::chrono::milliseconds> delays;
     while (waitForArmedRetry()) {
         std::chrono::milliseconds delay{};
-        clock.fireNext(&delay);
+        clock->fireNext(&delay);
         delays.push_back(delay);
     }
     fence();
@@ -152,7 +163,7 @@ TEST_F(QMPendingHardwareCleanupRegistryTest,
     registry->storeRetiredCaptureOwner(std::make_shared<FakeCaptureOwner>(FakeCaptureOwner::Cleanup::fails));
     ASSERT_TRUE(waitForArmedRetry());
     std::chrono::milliseconds first{};
-    clock.fireNext(&first);
+    clock->fireNext(&first);
     EXPECT_EQ(first, 100ms);
 }
 

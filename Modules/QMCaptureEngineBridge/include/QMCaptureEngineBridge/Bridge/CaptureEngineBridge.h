@@ -9,7 +9,8 @@
 // and a DeckLink arrival waits (parked) until that registry is empty.
 //
 // QM_DISABLE_DECKLINK ("1", or "true", "yes", "on" in any letter case) is read when the bridge is
-// made: the bridge then creates no DeckLink discovery at all. QM_CAPTURE_DEBUG_LOG adds console lines.
+// made: its DeckLink discovery then has no vendor interface, and start does not start it.
+// QM_CAPTURE_DEBUG_LOG adds console lines.
 //
 // Ownership: the view model makes exactly one bridge (make) and keeps it. Callbacks hold it weakly and
 // take a lease for the length of one call; a lease's last release is handed to the main queue, so the
@@ -39,6 +40,7 @@
 
 class QMDeckLinkRuntime;
 class QMDeviceDiscovery;
+class QMLatestMainInt64Delivery;
 class QMNotificationCenter;
 
 class CaptureEngineBridge : public std::enable_shared_from_this<CaptureEngineBridge> {
@@ -77,7 +79,8 @@ public:
     void stop();
     bool isRunning() const { return running_.load(std::memory_order_acquire); }
     std::uint64_t deviceEventRunEpoch() const { return deviceEventRunEpoch_.load(std::memory_order_acquire); }
-    bool deckLinkDiscoveryBuilt() const { return discovery_ != nullptr; }
+    // False when QM_DISABLE_DECKLINK was on when the bridge was made.
+    bool deckLinkDiscoveryAvailable() const;
 
     // Device instances. identity is the address of the admitted device object.
     std::optional<QMBridgeDeviceInstanceReceipt>
@@ -131,11 +134,13 @@ private:
     const std::shared_ptr<QMNotificationCenter> notificationCenter_;
     QMNotificationObserverToken cleanupFinishedObserver_;
     QMDeviceManager deviceManager_;
-    std::unique_ptr<QMDeviceDiscovery> discovery_; // none when QM_DISABLE_DECKLINK was on at construction
+    std::unique_ptr<QMDeviceDiscovery> discovery_;
+    std::shared_ptr<QMLatestMainInt64Delivery> runtimeDelivery_;
 
     std::atomic<bool> running_{false};
     std::atomic<std::uint64_t> deviceEventRunEpoch_{0};
     std::mutex lifecycleMutex_;
+    bool deallocating_ = false;
 
     mutable std::mutex pendingAdmissionMutex_;
     std::vector<PendingDeckLinkAdmission> pendingAdmissions_;

@@ -12,6 +12,7 @@
 #include <QMCaptureEngineBridge/Instances/QMBridgeDeviceInstanceReceipt.h>
 #include <QMCaptureEngineBridge/Instances/QMVideoBackend.h>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CaptureEngineBridgeDelegate {
@@ -49,3 +50,15 @@ public:
     virtual ~CaptureEngineBridgeRuntimeDelegate() = default;
     virtual void deckLinkRuntimeEvaluated(std::int64_t runtimeAPIVersion) = 0;
 };
+
+// The cause line of a refused recording start, for the operator.
+class CaptureEngineBridgeRecordingFailureCauseDelegate {
+public:
+    virtual ~CaptureEngineBridgeRecordingFailureCauseDelegate() = default;
+    virtual void recordingFailureCauseReceived(std::int64_t deviceID, const std::string& line) = 0;
+};
+
+// Passes a non-empty cause line to a delegate that takes it. Main thread only (a call elsewhere is
+// counted as a thread-affinity violation).
+void QMDeliverRecordingFailureCause(const std::shared_ptr<CaptureEngineBridgeDelegate>& delegate,
+                                    std::int64_t deviceID, const std::string& line);
