@@ -71,10 +71,15 @@ bool QMCaptureDevice::startCapture(BMDDisplayMode mode, BMDPixelFormat pixelForm
                     format.writerPictureStructureHint =
                         QMDeckLinkRecordingSignalAdmission::writerPictureStructureHint(format.fieldDominance);
                     std::lock_guard writer(writerMutex_);
-                    publishCaptureFormatLocked(format, QMDeckLinkCaptureMetadata::displayModeSignalReceipt(
-                                                           format.width, format.height, displayMode->GetFlags()));
+                    publishCaptureFormatLocked(format,
+                                               QMDeckLinkCaptureMetadata::displayModeSignalReceipt(
+                                                   format.width, format.height, displayMode->GetFlags()));
                 }
                 side.timecode.retireCurrentTimecode(nullptr);
+                // A new input start: its ingress counters and start-up times begin before the first
+                // callback can arrive.
+                inputDiagnostics_.noteInputStarted(inputDiagnostics_.inputStartSequence() + 1,
+                                                   static_cast<std::uint32_t>(inputGeneration_));
                 acceptInputCallbacks_.store(true, std::memory_order_release);
                 started = containedRuntimeCall("DeckLink.setInputCallback",
                                                [&] { return input_->SetCallback(this); }) == S_OK &&

@@ -3,6 +3,7 @@
 // first and tearing the capture down when the restart fails.
 #include "Device/QMCaptureDeviceInputSide.h"
 #include "Device/QMDeckLinkConsole.h"
+#include "Diagnostics/QMDeckLinkFailureReports.h"
 #include "Input/QMDeckLinkCaptureMetadata.h"
 #include "Input/QMInputFormatChangeRules.h"
 #include "Input/QMWriterCallbackFailureLog.h"
@@ -15,7 +16,6 @@ namespace {
 
 // Device statuses and errors of the format change (the bridge's codes).
 constexpr std::uint8_t kLiveMXFEarlyCloseInputFormatChange = 4;
-constexpr std::size_t kDiagnosticStagesKept = 64;
 __extension__ using WideInteger = __int128; // rate products compared without overflow
 
 constexpr BMDVideoInputFormatChangedEvents kFormatEventBits =
@@ -57,6 +57,12 @@ private:
     std::function<void()> reopen_;
 };
 
+// A count stored in the input-format record; 0 when not yet written.
+std::int64_t storedCount(const QMDiagnosticDictionary& record, const char* key) {
+    const auto found = record.find(key);
+    return found != record.end() ? found->second.integerValue().value_or(0) : 0;
+}
+
 } // namespace
 
 struct QMCaptureDevice::FormatChangePlan {
@@ -84,7 +90,8 @@ QMCaptureDevice::CaptureFormat QMCaptureDevice::captureFormat() const {
     return captureFormat_;
 }
 
-void QMCaptureDevice::publishCaptureFormatLocked(const CaptureFormat& format, const QMFrameSignalReceipt& receipt) {
+void QMCaptureDevice::publishCaptureFormatLocked(const CaptureFormat& format,
+                                                 const QMFrameSignalReceipt& receipt) {
     captureFormat_ = format;
     displayModeSignalReceipt_ = receipt;
     ++signalReceiptGeneration_;
@@ -101,23 +108,9 @@ void QMCaptureDevice::publishCaptureFormatLocked(const CaptureFormat& format, co
     timing.writerPictureStructure = static_cast<std::int32_t>(format.writerPictureStructureHint);
 }
 
-QMCaptureDevice::FormatChangeDiagnostics QMCaptureDevice::formatChangeDiagnostics() const {
-    std::lock_guard lock(inputDiagnosticsMutex_);
-    return formatChangeDiagnostics_;
-}
-
-void QMCaptureDevice::noteFormatChangeDiagnostic(const char* stage) {
-    std::lock_guard lock(inputDiagnosticsMutex_);
-    auto& stages = formatChangeDiagnostics_.stages;
-    stages.emplace_back(stage);
-    if (stages.size() > kDiagnosticStagesKept) {
-        stages.pop_front();
-    }
-}
-
 void QMCaptureDevice::setFormatChangeDiagnosticValue(const char* key, std::int64_t value) {
-    std::lock_guard lock(inputDiagnosticsMutex_);
-    formatChangeDiagnostics_.values[key] = value;
+    inputDiagnostics_.updateInputFormatRecord(
+        [&](QMDiagnosticDictionary& record) { record.insert_or_assign(key, value); });
 }
 
 void QMCaptureDevice::clearLastFormatChange() {
@@ -146,35 +139,33 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
                                       BMDDetectedVideoInputFormatFlags signalFlags) {
     // 1. Ingress.
     std::int64_t callbackCount = 0;
-    {
-        std::lock_guard lock(inputDiagnosticsMutex_);
-        auto& values = formatChangeDiagnostics_.values;
-        callbackCount = ++values["formatCallbackCount"];
-        values["formatCallbackParsedSequence"] = 0;
-        values["formatCallbackEvents"] = 0;
-        values["formatCallbackSignalFlags"] = 0;
-        values["formatCallbackMode"] = bmdModeUnknown;
-        values["callbackIngressEvents"] = events;
-        values["callbackIngressSignalFlags"] = signalFlags;
-        formatChangeDiagnostics_.latestCallbackEntryStage = "entered";
-    }
+    inputDiagnostics_.updateInputFormatRecord([&](QMDiagnosticDictionary& record) {
+        callbackCount = storedCount(record, "formatCallbackCount") + 1;
+        record.insert_or_assign("formatCallbackCount", callbackCount);
+        record.insert_or_assign("formatCallbackParsedSequence", 0);
+        record.insert_or_assign("formatCallbackEvents", 0);
+        record.insert_or_assign("formatCallbackSignalFlags", 0);
+        record.insert_or_assign("formatCallbackMode", static_cast<std::uint32_t>(bmdModeUnknown));
+        record.insert_or_assign("callbackIngressEvents", static_cast<std::uint32_t>(events));
+        record.insert_or_assign("callbackIngressSignalFlags", static_cast<std::uint32_t>(signalFlags));
+        record.insert_or_assign("latestCallbackEntryStage", "entered");
+    });
     qmDeckLinkLog(QMDeckLinkLogLevel::standard,
                   "[QMDeckLink] format callback id=0x%llx events=0x%x signalFlags=0x%x",
                   static_cast<unsigned long long>(getDeviceID()), events, signalFlags);
     FormatChangePlan plan;
     plan.modeCode = mode != nullptr ? mode->GetDisplayMode() : bmdModeUnknown;
-    noteFormatChangeDiagnostic("callback_ingress");
-    {
-        std::lock_guard lock(inputDiagnosticsMutex_);
-        auto& values = formatChangeDiagnostics_.values;
-        if (values["formatCallbackCount"] == callbackCount) {
-            values["formatCallbackMode"] = plan.modeCode;
-            values["formatCallbackEvents"] = events;
-            values["formatCallbackSignalFlags"] = signalFlags;
-            values["formatCallbackParsedSequence"] = callbackCount;
-            formatChangeDiagnostics_.latestCallbackEntryStage = "mode_read";
+    noteInputFormatDiagnostic("callback_ingress", S_OK, plan.modeCode, 0);
+    inputDiagnostics_.updateInputFormatRecord([&](QMDiagnosticDictionary& record) {
+        if (storedCount(record, "formatCallbackCount") != callbackCount) {
+            return; // a newer callback came in between
         }
-    }
+        record.insert_or_assign("formatCallbackMode", static_cast<std::uint32_t>(plan.modeCode));
+        record.insert_or_assign("formatCallbackEvents", static_cast<std::uint32_t>(events));
+        record.insert_or_assign("formatCallbackSignalFlags", static_cast<std::uint32_t>(signalFlags));
+        record.insert_or_assign("formatCallbackParsedSequence", callbackCount);
+        record.insert_or_assign("latestCallbackEntryStage", "mode_read");
+    });
 
     // 2. Classification.
     BMDPixelFormat detectedPixelFormat = 0;
@@ -221,7 +212,7 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
     // 4. Gate.
     if (!acceptInputCallbacks_.load(std::memory_order_acquire) ||
         fullDisableRequested_.load(std::memory_order_acquire)) {
-        noteFormatChangeDiagnostic("rejected_callback_gate");
+        noteInputFormatDiagnostic("rejected_callback_gate", S_OK, plan.modeCode, 0);
         return;
     }
     std::uint64_t ownedStopReachedGeneration = 0;
@@ -241,13 +232,13 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
 
     // 5. Currency.
     if (!current()) {
-        noteFormatChangeDiagnostic("rejected_stale_receipt");
+        noteInputFormatDiagnostic("rejected_stale_receipt", S_OK, plan.modeCode, 0);
         return;
     }
 
     // 6. Automatic detection.
     if (!videoInputEnabled_ || !formatDetectionEffective_ || !plan.snapshot.supportsInputFormatDetection) {
-        noteFormatChangeDiagnostic("rejected_automatic_detection");
+        noteInputFormatDiagnostic("rejected_automatic_detection", S_OK, plan.modeCode, 0);
         return;
     }
 
@@ -265,9 +256,9 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
     };
     // 13. Transition error: error 7 while recording keeps the take; everything else tears down.
     const auto transitionError = [&](QMDeviceError code) {
-        setFormatChangeDiagnosticValue("transitionError", static_cast<std::int64_t>(code));
-        noteFormatChangeDiagnostic("transition_error");
-        if (code == QMDeviceError::formatChangeUninterpretable && getDeviceIOState() == QMDeviceIOState::recording) {
+        noteInputFormatDiagnostic("transition_error", static_cast<HRESULT>(code), plan.modeCode, 0);
+        if (code == QMDeviceError::formatChangeUninterpretable &&
+            getDeviceIOState() == QMDeviceIOState::recording) {
             if (current()) {
                 acceptInputCallbacks_.store(true, std::memory_order_release);
             }
@@ -323,9 +314,7 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
     if (hold) {
         enterProgramOutSourceAuthorityHold(true, "VideoInputFormatChanged", 0);
     }
-    setFormatChangeDiagnosticValue("plannedMode", plan.modeCode);
-    setFormatChangeDiagnosticValue("plannedPixelFormat", target);
-    noteFormatChangeDiagnostic(restart ? "restart_planned" : "observation_only");
+    noteInputFormatDiagnostic(restart ? "restart_planned" : "observation_only", S_OK, plan.modeCode, target);
 
     // 8. Observation.
     if (!restart) {
@@ -443,18 +432,20 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
     restore.streamsPausing = true;
     // One stream call of the restart, noted in the diagnostics; a failure is logged and ends it with
     // error 4.
-    const auto streamCall = [&](const char* name, const char* resultKey, HRESULT (IDeckLinkInput::*call)()) {
+    using StreamCall = QMDeckLinkFailureReports::FormatChangeStreamCall;
+    const auto streamCall = [&](StreamCall which, const char* name, const char* resultKey,
+                                HRESULT (IDeckLinkInput::*call)()) {
         const HRESULT result = input_ ? (input_.get()->*call)() : E_FAIL;
         setFormatChangeDiagnosticValue(resultKey, result);
-        noteFormatChangeDiagnostic(name);
+        noteInputFormatDiagnostic(name, result, plan.modeCode, target);
         if (result != S_OK) {
-            qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] format-change %s failed hr=0x%x", name,
-                          static_cast<unsigned>(result));
+            QMDeckLinkFailureReports::write(
+                QMDeckLinkFailureReports::formatChangeStreamCallFailed(which, result));
             transitionError(QMDeviceError::captureStartFailed);
         }
         return result == S_OK;
     };
-    if (!streamCall("PauseStreams", "pauseResult", &IDeckLinkInput::PauseStreams)) {
+    if (!streamCall(StreamCall::pauseStreams, "PauseStreams", "pauseResult", &IDeckLinkInput::PauseStreams)) {
         return;
     }
     streamsPaused_ = true;
@@ -468,13 +459,13 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
     setFormatChangeDiagnosticValue("transitionEnableMode", plan.modeCode);
     setFormatChangeDiagnosticValue("transitionEnablePixelFormat", target);
     setFormatChangeDiagnosticValue("transitionEnableFlags", bmdVideoInputEnableFormatDetection);
-    noteFormatChangeDiagnostic("EnableVideoInput");
+    noteInputFormatDiagnostic("EnableVideoInput", enableResult, plan.modeCode, target);
     if (enableResult != S_OK && target == bmdFormat10BitYUV && current()) {
         enableResult =
             input_->EnableVideoInput(plan.modeCode, bmdFormat8BitYUV, bmdVideoInputEnableFormatDetection);
         setFormatChangeDiagnosticValue("enableResult", enableResult);
         setFormatChangeDiagnosticValue("transitionEnablePixelFormat", bmdFormat8BitYUV);
-        noteFormatChangeDiagnostic("EnableVideoInput_fallback");
+        noteInputFormatDiagnostic("EnableVideoInput_fallback", enableResult, plan.modeCode, bmdFormat8BitYUV);
         if (enableResult == S_OK) {
             target = bmdFormat8BitYUV;
         }
@@ -483,11 +474,12 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
         transitionError(QMDeviceError::videoInputEnableFailed);
         return;
     }
-    if (!streamCall("FlushStreams", "flushResult", &IDeckLinkInput::FlushStreams)) {
+    if (!streamCall(StreamCall::flushStreams, "FlushStreams", "flushResult", &IDeckLinkInput::FlushStreams)) {
         return;
     }
     if (current()) {
-        if (!streamCall("StartStreams", "startResult", &IDeckLinkInput::StartStreams)) {
+        if (!streamCall(StreamCall::startStreams, "StartStreams", "startResult",
+                        &IDeckLinkInput::StartStreams)) {
             return;
         }
         streamsPaused_ = false;
@@ -520,7 +512,7 @@ void QMCaptureDevice::runFormatChange(BMDVideoInputFormatChangedEvents events, I
         transitionError(QMDeviceError::videoInputEnableFailed);
         return;
     }
-    noteFormatChangeDiagnostic("restart_committed");
+    noteInputFormatDiagnostic("restart_committed", S_OK, plan.modeCode, target);
     acceptInputCallbacks_.store(true, std::memory_order_release);
     notifyStatus(QMDeviceStatus::inputFormatChanged, false);
     clearLastFormatChange();

@@ -8,6 +8,7 @@
 #include "Device/QMCaptureDeviceInputSide.h"
 #include "Device/QMCaptureDeviceRecordingMedia.h"
 #include "Device/QMDeckLinkConsole.h"
+#include "Diagnostics/QMDeckLinkFailureReports.h"
 #include "Input/QMAncPacket.h"
 #include "Input/QMAudioChannelPolarity.h"
 #include "Input/QMDeckLinkFramePixelBuffer.h"
@@ -266,9 +267,8 @@ struct QMCaptureDevice::FrameArrival {
         } else if (!timed) {
             side.counters.audioPacketsUntimed.fetch_add(1, std::memory_order_relaxed);
             if (takeLogBudget(gUntimedPacketMessages)) {
-                qmDeckLinkLog(QMDeckLinkLogLevel::error,
-                              "[QMDeckLink] rejecting audio packet with invalid SDK time id=0x%llx hr=0x%x",
-                              static_cast<unsigned long long>(deviceID), static_cast<unsigned>(timeResult));
+                QMDeckLinkFailureReports::write(
+                    QMDeckLinkFailureReports::rejectingAudioPacketWithInvalidSDKTime(deviceID, timeResult));
             }
         }
         if (!timed) {
@@ -328,14 +328,9 @@ struct QMCaptureDevice::FrameArrival {
         }
         bool logged = false;
         if (side.audioPairingGapLogged.compare_exchange_strong(logged, true, std::memory_order_acq_rel)) {
-            qmDeckLinkLog(
-                QMDeckLinkLogLevel::error,
-                "[QMDeckLink] audio pairing gap id=0x%llx videoWithoutAudio=%lld audioOnly=%lld \xE2\x80\x94 "
-                "valid video frames arrived with a null audio packet; cause not determined (BMD "
-                "DEV-12013-A1 names a PCIe/system-memory traffic spike as a common one)",
-                static_cast<unsigned long long>(deviceID),
-                static_cast<long long>(side.counters.videoWithoutAudio.load()),
-                static_cast<long long>(side.counters.audioOnly.load()));
+            QMDeckLinkFailureReports::write(QMDeckLinkFailureReports::audioPairingGap(
+                deviceID, static_cast<std::int64_t>(side.counters.videoWithoutAudio.load()),
+                static_cast<std::int64_t>(side.counters.audioOnly.load())));
         }
     }
 
@@ -384,11 +379,8 @@ struct QMCaptureDevice::FrameArrival {
             return;
         }
         if (!side.nilOnlyTerminationLogged.exchange(true, std::memory_order_acq_rel)) {
-            qmDeckLinkLog(QMDeckLinkLogLevel::error,
-                          "[QMDeckLink] nil-only video callback delivery >%llus while recording \xE2\x80\x94 "
-                          "terminating take without classifying signal loss id=0x%llx",
-                          static_cast<unsigned long long>(kNilRunLimitNanoseconds / 1'000'000'000),
-                          static_cast<unsigned long long>(deviceID));
+            QMDeckLinkFailureReports::write(QMDeckLinkFailureReports::nilOnlyVideoCallbackDelivery(
+                kNilRunLimitNanoseconds / 1'000'000'000, deviceID));
         }
         if (auto queue = device.writerQueue()) {
             queue->async([held = com_ptr<QMCaptureDevice>::retain(&device)] {
@@ -436,7 +428,7 @@ struct QMCaptureDevice::FrameArrival {
     // The driver delivered a frame but has no signal: the signal-lost edge, and nothing of the frame
     // reaches preview, the receipt, timecode or program output.
     void noInputFrame() {
-        side.counters.framesWithoutInput.fetch_add(1, std::memory_order_relaxed);
+        device.inputDiagnostics().noteVideoFrameIngress(false);
         device.enterProgramOutSourceAuthorityHold(false, "bmdFrameHasNoInputSource", generation);
         QMRecordFlagDetector::FrameObservation observation;
         observation.configuration = configuration;
@@ -455,10 +447,7 @@ struct QMCaptureDevice::FrameArrival {
     }
 
     void frameWithInput() {
-        side.counters.framesWithInput.fetch_add(1, std::memory_order_relaxed);
-        std::uint64_t unset = 0;
-        side.counters.firstValidFrameNanoseconds.compare_exchange_strong(unset, QMUptimeNanoseconds(),
-                                                                         std::memory_order_acq_rel);
+        device.inputDiagnostics().noteVideoFrameIngress(true);
         const long width = frame->GetWidth();
         const long height = frame->GetHeight();
         const BMDFrameFlags flags = frame->GetFlags();
@@ -471,7 +460,8 @@ struct QMCaptureDevice::FrameArrival {
             timing.writerPictureStructure == -2 || (timing.writerPictureStructure == -3 && !psf);
         const bool structureKnown = exact && hint != -1;
         if (!structureKnown && timing.publishedDominance != 0) {
-            device.enterProgramOutSourceAuthorityHold(false, "frame field structure is not exact", generation);
+            device.enterProgramOutSourceAuthorityHold(false, "frame field structure is not exact",
+                                                      generation);
         } else if (timing.frameDuration >= 1 && timing.timeScale >= 1) {
             if (device.programOutSourceAuthorityHeld()) {
                 QMSourceAuthorityConfiguration proposal;
@@ -479,7 +469,8 @@ struct QMCaptureDevice::FrameArrival {
                 proposal.activeVideoInputConnection = activeInputConnection;
                 proposal.width = static_cast<std::int32_t>(width);
                 proposal.height = static_cast<std::int32_t>(height);
-                proposal.frameRate = static_cast<double>(timing.timeScale) / static_cast<double>(timing.frameDuration);
+                proposal.frameRate =
+                    static_cast<double>(timing.timeScale) / static_cast<double>(timing.frameDuration);
                 proposal.pictureStructureHint = hint;
                 proposal.timeScale = static_cast<std::uint64_t>(timing.timeScale);
                 proposal.frameDuration = static_cast<std::uint64_t>(timing.frameDuration);
@@ -491,7 +482,8 @@ struct QMCaptureDevice::FrameArrival {
                 device.noteProgramOutSourceAuthorityExactFrame(proposal, generation, formatWord);
             }
         } else {
-            device.enterProgramOutSourceAuthorityHold(false, "frame cadence receipt is not exact", generation);
+            device.enterProgramOutSourceAuthorityHold(false, "frame cadence receipt is not exact",
+                                                      generation);
         }
         if (!exact && timing.publishedDominance != 0) {
             qmDeckLinkLog(
@@ -597,10 +589,7 @@ struct QMCaptureDevice::FrameArrival {
                 const QMDeviceIOState state = device.ioState_.load(std::memory_order_acquire);
                 if (admissible &&
                     (state == QMDeviceIOState::running || state == QMDeviceIOState::recording)) {
-                    side.counters.admittedFrames.fetch_add(1, std::memory_order_relaxed);
-                    std::uint64_t none = 0;
-                    side.counters.firstAdmittedFrameNanoseconds.compare_exchange_strong(
-                        none, QMUptimeNanoseconds(), std::memory_order_acq_rel);
+                    device.inputDiagnostics().noteVideoFrameAdmitted(timing.displayMode);
                 }
                 take.lastRecordingSourceReceipt = receipt;
             }

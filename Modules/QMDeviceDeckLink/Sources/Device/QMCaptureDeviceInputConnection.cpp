@@ -2,13 +2,13 @@
 // audio input prepared and the connector read back, and only a read-back that is exact and still
 // current is published. Newer requests reach the running runner through the profile store.
 #include "Device/QMDeckLinkConsole.h"
+#include "Diagnostics/QMDeckLinkFailureReports.h"
 
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <QMFoundation/QMExceptionContainment.h>
 #include <exception>
 
 namespace {
-
 
 using Mutation = QMCaptureDevice::InputConnectionMutation;
 
@@ -210,7 +210,7 @@ void QMCaptureDevice::runVideoInputConnectionMutation(InputConnectionMutation mu
         const bool embeddedStoodIn = analogPreferred && !prepared;
         prepared = prepared || prepareEmbeddedAudioInput(receipt, bmdAudioConnectionEmbedded);
         if (!prepared) {
-            qmDeckLinkLog(QMDeckLinkLogLevel::error, "[QMDeckLink] audio input selection/read-back failed");
+            QMDeckLinkFailureReports::write(QMDeckLinkFailureReports::audioInputSelectionReadBackFailed());
             return failureStep();
         }
         if (const Step step = checkLatest(false); step != Step::goOn) {
@@ -221,8 +221,7 @@ void QMCaptureDevice::runVideoInputConnectionMutation(InputConnectionMutation mu
         }
         std::int64_t verified = 0;
         if (configuration->GetInt(bmdDeckLinkConfigVideoInputConnection, &verified) != S_OK) {
-            qmDeckLinkLog(QMDeckLinkLogLevel::error,
-                          "[QMDeckLink] input connection SetInt succeeded but read-back failed");
+            QMDeckLinkFailureReports::write(QMDeckLinkFailureReports::inputConnectionReadBackFailed());
             return retryWithNewerOrFail();
         }
         if (const Step step = checkLatest(true); step != Step::goOn) {

@@ -1,7 +1,8 @@
 #pragma once
 // The input side of one DeckLink capture device: what its frame callback reads and publishes, what
 // it hands to preview, audio, program output, the pre-record ring and the writer queue, and the
-// counters that tell what happened to each frame.
+// counters that tell what happened to its audio and media hand-over (frame ingress and admission are
+// counted in the device's input diagnostics).
 //
 // Ownership: one per capture device, made with it and owned by it (shared, so work queued on the
 // device's writer queue may keep it alive). It lends the device's own gates and writerMutex to its
@@ -93,13 +94,9 @@ struct QMCaptureTakeState {
     QMCaptureTakeState() = default;
 };
 
-// What happened to the frames and packets of the input (diagnostics; atomics).
+// What happened to the audio packets and the media hand-over of the input (diagnostics; atomics). The
+// video frame ingress and admission counts are the device's input diagnostics.
 struct QMCaptureInputCounters {
-    std::atomic<std::uint64_t> framesWithInput{0};
-    std::atomic<std::uint64_t> framesWithoutInput{0};
-    std::atomic<std::uint64_t> admittedFrames{0};
-    std::atomic<std::uint64_t> firstValidFrameNanoseconds{0};
-    std::atomic<std::uint64_t> firstAdmittedFrameNanoseconds{0};
     std::atomic<std::uint64_t> videoWithoutAudio{0};
     std::atomic<std::uint64_t> audioOnly{0};
     std::atomic<std::uint64_t> pairedAudioPackets{0};

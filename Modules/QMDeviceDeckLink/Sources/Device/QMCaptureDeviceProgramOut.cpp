@@ -1,7 +1,7 @@
 // The capture side of program output: the audio queue the callback fills, the hand-over of each frame
 // through the latest-only slot, and the source authority hold that stops the feed until exact frames
 // prove the input again.
-#include "Device/QMDeckLinkConsole.h"
+#include "Diagnostics/QMDeckLinkFailureReports.h"
 
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <QMFoundation/QMExceptionContainment.h>
@@ -186,9 +186,7 @@ void QMCaptureDevice::enterProgramOutSourceAuthorityHold(bool force, const char*
     if (!hadTarget) {
         scheduleSameDeviceProgramOutAuthorityHold(epoch);
     }
-    qmDeckLinkLog(QMDeckLinkLogLevel::error,
-                  "[QMDeckLink] Program Out source-authority hold epoch=%llu reason=%s",
-                  static_cast<unsigned long long>(epoch), reason != nullptr ? reason : "unknown");
+    QMDeckLinkFailureReports::write(QMDeckLinkFailureReports::programOutSourceAuthorityHold(epoch, reason));
 }
 
 bool QMCaptureDevice::noteProgramOutSourceAuthorityExactFrame(

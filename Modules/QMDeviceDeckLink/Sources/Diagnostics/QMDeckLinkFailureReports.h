@@ -31,7 +31,7 @@ QMDeckLinkReportLine destructorReachedWithHardwareCleanupPending();
 // The last reference was released while hardware cleanup is pending; the device stays alive.
 QMDeckLinkReportLine finalReleaseBlockedByPendingHardwareCleanup();
 
-// The three stream calls of the format-change restart; the restart goes on after each.
+// One of the three stream calls of the format-change restart failed (what follows is the restart's).
 enum class FormatChangeStreamCall : std::uint8_t { pauseStreams, flushStreams, startStreams };
 QMDeckLinkReportLine formatChangeStreamCallFailed(FormatChangeStreamCall call, HRESULT result);
 

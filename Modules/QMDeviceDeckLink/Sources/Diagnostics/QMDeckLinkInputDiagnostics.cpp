@@ -89,10 +89,7 @@ void QMDeckLinkInputDiagnostics::noteInputFormatDiagnostic(std::string_view stag
     const std::string stageText(stage);
     {
         std::lock_guard guard(mutex_);
-        if (!inputFormatRecord_) {
-            inputFormatRecord_.emplace();
-        }
-        QMDiagnosticDictionary& record = *inputFormatRecord_;
+        QMDiagnosticDictionary& record = inputFormatRecordLocked();
         record.insert_or_assign("terminalStage", stageText);
         auto [found, inserted] = record.try_emplace("stages", Value::Array{});
         (void)inserted;
@@ -119,6 +116,19 @@ void QMDeckLinkInputDiagnostics::noteInputFormatDiagnostic(std::string_view stag
         static_cast<unsigned long long>(deviceID), stageText.c_str(), static_cast<unsigned>(result),
         displayMode, pixelFormat, static_cast<unsigned long long>(lifecycle.generation),
         lifecycle.changesInFlight, lifecycle.acceptInputCallbacks ? 1 : 0);
+}
+
+void QMDeckLinkInputDiagnostics::updateInputFormatRecord(
+    const std::function<void(QMDiagnosticDictionary&)>& update) {
+    std::lock_guard guard(mutex_);
+    update(inputFormatRecordLocked());
+}
+
+QMDiagnosticDictionary& QMDeckLinkInputDiagnostics::inputFormatRecordLocked() {
+    if (!inputFormatRecord_) {
+        inputFormatRecord_.emplace();
+    }
+    return *inputFormatRecord_;
 }
 
 std::int64_t QMDeckLinkInputDiagnostics::elapsedMillisecondsLocked() const {

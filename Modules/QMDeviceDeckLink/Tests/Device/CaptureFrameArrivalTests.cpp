@@ -23,6 +23,13 @@ std::string expectedTimecode(int index) {
     return text;
 }
 
+// A frame count of the device's input diagnostics ("validVideoFrames", "noInputFrames", ...).
+std::int64_t diagnosticCount(QMCaptureDevice& captureDevice, const char* key) {
+    const QMDiagnosticDictionary dictionary = captureDevice.deckLinkInputFormatDiagnostic();
+    const auto found = dictionary.find(key);
+    return found != dictionary.end() ? found->second.integerValue().value_or(-1) : -1;
+}
+
 } // namespace
 
 TEST_F(CaptureArrivalTest, ThreeHundredFramesReachTheWriterInOrderUncopied) {
@@ -161,9 +168,11 @@ TEST_F(CaptureArrivalTest, NoInputFramesSendOneLostEdgeAndReachNoOne) {
     setSignalPresent(true);
     advanceFrames(0, 2);
     drainWriterQueue();
-    const QMCaptureDeviceInputSide& side = captureDevice->inputSide();
-    EXPECT_EQ(side.counters.framesWithoutInput.load(), 5u);
-    EXPECT_EQ(side.counters.framesWithInput.load(), 4u);
+    EXPECT_EQ(diagnosticCount(*captureDevice, "noInputFrames"), 5);
+    EXPECT_EQ(diagnosticCount(*captureDevice, "validVideoFrames"), 4);
+    // Only the frames with signal were admitted, and the input start that counted them is the first.
+    EXPECT_EQ(diagnosticCount(*captureDevice, "admittedVideoFrames"), 4);
+    EXPECT_EQ(diagnosticCount(*captureDevice, "inputStartSequence"), 1);
     EXPECT_EQ(statuses(),
               (std::vector<QMDeviceStatus>{QMDeviceStatus::signalPresent, QMDeviceStatus::signalLost,
                                            QMDeviceStatus::signalPresent}));
@@ -221,11 +230,11 @@ TEST_F(CaptureArrivalTest, AfterPhysicalLossNoCallbackTouchesTheRuntime) {
     unplug(0);
     captureDevice->markPhysicalDeviceLost();
     clearCallLog();
-    const auto before = captureDevice->inputSide().counters.framesWithInput.load();
+    const auto before = diagnosticCount(*captureDevice, "validVideoFrames");
     // A late callback, then the teardown of capture: neither reaches the runtime.
     EXPECT_EQ(captureDevice->VideoInputFrameArrived(kept.get(), nullptr), S_OK);
     captureDevice->stopCapture();
-    EXPECT_EQ(captureDevice->inputSide().counters.framesWithInput.load(), before);
+    EXPECT_EQ(diagnosticCount(*captureDevice, "validVideoFrames"), before);
     for (const auto& line : callLog()) {
         EXPECT_EQ(line.name.rfind("IDeckLinkInput::", 0), std::string::npos) << line.name;
     }
@@ -237,10 +246,10 @@ TEST_F(CaptureArrivalTest, AfterDisableCallbacksChangeNothing) {
     advanceFrames(0, 2);
     const auto kept = spy->newestFrame();
     captureDevice->disable();
-    const auto before = captureDevice->inputSide().counters.framesWithInput.load();
+    const auto before = diagnosticCount(*captureDevice, "validVideoFrames");
     advanceFrames(0, 3);
     EXPECT_EQ(captureDevice->VideoInputFrameArrived(kept.get(), nullptr), S_OK);
-    EXPECT_EQ(captureDevice->inputSide().counters.framesWithInput.load(), before);
+    EXPECT_EQ(diagnosticCount(*captureDevice, "validVideoFrames"), before);
     bool stopped = false;
     for (const auto& line : callLog()) {
         stopped = stopped || line.name == "IDeckLinkInput::StopStreams";

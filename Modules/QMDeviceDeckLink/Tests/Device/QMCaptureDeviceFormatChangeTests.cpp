@@ -263,8 +263,12 @@ protected:
         return 0;
     }
     bool stageNoted(const char* stage) {
-        const auto stages = captureDevice->formatChangeDiagnostics().stages;
-        return std::find(stages.begin(), stages.end(), stage) != stages.end();
+        const QMDiagnosticDictionary diagnostic = captureDevice->deckLinkInputFormatDiagnostic();
+        const auto& stages = *diagnostic.at("stages").arrayValue();
+        return std::any_of(stages.begin(), stages.end(), [&](const QMPropertyListValue& entry) {
+            const std::string* name = entry.dictionaryValue()->at("stage").stringValue();
+            return name != nullptr && *name == stage;
+        });
     }
 
     com_ptr<QMCaptureDevice> captureDevice;
@@ -309,6 +313,14 @@ TEST_F(FormatChangeTest, ARestartRunsTheStreamCallsInOrderOnTheCallbackThread) {
     EXPECT_EQ(captureDevice->lifecycleChangesInFlight(), 0u);
     EXPECT_TRUE(captureDevice->programOutSourceAuthorityHeld()) << "program out waits for exact frames";
     EXPECT_TRUE(stageNoted("restart_committed"));
+    // The callback's values sit in the same input-format record as its stages.
+    const QMDiagnosticDictionary diagnostic = captureDevice->deckLinkInputFormatDiagnostic();
+    EXPECT_EQ(*diagnostic.at("terminalStage").stringValue(), "restart_committed");
+    EXPECT_EQ(diagnostic.at("formatCallbackCount").integerValue(), 1);
+    EXPECT_EQ(diagnostic.at("formatCallbackParsedSequence").integerValue(), 1);
+    EXPECT_EQ(diagnostic.at("formatCallbackMode").integerValue(), bmdModeHD1080p2997);
+    EXPECT_EQ(*diagnostic.at("latestCallbackEntryStage").stringValue(), "mode_read");
+    EXPECT_EQ(diagnostic.at("startResult").integerValue(), S_OK);
 }
 
 TEST_F(FormatChangeTest, ARunningTakeIsWarnedStoppedAndNamedInBothStatuses) {
@@ -440,7 +452,8 @@ TEST_F(FormatChangeTest, UnpluggingDuringTheChangeFailsThePauseAndTearsDown) {
     changeFormat(bmdModeHD1080p2997, bmdDetectedVideoInputYCbCr422);
 
     EXPECT_EQ(codes(errors), std::vector<std::int32_t>{4});
-    EXPECT_EQ(captureDevice->formatChangeDiagnostics().values.at("pauseResult"), E_ACCESSDENIED);
+    EXPECT_EQ(captureDevice->deckLinkInputFormatDiagnostic().at("pauseResult").integerValue(),
+              E_ACCESSDENIED);
     EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::idle);
     EXPECT_FALSE(captureDevice->acceptsInputCallbacks());
     EXPECT_FALSE(captureDevice->isHardwareCleanupPending());

@@ -25,6 +25,7 @@
 #include <QMDeviceDeckLink/Device/QMLatestOnlyWorkerSlot.h>
 #include <QMDeviceDeckLink/Diagnostics/QMDeckLinkInputDiagnostics.h>
 #include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
+#include <QMDeviceDeckLink/Input/QMTimecode.h>
 #include <QMDeviceDeckLink/ProgramOut/QMDeckLinkProgramOutAuthorityRecoveryGate.h>
 #include <QMDeviceDeckLink/ProgramOut/QMFrameSink.h>
 #include <QMDeviceDeckLink/ProgramOut/QMLatestOnlyItemSlot.h>
@@ -32,7 +33,6 @@
 #include <QMDeviceDeckLink/Recording/QMCaptureTakeControl.h>
 #include <QMDeviceDeckLink/Recording/QMNativeMediaPosition.h>
 #include <QMDeviceDeckLink/Recording/QMProResWriter.h>
-#include <QMDeviceDeckLink/Input/QMTimecode.h>
 #include <QMDeviceDeckLink/Runtime/QMDeckLinkSDKCompatibility.h>
 #include <QMDispatch/QMDispatchQueue.h>
 #include <QMDispatch/QMUptimeClock.h>
@@ -40,9 +40,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -242,14 +240,6 @@ public:
         std::int32_t height = 0;
     };
     CaptureFormat captureFormat() const;
-    // The format-change diagnostics: counters and results by key, and the stages noted (newest last,
-    // at most 64).
-    struct FormatChangeDiagnostics {
-        std::map<std::string, std::int64_t> values;
-        std::string latestCallbackEntryStage;
-        std::deque<std::string> stages;
-    };
-    FormatChangeDiagnostics formatChangeDiagnostics() const;
 
     // --- Input connection change -----------------------------------------------------------------
     // Carries out one video input connection change for the runner that owns it in the profile store:
@@ -507,7 +497,8 @@ private:
     void runFormatChange(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
                          BMDDetectedVideoInputFormatFlags signalFlags);
     void tearDownAfterFormatChangeException();
-    void noteFormatChangeDiagnostic(const char* stage);
+    // Writes one of the format change's values into the input-format diagnostics record; its stages
+    // are noted through noteInputFormatDiagnostic.
     void setFormatChangeDiagnosticValue(const char* key, std::int64_t value);
     void clearLastFormatChange();
     // The one writer of the published input format (capture start, format change, stream stop): sets
@@ -531,8 +522,6 @@ private:
     bool streamsPaused_ = false;
     std::atomic<bool> lastFormatChangeStoppedRecording_{false};
     std::atomic<std::uint64_t> lastFormatChangeWriterOwnershipGeneration_{0};
-    mutable std::mutex inputDiagnosticsMutex_;
-    FormatChangeDiagnostics formatChangeDiagnostics_; // under inputDiagnosticsMutex_
 
     // --- Input connection change -----------------------------------------------------------------
     std::atomic<bool> analogAudioInputPreferred_{false};

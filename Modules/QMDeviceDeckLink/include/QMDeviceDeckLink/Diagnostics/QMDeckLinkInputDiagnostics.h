@@ -88,6 +88,11 @@ public:
                                    std::uint32_t pixelFormat, std::int64_t deviceID,
                                    const QMDeckLinkInputLifecycleReading& lifecycle);
 
+    // Runs the update on the input-format record (created if needed) under the component's lock: the
+    // format change writes its callback values and stream call results there beside the stages. The
+    // update must not call back into the component.
+    void updateInputFormatRecord(const std::function<void(QMDiagnosticDictionary&)>& update);
+
     // A phase of the first cold capture; "eligible" begins a new attempt with a fresh record.
     void noteFirstColdCaptureDiagnostic(std::string_view phase, bool exactConnectorRequestPending,
                                         bool cancelled, bool restoreProven);
@@ -130,6 +135,8 @@ private:
         QMDiagnosticDictionary values;
         std::uint64_t startNanoseconds = 0;
     };
+    // The input-format record, created on first use.
+    QMDiagnosticDictionary& inputFormatRecordLocked();
     std::int64_t elapsedMillisecondsLocked() const;
     // The first-cold record and the key prefix of the connector request the token names; null when
     // no request of the attempt matches.
