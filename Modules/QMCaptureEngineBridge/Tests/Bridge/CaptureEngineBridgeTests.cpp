@@ -9,6 +9,7 @@
 
 #include <QMCaptureEngineBridge/Bridge/CaptureEngineBridge.h>
 #include <QMDeviceDeckLink/Discovery/QMDeviceDiscovery.h>
+#include <QMDeviceDeckLink/Runtime/QMDeckLinkInterfaceAcquisition.h>
 #include <QMDispatch/QMMainQueue.h>
 #include <QMFoundationKit/QMNotificationCenter.h>
 #include <chrono>
@@ -338,4 +339,31 @@ TEST_F(CaptureEngineBridgeTest, TheRuntimesEvaluationReachesADelegateThatAsksFor
     ASSERT_TRUE(runUntil([&] { return !events->versions.empty() && events->added.size() == 1; }));
     EXPECT_EQ(events->versions.size(), 1u);
     EXPECT_NE(events->versions.front(), 0) << "the simulator reports its API version";
+}
+
+TEST_F(CaptureEngineBridgeTest, UnplugWhileFramesFlowRetiresTheInstanceAndTheRegistryFinishesTheLostDevice) {
+    auto events = makeBridgeOnCards(1);
+    bridge->start();
+    ASSERT_TRUE(runUntil([&] { return events->receiptAdded.size() == 1; }));
+    const auto admitted = events->receiptAdded.front();
+    const auto capturing = bridge->deviceManager().findDevice(admitted.deviceID);
+    ASSERT_TRUE(capturing);
+
+    // The card's input runs with the capture device as its callback.
+    com_ptr<IDeckLinkInput> input;
+    ASSERT_EQ(QMDeckLinkAcquireInput(capturing->backingDeckLink(), 0x0F030000, input, nullptr), S_OK);
+    ASSERT_EQ(input->SetCallback(capturing.get()), S_OK);
+    ASSERT_EQ(input->EnableVideoInput(bmdModeHD1080p5994, bmdFormat10BitYUV, bmdVideoInputFlagDefault), S_OK);
+    ASSERT_EQ(input->StartStreams(), S_OK);
+    advanceFrames(0, 5);
+    ASSERT_GE(framesDelivered(0), 5u);
+
+    unplug(0);
+    ASSERT_TRUE(runUntil([&] { return events->receiptRemoved.size() == 1; }));
+    EXPECT_EQ(events->receiptRemoved.front().receipt.generation(), admitted.receipt.generation());
+    EXPECT_TRUE(capturing->isPhysicallyLost());
+    EXPECT_FALSE(bridge->currentDeviceInstanceStorageForReceipt(admitted.receipt, QMVideoBackend::deckLink));
+    input.reset();
+    ASSERT_TRUE(runUntil([&] { return registry->isEmpty(); }));
+    EXPECT_TRUE(capturing->hardwareCleanupFinalized()) << "the registry proved the lost device's release";
 }
