@@ -1,13 +1,11 @@
 #include <QMColorProcessing/LUT/Baker/QMLUTBakerRecords.h>
 #include <QMDeviceDeckLink/Input/QMSignalPixelBufferAttachments.h>
-#include <QMMedia/QMImageBufferKeys.h>
 #include <QMMedia/QMPixelFormat.h>
 #include <QMMovieWriter/Effects/QMObjectMatteRecordingBuffers.h>
 #include <QMMovieWriter/PackedMatte/QMPackedMatte.h>
 #include <QMObjectMatte/QMObjectMatteAdmission.h>
 #include <QMObjectMatte/QMObjectMatteProcessor.h>
 #include <RulesCore/qm_core_signal.h>
-#include <array>
 #include <string_view>
 
 namespace {
@@ -93,22 +91,10 @@ bool QMObjectMatteRecordingBuffers::signalPermitsPackedBake(const QMFrameSignalR
 }
 
 bool QMObjectMatteRecordingBuffers::hasFrameColorAuthority(const QMPixelBuffer& frame) {
-    static constexpr std::array<std::string_view, 10> kColorKeys{
-        kQMImageBufferColorPrimariesKey,
-        kQMImageBufferTransferFunctionKey,
-        kQMImageBufferYCbCrMatrixKey,
-        kQMImageBufferColorSpaceKey,
-        kQMImageBufferICCProfileKey,
-        kQMImageBufferGammaLevelKey,
-        kQMImageBufferMasteringDisplayColorVolumeKey,
-        kQMImageBufferContentLightLevelInfoKey,
-        kQMImageBufferAmbientViewingEnvironmentKey,
-        kQMImageBufferLogTransferFunctionKey,
-    };
     if (frame.attachment(QMFrameSignalReceiptAttachmentKey())) {
         return true;
     }
-    for (std::string_view key : kColorKeys) {
+    for (std::string_view key : QMSignalColorAuthorityAttachmentKeys()) {
         if (frame.attachment(key)) {
             return true;
         }
