@@ -1,3 +1,5 @@
+#include "QMMovieWriterTestSupport.h"
+
 #include <QMColorProcessing/GPU/QMShaderLibrary.h>
 #include <QMMedia/Packed/V210PackedSamples.h>
 #include <QMMedia/QMImageBufferKeys.h>
@@ -9,14 +11,6 @@
 namespace {
 
 const QMMediaTime kFrameDuration = QMMediaTime::make(1001, 30000);
-
-QMVideoColorExtensions rec709Tags() {
-    QMVideoColorExtensions tags;
-    tags.colorPrimaries = kQMImageBufferColorPrimaries_ITU_R_709_2;
-    tags.transferFunction = kQMImageBufferTransferFunction_ITU_R_709_2;
-    tags.yCbCrMatrix = kQMImageBufferYCbCrMatrix_ITU_R_709_2;
-    return tags;
-}
 
 std::string GPUUnavailableReason() {
     auto device = QMGPUDevice::systemDefault();

@@ -1,18 +1,11 @@
 #include "QMMovieWriterTestAccess.h"
+#include "QMMovieWriterTestSupport.h"
 
 #include <QMMedia/QMImageBufferKeys.h>
 #include <QMMedia/QMPixelFormat.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-QMVideoColorExtensions rec709Tags() {
-    QMVideoColorExtensions tags;
-    tags.colorPrimaries = kQMImageBufferColorPrimaries_ITU_R_709_2;
-    tags.transferFunction = kQMImageBufferTransferFunction_ITU_R_709_2;
-    tags.yCbCrMatrix = kQMImageBufferYCbCrMatrix_ITU_R_709_2;
-    return tags;
-}
 
 TEST(QMMovieWriterRecordResize, FramesAreScaledIntoTheRecordRaster) {
     QMMovieWriter writer;

@@ -1,4 +1,5 @@
 #include "QMMovieWriterTestAccess.h"
+#include "QMMovieWriterTestSupport.h"
 
 #include <QMMedia/QMPixelFormat.h>
 #include <QMMovieWriter/Writer/QMClipMetadataStartTimecode.h>
@@ -24,16 +25,6 @@ QMCoreSignalReceipt confirmedReceipt(std::uint32_t transfer, std::uint32_t color
     receipt.frameExact = 1;
     receipt.valid = 1;
     return receipt;
-}
-
-const QMQuickTimeMetadataItem* findItem(const std::vector<QMQuickTimeMetadataItem>& items,
-                                        std::string_view key) {
-    for (const QMQuickTimeMetadataItem& item : items) {
-        if (item.key == key) {
-            return &item;
-        }
-    }
-    return nullptr;
 }
 
 TEST(QMMovieWriterSettings, AudioDelayIsClampedAndKeepsOnlyUsableRates) {
