@@ -537,3 +537,7 @@ void QMSignalCoreVideoAttachmentSnapshot::capture(const QMPixelBuffer* buffer) {
     copy(kQMImageBufferTransferFunctionKey, transferFunction_);
     copy(kQMImageBufferYCbCrMatrixKey, matrix_);
 }
+
+std::span<const std::string_view> QMSignalColorAuthorityAttachmentKeys() {
+    return kAuthoritativeColorKeys;
+}

@@ -13,7 +13,7 @@
 #include "Recording/QMD1PCMFill.h"
 #include "Recording/QMRecordingMediaTime.h"
 #include "Recording/QMRecordingStreamClockReceipt.h"
-#include "Recording/QMVideoAxisSuspension.h"
+#include <QMDeviceDeckLink/Recording/QMVideoAxisSuspension.h>
 
 #include <QMDispatch/QMUptimeClock.h>
 #include <atomic>

@@ -1,3 +1,5 @@
+#include "QMMovieWriterTestSupport.h"
+
 #include <QMMovieWriter/Metadata/QMQuickTimeClipMetadata.h>
 #include <gtest/gtest.h>
 
@@ -13,15 +15,6 @@ const std::string kTool = "\xC2\xA9"
 
 using KeySpace = QMMovieMetadataItem::KeySpace;
 using DataType = QMMovieMetadataDataType;
-
-const QMMovieMetadataItem* findItem(const std::vector<QMMovieMetadataItem>& items, std::string_view key) {
-    for (const QMMovieMetadataItem& item : items) {
-        if (item.key == key) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
 
 std::string textOf(const QMMovieMetadataItem& item) {
     return std::string(item.value.bytes.begin(), item.value.bytes.end());

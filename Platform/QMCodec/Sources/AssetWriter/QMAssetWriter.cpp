@@ -86,6 +86,10 @@ public:
         std::lock_guard guard(lock_);
         metadata_ = std::move(items);
     }
+    std::vector<QMMovieMetadataItem> metadata() const {
+        std::lock_guard guard(lock_);
+        return metadata_;
+    }
 
     bool startWriting();
     void startSession(const QMMediaTime& sourceTime);
@@ -704,6 +708,9 @@ QMExpected<void, QMAssetWriterError> QMAssetWriter::addInput(std::shared_ptr<QMA
 }
 void QMAssetWriter::setMetadata(std::vector<QMMovieMetadataItem> items) {
     implementation_->setMetadata(std::move(items));
+}
+std::vector<QMMovieMetadataItem> QMAssetWriter::metadata() const {
+    return implementation_->metadata();
 }
 bool QMAssetWriter::startWriting() {
     return implementation_->startWriting();

@@ -11,6 +11,7 @@
 #include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
 #include <QMMedia/QMPixelBuffer.h>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,9 @@
 const std::string& QMFrameSignalReceiptAttachmentKey();
 const std::string& QMOutputDefaultDeclarationAttachmentKey();
 const std::string& QMRetiredAJARegisterMonitorAttachmentKey();
+// The platform attachments that state a buffer's colour: its colour tags, colour space, ICC
+// profile, gamma and HDR metadata.
+std::span<const std::string_view> QMSignalColorAuthorityAttachmentKeys();
 
 // The colour tags a receipt asks for; each absent when the receipt has nothing to say for it.
 struct QMSignalCoreVideoAttachmentPlan {

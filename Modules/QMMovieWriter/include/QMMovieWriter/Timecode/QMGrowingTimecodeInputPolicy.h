@@ -17,6 +17,8 @@ enum class QMWriterTakeWarningReason : std::uint32_t {
     growingTimecodeLabelNotExact = 1U << 0,
     // The growing take's frame duration cannot be derived: no timecode track.
     growingTimecodeFrameDurationInvalid = 1U << 4,
+    // The input's colour differs from the colour the take is tagged with.
+    inputColorMismatch = 1U << 18,
 };
 
 class QMGrowingTimecodeInputPolicy {

@@ -7,21 +7,97 @@
 // capture and recording threads. The writer's lock guards its state for all of them; the atomics
 // below are read without it; chapter markers have a lock of their own.
 
+#include <QMDispatch/QMUptimeClock.h>
 #include <QMMedia/QMPixelBuffer.h>
 #include <QMMovieWriter/Chapters/QMChapterTrack.h>
+#include <QMMovieWriter/Writer/QMAudioTrackSpec.h>
+#include <QMMovieWriter/Writer/QMFinalizedStatistics.h>
 #include <QMMovieWriter/Writer/QMMovieWriterState.h>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QMBurnInPixelBufferPool;
+class QMBurnInRenderer;
+class QMDeinterlacer;
+class QMLUTBaker;
+class QMObjectMatteProcessor;
+class QMObjectMatteRecordingBuffers;
+class QMPixelTransferSession;
+class QMV210MetalWidening;
+class QMWriterRecordResizeTransfer;
+
 class QMMovieWriter {
 public:
-    QMMovieWriter() = default;
+    // `uptimeNanoseconds` is the clock of the video stall rule (the uptime clock of the video axis).
+    explicit QMMovieWriter(std::function<std::uint64_t()> uptimeNanoseconds = QMUptimeNanoseconds);
+    // Ends what the take still holds.
+    ~QMMovieWriter();
     QMMovieWriter(const QMMovieWriter&) = delete;
     QMMovieWriter& operator=(const QMMovieWriter&) = delete;
+
+    // Lets go of everything a take holds (asset writer, inputs, audio tracks, conversion state) and
+    // ends writing. Completion calls it when no take is open, the opening when it fails.
+    void releaseWriterResources();
+
+    // Settings a device changes before or during a take, all under the writer's lock.
+    // Audio delay in frames (clamped to -30..30) at the rate (kept only above 0.001). While routed
+    // audio is pending the change fails that audio and the take instead.
+    void setAudioDelayFrames(std::int32_t frames, double frameRate);
+    // The device's record of the video axis; null is ignored.
+    void setVideoAxisSuspension(std::shared_ptr<const QMWriterVideoLed::VideoAxisSuspension> suspension);
+    // Keeps a copy as given; before the asset writer starts writing it also becomes the movie's and
+    // the video track's metadata (without the start timecode entry). A Classic or live MXF take
+    // freezes its metadata at open and refuses the change.
+    void setClipMetadata(const QMClipMetadataDictionary& metadata);
+    // The input's colour receipt for the next take; ignored while writing.
+    void setInitialInputSignalReceipt(const QMCoreSignalReceipt& receipt);
+    // Records once per take when a confirmed input colour differs from the colour the take is
+    // tagged with (a take warning with the observed and expected colour spaces).
+    void noteInputSignalForColorWarning(const QMCoreSignalReceipt& receipt);
+    // The source and record rasters of a take from its input size and format (see QMEncodeGeometry).
+    void deriveEncodeGeometry(std::int64_t width, std::int64_t height, std::uint32_t pixelFormat,
+                              std::int32_t targetHeight);
+    // A Classic or live MXF take's opening resets what the previous generation left.
+    void resetNativeLiveGeneration(std::string path, const QMClipMetadataDictionary* metadata,
+                                   const std::vector<QMAudioTrackSpec>& audioTrackSpecs);
+
+    // Integrity marks: the take can then only end as a preserved partial.
+    void markLiveMXFIntegrityFailure();
+    void markClassicIntegrityFailure();
+    void markRecordingIntegrityFailure();
+    bool liveMXFExpectsAudio() const;
+    bool classicExpectsAudio() const;
+
+    // Statistics of the take, read under the writer's lock.
+    std::uint64_t videoFramesAppended() const;
+    std::uint64_t videoFramesDropped() const;
+    std::uint64_t audioSamplesWritten() const;
+    std::uint64_t lateFrames() const;
+    double lastVideoDurationSeconds() const;
+    // The statistics a finished take recorded under the path, read once (any thread).
+    static std::optional<QMAJAFinalizedStatistics> finalizedStatisticsForPath(std::string_view path);
+    std::string filePath() const;
+
+    // Whether the take bakes any picture processing into its frames (preview geometry or guides, an
+    // enabled LUT, the object matte, deinterlacing, burn-in).
+    bool hasPixelEffects() const;
+    // The plate the LUT's composite and the object matte draw over, from the device's thread. With
+    // an object matte the plate must be Rec. 709 SDR BGRA; a refused plate (or one the LUT refuses)
+    // fails the take. A Classic or live MXF take ignores it.
+    bool setCompositePlate(const QMPixelBufferRef& plate);
+
+    // Whether a take without audio has appended no video for more than 5 seconds while its video
+    // axis was not suspended: the take should end (logged once per asset writer take).
+    bool videoOnlyTakeStallIsTerminal();
+    // Renames the final target of a hidden-attempt take while it is written; the take is
+    // published, and its statistics recorded, under the new path.
+    bool renameOutputFile(std::string newPath);
 
     // Whether the take is open and writing.
     bool isWriting() const { return writing_.load(std::memory_order_acquire); }
@@ -51,12 +127,38 @@ public:
                                             std::string_view detail);
 
 private:
+    friend struct QMMovieWriterTestAccess;
+
+    // Fails the routed audio still queued, and with it the take; the caller holds mutex_.
+    void failPendingRoutedAudioLocked();
+    bool nativeLiveDelegateActive() const;
+    // Record resize, with the writer's lock held: makes the transfer session and the pool of
+    // record-raster frames for the input format ('v216' for a wide resize), and scales one frame
+    // into the record raster (null when it cannot, counted in the failure streak).
+    bool prepareRecordResizeResourcesLocked(std::uint32_t inputPixelFormat);
+    QMPixelBufferRef applyRecordResizeLocked(const QMPixelBufferRef& frame);
+    void releaseResizeResourcesLocked();
+    // Draws the take's effects into the frame in place, in order; false at the first that fails.
+    bool applyPixelEffectsLocked(const QMPixelBufferRef& frame, std::string_view timecodeText);
     // Records a failure in the take's facts; the caller holds mutex_.
     void noteFailureLocked(std::uint32_t stage, QMAJAVideoWriteDisposition disposition, std::int32_t status,
                            bool hasStatus, const QMWriterErrorRef& error, const QMPixelBuffer* buffer);
 
+    std::function<std::uint64_t()> uptimeNanoseconds_;
     mutable std::mutex mutex_;
     QMMovieWriterState state_;
+    // Picture conversion of the take, guarded by mutex_.
+    std::unique_ptr<QMPixelTransferSession> resizeTransferSession_;
+    std::unique_ptr<QMBurnInPixelBufferPool> resizePool_;
+    std::unique_ptr<QMWriterRecordResizeTransfer> recordResizeTransfer_;
+    std::unique_ptr<QMV210MetalWidening> v210Widening_;
+    // Pixel effects of the take, made by its opening; guarded by mutex_.
+    std::unique_ptr<QMDeinterlacer> deinterlacer_;
+    std::unique_ptr<QMLUTBaker> lutBaker_;
+    std::unique_ptr<QMBurnInRenderer> burnInRenderer_;
+    std::unique_ptr<QMObjectMatteProcessor> objectMatteProcessor_;
+    std::unique_ptr<QMObjectMatteRecordingBuffers> objectMatteBuffers_;
+    QMPixelBufferRef compositePlate_;
 
     std::atomic<bool> writing_{false};
     std::atomic<bool> classicActive_{false};

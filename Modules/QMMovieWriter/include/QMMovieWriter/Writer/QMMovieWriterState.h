@@ -5,6 +5,7 @@
 // A plain value (callbacks and shared references copy as such); the writer owns one.
 
 #include <QMCodec/AssetWriter/QMAssetWriter.h>
+#include <QMDeviceDeckLink/Recording/QMVideoAxisSuspension.h>
 #include <QMMedia/SampleBuffer/QMFormatDescription.h>
 #include <QMMedia/Time/QMMediaTime.h>
 #include <QMMediaTypes/Audio/QMD1PCMFill.h>
@@ -112,7 +113,8 @@ struct QMMovieWriterState {
     std::uint64_t timecodeSamplesAppended = 0;
 
     // The colour warning: observed and expected colour spaces (-1 none) and the observed signal's
-    // transfer, colorimetry, range, origin, authority and validity codes.
+    // source transfer and colorimetry (low bytes), source and effective provenance, frame-exact
+    // flag, and whether the take's initial receipt was an assumed one.
     std::int32_t observedColorSpace = -1;
     std::int32_t expectedColorSpace = -1;
     std::array<std::uint8_t, 6> observedSignal{};
@@ -134,6 +136,9 @@ struct QMMovieWriterState {
     std::uint64_t videoFramesLate = 0;
     std::uint64_t lastVideoAppendUptimeNanos = 0;
     bool videoStallLogged = false;
+    // The device's record of why the video axis is suspended; a fresh, empty one until it sets its own.
+    std::shared_ptr<const QMWriterVideoLed::VideoAxisSuspension> videoAxisSuspension =
+        std::make_shared<QMWriterVideoLed::VideoAxisSuspension>();
     // The take's terminal failure latch.
     bool writerFailed = false;
     bool audioAppendRefused = false;
@@ -169,6 +174,8 @@ struct QMMovieWriterState {
     QMMediaTime sessionStartTime = QMMediaTime::zero();
     // The path given to the take; also the key of its finalised statistics.
     std::string filePath;
+    // The take is written in place at its public path.
+    bool publicGrowingFile = false;
     std::int32_t audioSampleRate = 48000;
     std::int32_t videoOffsetFrames = 0;
     double frameRate = 24.0;
@@ -176,6 +183,7 @@ struct QMMovieWriterState {
     // Full gate: the crop fractions (left, right, top, bottom).
     std::array<double, 4> fullGateTuning{0.03, 0.03, 0.08, 0.08};
     bool fullGateWarned = false;
+    std::int32_t fullGateLeftCrop = 0;
 
     // Rasters: every frame is cropped to the source size and recorded at the encode size.
     std::int32_t sourceWidth = 0;

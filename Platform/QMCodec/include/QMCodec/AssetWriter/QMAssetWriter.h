@@ -80,6 +80,7 @@ public:
     QMExpected<void, QMAssetWriterError> addInput(std::shared_ptr<QMAssetWriterInput> input);
     // The movie's metadata, written into the recording's header and the complete movie.
     void setMetadata(std::vector<QMMovieMetadataItem> items);
+    std::vector<QMMovieMetadataItem> metadata() const;
 
     // Creates the file and the inputs' encoders; false (status failed, error() set) when either
     // fails. Only once, from status unknown.
