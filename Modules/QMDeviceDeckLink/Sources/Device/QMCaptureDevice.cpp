@@ -93,6 +93,7 @@ QMCaptureDevice::QMCaptureDevice(com_ptr<IDeckLink>& deckLink)
 }
 
 QMCaptureDevice::~QMCaptureDevice() {
+    endRecordingWorkForTeardown();
     const bool finalized = hardwareCleanupFinalized_.load(std::memory_order_acquire);
     if (!finalized) {
         publishFullDisableRequest();

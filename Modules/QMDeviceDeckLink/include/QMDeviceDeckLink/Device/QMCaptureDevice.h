@@ -18,10 +18,14 @@
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>
 #include <QMDeckLinkSDK/DeckLinkInterfaces.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkProfileStateStore.h>
+#include <QMDeviceDeckLink/Device/QMDeviceEvents.h>
 #include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
 #include <QMDeviceDeckLink/Device/QMLatestOnlyWorkerSlot.h>
+#include <QMDeviceDeckLink/Input/QMDeckLinkVideoDeliveryReceipt.h>
+#include <QMDeviceDeckLink/Recording/QMRecordingWriter.h>
 #include <QMDeviceDeckLink/Runtime/QMDeckLinkSDKCompatibility.h>
 #include <QMDispatch/QMDispatchQueue.h>
+#include <QMDispatch/QMUptimeClock.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -31,6 +35,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+class QMNoAppendWatchdog;
+class QMRecordingTimeline;
+class QMSignalLossGrace;
 
 // The queue-specific key every device's writer queue carries (with the key's own address as value),
 // so code can tell that it runs on a writer queue.
@@ -182,6 +191,64 @@ public:
     const std::optional<QMDispatchQueue>& programOutGradeQueue() const { return programOutGradeQueue_; }
     const std::optional<QMDispatchQueue>& referenceStatusQueue() const { return referenceStatusQueue_; }
 
+    // ---- Recording stop, signal-loss grace and the no-append watchdog ----
+    // Listeners are replaced under writerMutex and called on a copy, outside every device lock, on
+    // whichever of the device's threads raises the event.
+    using StatusListener = std::function<void(QMCaptureDevice&, QMDeviceStatus)>;
+    using ErrorListener = std::function<void(QMCaptureDevice&, QMDeviceError)>;
+    // (device, attempt path, final path, completed)
+    using RecordingFinalizationListener =
+        std::function<void(QMCaptureDevice&, const std::string&, const std::string&, bool)>;
+    void setStatusListener(StatusListener listener);
+    void setErrorListener(ErrorListener listener);
+    void setRecordingFinalizationListener(RecordingFinalizationListener listener);
+
+    // Replaces the uptime clock (nanoseconds) that the recording timeline, the signal-loss grace and
+    // the no-append watchdog read; tests pass a virtual clock. Call before the first take, before any
+    // capture callback can arrive.
+    void useRecordingClock(std::function<std::uint64_t()> uptimeNanoseconds);
+    std::uint64_t recordingUptimeNanoseconds() const { return recordingClock_(); }
+
+    // Under stateMutex: moves ioState from expected to next. A change to a different value advances
+    // the lifecycle generation by 2 (written to generation when given) and sends status 0 (through
+    // the recording notice order when asynchronous). False, with nothing changed, when ioState was
+    // not expected.
+    bool setStateIfCurrent(QMDeviceIOState expected, QMDeviceIOState next, std::uint64_t* generation,
+                           bool asynchronous);
+    // Starts a take on a running device with these writers: the device moves to recording, the take
+    // gets a new stop entry and writer generation, and the no-append watchdog starts when a required
+    // writer is among them. Answers the writer generation, or 0 (nothing changed) when the device is
+    // not running, has no writer queue or the take has no writer.
+    std::uint64_t record(std::vector<std::shared_ptr<QMRecordingWriter>> writers);
+    // Ends the current take; exactly one request owns the stop of a take and runs it on writerQueue,
+    // where the take's writers live. An asynchronous stop finishes the writers normally and reports
+    // later; a synchronous one abandons them, keeping what is already public. A request for a take
+    // that already stopped, or stops elsewhere, returns once that stop is done. Any thread.
+    void stopRecording(bool asynchronous);
+    // Teardown's bounded wait (70 s) for the work queued on writerQueue. Nothing without a writer
+    // queue or on a writer queue.
+    void joinBufferedTakeFinalizationForTeardown();
+    // True while a take has writers or its asynchronous finalisation is still running.
+    bool hasActiveRecording() const;
+    // The final paths of the take that completed last.
+    std::vector<std::string> lastCompletedPaths() const;
+    std::uint64_t currentWriterGeneration() const;
+
+    // What a capture callback captures of the take at its start and compares with later.
+    QMDeckLinkVideoDeliveryReceipt makeVideoDeliveryReceipt() const;
+    // The frame callback's signal-loss report: true while app-owned black may be recorded for this
+    // callback. Called on the capture thread for a frame without input (signalLost), a frame with
+    // input (signalPresent) and a callback without video (noVideo).
+    bool updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceObservation observation,
+                                        const QMDeckLinkVideoDeliveryReceipt& captured);
+    bool signalLossGraceRunning() const;
+    // The writer path's report that a real video frame of that generation reached the take's writers
+    // (app-owned black is not reported). Runs on writerQueue.
+    void noteRecordingVideoAppended(std::uint64_t writerGeneration);
+    // The no-append check of the current take at now (uptime nanoseconds); a non-zero generation that
+    // is no longer current does nothing. Runs on writerQueue only.
+    void tickNoAppendWatchdog(std::uint64_t nowNanoseconds, std::uint64_t writerGeneration);
+
 private:
     ~QMCaptureDevice() override;
 
@@ -297,4 +364,52 @@ private:
     std::optional<QMDispatchQueue> programOutReopenQueue_;
     std::optional<QMDispatchQueue> programOutGradeQueue_;
     std::optional<QMDispatchQueue> referenceStatusQueue_;
+
+    // ---- Recording stop, signal-loss grace and the no-append watchdog ----
+    // Lock order: recordingControlMutex_, recordingBoundaryMutex_, the stop scheduling state's lock,
+    // writerMutex_; recordingBoundaryMutex_ before the timeline's pause and timeline mutexes. The
+    // components are made by the device's recording source file (held by shared_ptr so the other
+    // translation units of the device need not see them; the device is their only owner).
+    static std::shared_ptr<QMRecordingTimeline> makeRecordingTimeline(QMCaptureDevice& device);
+    static std::shared_ptr<QMNoAppendWatchdog> makeNoAppendWatchdog();
+    static std::shared_ptr<QMSignalLossGrace> makeSignalLossGrace();
+    void stopRecordingOnWriterQueue(bool asynchronous);
+    void runSignalLossGraceExpiry(const QMDeckLinkVideoDeliveryReceipt& captured,
+                                  std::uint64_t writerGeneration);
+    void startNoAppendWatchdogLocked();
+    void stopNoAppendWatchdogLocked();
+    void stopNoVideoAppendRun(std::uint64_t writerGeneration, std::uint8_t terminal);
+    void notifyStatus(QMDeviceStatus status, bool asynchronous);
+    void notifyError(QMDeviceError error, bool asynchronous);
+    void notifyRecordingFinalization(const std::string& attemptPath, const std::string& finalPath,
+                                     bool success, bool asynchronous);
+    // Runs the function on recordingPlateQueue after writerQueue drained and the capture lifecycle lock
+    // could be taken, so the take's owners see the notice after the stop.
+    void deliverRecordingNoticeAfterOwners(std::function<void()> notice);
+    // First step of destruction: the watchdog is cancelled and writerQueue drained, so no watchdog
+    // tick can still be running on this object.
+    void endRecordingWorkForTeardown();
+    bool onWriterQueue() const;
+
+    std::function<std::uint64_t()> recordingClock_ = QMUptimeNanoseconds; // set before the first take
+    std::mutex recordingControlMutex_;
+    std::mutex recordingBoundaryMutex_;
+    std::mutex captureFormatAdmissionMutex_;
+    std::atomic<std::uint64_t> recordingAdmissionTicketCounter_{0};
+    std::atomic<std::uint64_t> recordingAdmissionsCancelledThrough_{0};
+    // Pause state, paused spans, stream clock, rails, PCM fill capture gate and video axis suspension.
+    const std::shared_ptr<QMRecordingTimeline> recordingTimeline_ = makeRecordingTimeline(*this);
+    std::vector<std::shared_ptr<QMRecordingWriter>> writers_;     // under writerMutex_
+    std::uint64_t currentWriterGeneration_ = 0;                   // under writerMutex_; 0: no take
+    std::uint64_t lastIssuedWriterGeneration_ = 0;                // under writerMutex_
+    std::vector<std::string> lastCompletedPaths_;                 // under writerMutex_
+    StatusListener statusListener_;                               // under writerMutex_
+    ErrorListener errorListener_;                                 // under writerMutex_
+    RecordingFinalizationListener recordingFinalizationListener_; // under writerMutex_
+    const std::shared_ptr<QMNoAppendWatchdog> noAppendWatchdog_ =
+        makeNoAppendWatchdog(); // under writerMutex_
+    const std::shared_ptr<QMSignalLossGrace> signalLossGrace_ = makeSignalLossGrace();
+    std::atomic<bool> hasActiveRecording_{false};
+    std::atomic<bool> forcedStop_{false};
+    std::atomic<bool> appendedNoVideo_{false};
 };
