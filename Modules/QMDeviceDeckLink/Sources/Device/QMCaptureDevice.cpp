@@ -348,6 +348,10 @@ bool QMCaptureDevice::retryCaptureCleanup() {
         }
         disabled_ = true;
     }
+    {
+        std::lock_guard writer(writerMutex_);
+        stopNoAppendWatchdogLocked();
+    }
     acceptInputCallbacks_.store(false, std::memory_order_release);
     if (full && configurationSDKOperationsInFlight_.load(std::memory_order_acquire) != 0) {
         return false;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,9 @@ template <typename Listener> Listener copiedUnder(std::mutex& mutex, const Liste
     std::lock_guard lock(mutex);
     return listener;
 }
+
+// The retarget a stopRecordingWithRetarget call hands to the stopRecording it makes on this thread.
+thread_local std::shared_ptr<QMCaptureDevice::PendingStopRetarget> callersStopRetarget;
 
 constexpr auto kTeardownJoinLimit = std::chrono::seconds(70);
 
@@ -208,13 +212,46 @@ std::uint64_t QMCaptureDevice::record(std::vector<std::shared_ptr<QMRecordingWri
     return writerGeneration;
 }
 
+void QMCaptureDevice::stopRecordingWithRetarget(
+    bool asynchronous, std::uint64_t writerGeneration, PendingStopRetarget::RenamePairs renames,
+    std::function<void(bool, const PendingStopRetarget::RenamePairs&)> completion) {
+    auto retarget = std::make_shared<PendingStopRetarget>();
+    retarget->writerGeneration = writerGeneration;
+    retarget->renames = std::move(renames);
+    retarget->completion = std::move(completion);
+    callersStopRetarget = std::move(retarget);
+    stopRecording(asynchronous);
+    callersStopRetarget.reset(); // a stop that never looked at the slot leaves nothing behind
+}
+
+bool QMCaptureDevice::installCallersStopRetarget(bool asynchronous) {
+    const std::shared_ptr<PendingStopRetarget> retarget = std::exchange(callersStopRetarget, nullptr);
+    if (!retarget) {
+        return true;
+    }
+    {
+        std::lock_guard writer(writerMutex_);
+        if (asynchronous && retarget->writerGeneration != 0 &&
+            retarget->writerGeneration == currentWriterGeneration_ && !installedStopRetarget_) {
+            installedStopRetarget_ = retarget;
+            return true;
+        }
+    }
+    if (retarget->claim() && retarget->completion) {
+        retarget->completion(false, {});
+    }
+    return false;
+}
+
 void QMCaptureDevice::stopRecording(bool asynchronous) {
     std::optional<QMDispatchQueue> queue = writerQueue();
     if (!queue) {
         return;
     }
     if (onWriterQueue()) {
-        stopRecordingOnWriterQueue(asynchronous);
+        if (installCallersStopRetarget(asynchronous)) {
+            stopRecordingOnWriterQueue(asynchronous);
+        }
         return;
     }
     const std::shared_ptr<QMRecordingIntegrity::StopSchedulingState> state =
@@ -223,6 +260,9 @@ void QMCaptureDevice::stopRecording(bool asynchronous) {
     {
         // Every recording admission issued so far is covered by this stop.
         std::lock_guard admission(captureFormatAdmissionMutex_);
+        if (!installCallersStopRetarget(asynchronous)) {
+            return;
+        }
         ticket = recordingAdmissionTicketCounter_.load(std::memory_order_acquire);
         QMRecordingIntegrity::cancelRecordingAdmissionsThrough(recordingAdmissionsCancelledThrough_, ticket);
     }
@@ -301,13 +341,19 @@ void QMCaptureDevice::stopRecordingOnWriterQueue(bool asynchronous) {
         break;
     }
     std::vector<std::shared_ptr<QMRecordingWriter>> writers;
+    std::shared_ptr<PendingStopRetarget> retarget;
+    std::uint64_t writerGeneration = 0;
     {
         std::lock_guard writer(writerMutex_);
+        retarget = std::move(installedStopRetarget_);
+        installedStopRetarget_.reset();
+        writerGeneration = currentWriterGeneration_;
         stopNoAppendWatchdogLocked();
         writers = std::move(writers_);
         writers_.clear();
         currentWriterGeneration_ = 0;
     }
+    applyStopRetarget(retarget, asynchronous, writerGeneration, writers);
     if (asynchronous && !writers.empty()) {
         hasActiveRecording_.store(true, std::memory_order_release);
     }
@@ -340,6 +386,30 @@ void QMCaptureDevice::stopRecordingOnWriterQueue(bool asynchronous) {
     recordingTimeline_->resetRecordingTimeline();
     setStateIfCurrent(QMDeviceIOState::stopping, QMDeviceIOState::running, nullptr, true);
     coordinator.announce();
+}
+
+void QMCaptureDevice::applyStopRetarget(const std::shared_ptr<PendingStopRetarget>& retarget,
+                                        bool asynchronous, std::uint64_t writerGeneration,
+                                        const std::vector<std::shared_ptr<QMRecordingWriter>>& writers) {
+    if (!retarget || !retarget->claim()) {
+        return;
+    }
+    PendingStopRetarget::RenamePairs renamed;
+    const bool applies = asynchronous && retarget->writerGeneration == writerGeneration;
+    if (applies) {
+        for (const std::shared_ptr<QMRecordingWriter>& writer : writers) {
+            const std::string current = writer->filePath();
+            const auto pair = std::find_if(retarget->renames.begin(), retarget->renames.end(),
+                                           [&](const auto& rename) { return rename.first == current; });
+            if (pair != retarget->renames.end() && writer->renameOutputFile(pair->second)) {
+                renamed.push_back(*pair);
+            }
+        }
+    }
+    // A retarget that no longer applies is answered too, so its caller never waits for nothing.
+    if (retarget->completion) {
+        retarget->completion(applies, applies ? renamed : PendingStopRetarget::RenamePairs{});
+    }
 }
 
 void QMCaptureDevice::joinBufferedTakeFinalizationForTeardown() {

@@ -330,3 +330,60 @@ TEST_F(CaptureDeviceRecordingStopTest, ATakeThatNeverGotAFrameIsEndedByItsPeriod
     EXPECT_EQ(events.statusCount(QMDeviceStatus::recordingCompleted), 0);
     EXPECT_EQ(events.errorCount(QMDeviceError::fileWriteFailed), 0);
 }
+
+TEST_F(CaptureDeviceRecordingStopTest, AStopWithRetargetRenamesTheTakesFilesAsItEndsThem) {
+    using Renames = QMCaptureDevice::PendingStopRetarget::RenamePairs;
+    struct Answer {
+        int calls = 0;
+        bool success = false;
+        Renames renamed;
+    };
+    const auto answering = [](Answer& answer) {
+        return [&answer](bool success, const Renames& renamed) {
+            ++answer.calls;
+            answer.success = success;
+            answer.renamed = renamed;
+        };
+    };
+    const std::string first = (folder.path() / "A009.mov").string();
+    const std::string renamedFirst = (folder.path() / "A009 scene 4.mov").string();
+    auto take = writer("A009.mov");
+    const std::uint64_t generation = startTake();
+    appendRealFrame(generation);
+
+    // Refused: a synchronous stop, and a generation that is not the take's. Neither stops the take.
+    Answer synchronous;
+    captureDevice->stopRecordingWithRetarget(false, generation, {{first, renamedFirst}},
+                                             answering(synchronous));
+    Answer otherTake;
+    captureDevice->stopRecordingWithRetarget(true, generation + 1, {{first, renamedFirst}},
+                                             answering(otherTake));
+    for (const Answer* refused : {&synchronous, &otherTake}) {
+        EXPECT_EQ(refused->calls, 1);
+        EXPECT_FALSE(refused->success);
+        EXPECT_TRUE(refused->renamed.empty());
+    }
+    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::recording);
+    EXPECT_EQ(take->finishCalls(), 0);
+
+    Answer applied;
+    captureDevice->stopRecordingWithRetarget(
+        true, generation, {{first, renamedFirst}, {"/elsewhere/B001.mov", "/elsewhere/B002.mov"}},
+        answering(applied));
+    EXPECT_EQ(applied.calls, 1);
+    EXPECT_TRUE(applied.success);
+    EXPECT_EQ(applied.renamed, (Renames{{first, renamedFirst}}));
+    ASSERT_TRUE(events.waitForStatus(QMDeviceStatus::recordingCompleted));
+    settleFinalisation();
+    EXPECT_TRUE(std::filesystem::exists(renamedFirst));
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_EQ(events.finalized(),
+              (std::vector<std::tuple<std::string, std::string, bool>>{{renamedFirst, renamedFirst, true}}));
+
+    // The take already ended: a retarget for it is answered with failure and renames nothing.
+    Answer late;
+    captureDevice->stopRecordingWithRetarget(true, generation, {{renamedFirst, first}}, answering(late));
+    EXPECT_EQ(late.calls, 1);
+    EXPECT_FALSE(late.success);
+    EXPECT_TRUE(std::filesystem::exists(renamedFirst));
+}

@@ -7,8 +7,8 @@
 namespace recording_test {
 
 TakeFileWriter::TakeFileWriter(std::filesystem::path path, Options options)
-    : path_(std::move(path)), options_(options) {
-    std::ofstream(path_.string() + ".partial", std::ios::binary);
+    : partial_(path.string() + ".partial"), path_(std::move(path)), options_(options) {
+    std::ofstream(partial_, std::ios::binary);
 }
 
 TakeFileWriter::~TakeFileWriter() {
@@ -20,8 +20,7 @@ TakeFileWriter::~TakeFileWriter() {
 
 void TakeFileWriter::appendFrame() {
     std::lock_guard lock(mutex_);
-    std::ofstream(path_.string() + ".partial", std::ios::binary | std::ios::app)
-        << "frame " << frames_ << '\n';
+    std::ofstream(partial_, std::ios::binary | std::ios::app) << "frame " << frames_ << '\n';
     ++frames_;
 }
 
@@ -41,6 +40,20 @@ void TakeFileWriter::releaseFinish() {
 bool TakeFileWriter::waitSettled() {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return settled_; });
+}
+
+std::string TakeFileWriter::filePath() const {
+    std::lock_guard lock(mutex_);
+    return path_.string();
+}
+
+bool TakeFileWriter::renameOutputFile(const std::string& newPath) {
+    std::lock_guard lock(mutex_);
+    if (closed_) {
+        return false;
+    }
+    path_ = newPath;
+    return true;
 }
 
 bool TakeFileWriter::isClosed() const {
@@ -87,21 +100,22 @@ bool TakeFileWriter::complete(bool keep) {
 
 void TakeFileWriter::settle(bool keep) {
     DeferredFinishHandler handler;
+    std::filesystem::path path;
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return !held_; });
         handler = handler_;
+        path = path_;
     }
-    const std::filesystem::path partial = path_.string() + ".partial";
     std::error_code ignored;
     if (keep) {
-        std::filesystem::rename(partial, path_, ignored);
+        std::filesystem::rename(partial_, path, ignored);
     } else {
-        std::filesystem::remove(partial, ignored);
+        std::filesystem::remove(partial_, ignored);
     }
     if (handler) {
-        handler(keep ? options_.outcome : kDiscardedOutcome, path_.string(),
-                keep ? path_.string() : std::string());
+        handler(keep ? options_.outcome : kDiscardedOutcome, path.string(),
+                keep ? path.string() : std::string());
     }
     {
         std::lock_guard lock(mutex_);
@@ -130,7 +144,7 @@ bool TakeFileWriter::abandonPreservingPublicMaster() {
     }
     // What was written is kept where it stands, under its final name.
     std::error_code ignored;
-    std::filesystem::rename(path_.string() + ".partial", path_, ignored);
+    std::filesystem::rename(partial_, path_, ignored);
     return true;
 }
 

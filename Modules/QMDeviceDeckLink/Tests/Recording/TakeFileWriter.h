@@ -1,7 +1,7 @@
 #pragma once
 // A take writer over a real file for the stop and watchdog tests: appended frames go to
 // "<path>.partial"; finishing runs on the writer's own finisher thread, which moves the file to
-// <path> (keep) or removes it, then calls the deferred finish handler. A test may hold the finisher
+// its path (keep) or removes it, then calls the deferred finish handler. A test may hold the finisher
 // to race the stop with teardown, and chooses how complete answers.
 
 #include <QMDeviceDeckLink/Recording/QMRecordingWriter.h>
@@ -42,12 +42,13 @@ public:
     // Waits (bounded) until the finisher settled the file; false on time-out.
     bool waitSettled();
 
-    std::string filePath() const override { return path_.string(); }
+    std::string filePath() const override;
     bool isOptional() const override { return options_.optional; }
     bool isPublicGrowingFile() const override { return options_.publicGrowingFile; }
     bool isLiveMXF() const override { return false; }
     bool isClosed() const override;
     std::uint64_t videoFramesAppended() const override;
+    bool renameOutputFile(const std::string& newPath) override;
     void setDeferredFinishHandler(DeferredFinishHandler handler) override;
     bool complete(bool keep) override;
     bool lastCompleteWasDeferred() const override;
@@ -66,7 +67,8 @@ public:
 private:
     void settle(bool keep);
 
-    const std::filesystem::path path_;
+    const std::filesystem::path partial_; // where frames go until the file is settled
+    std::filesystem::path path_;          // under mutex_
     const Options options_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;

@@ -35,6 +35,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QMNoAppendWatchdog;
@@ -225,6 +226,23 @@ public:
     // later; a synchronous one abandons them, keeping what is already public. A request for a take
     // that already stopped, or stops elsewhere, returns once that stop is done. Any thread.
     void stopRecording(bool asynchronous);
+    // A stop that renames the take's files as it ends them. It applies only to an asynchronous stop of
+    // the take of that writer generation while no other retarget waits on the device; the completion
+    // (when given) runs once with whether it applied and the pairs actually renamed. A refused retarget
+    // answers failure with no pairs and stops nothing.
+    struct PendingStopRetarget {
+        using RenamePairs = std::vector<std::pair<std::string, std::string>>; // (current path, new path)
+        std::uint64_t writerGeneration = 0;
+        RenamePairs renames;
+        std::function<void(bool success, const RenamePairs& renamed)> completion;
+        std::atomic<bool> claimed{false};
+        // True for the first claim only: whoever claims it answers it.
+        bool claim() { return !claimed.exchange(true, std::memory_order_acq_rel); }
+    };
+    void
+    stopRecordingWithRetarget(bool asynchronous, std::uint64_t writerGeneration,
+                              PendingStopRetarget::RenamePairs renames,
+                              std::function<void(bool, const PendingStopRetarget::RenamePairs&)> completion);
     // Teardown's bounded wait (70 s) for the work queued on writerQueue. Nothing without a writer
     // queue or on a writer queue.
     void joinBufferedTakeFinalizationForTeardown();
@@ -374,6 +392,12 @@ private:
     static std::shared_ptr<QMNoAppendWatchdog> makeNoAppendWatchdog();
     static std::shared_ptr<QMSignalLossGrace> makeSignalLossGrace();
     void stopRecordingOnWriterQueue(bool asynchronous);
+    // Takes the caller's retarget out of its thread's slot and installs it for the stop; false when it
+    // was refused (and answered), which ends the stop request.
+    bool installCallersStopRetarget(bool asynchronous);
+    void applyStopRetarget(const std::shared_ptr<PendingStopRetarget>& retarget, bool asynchronous,
+                           std::uint64_t writerGeneration,
+                           const std::vector<std::shared_ptr<QMRecordingWriter>>& writers);
     void runSignalLossGraceExpiry(const QMDeckLinkVideoDeliveryReceipt& captured,
                                   std::uint64_t writerGeneration);
     void startNoAppendWatchdogLocked();
@@ -403,6 +427,7 @@ private:
     std::uint64_t currentWriterGeneration_ = 0;                   // under writerMutex_; 0: no take
     std::uint64_t lastIssuedWriterGeneration_ = 0;                // under writerMutex_
     std::vector<std::string> lastCompletedPaths_;                 // under writerMutex_
+    std::shared_ptr<PendingStopRetarget> installedStopRetarget_;  // under writerMutex_; one at a time
     StatusListener statusListener_;                               // under writerMutex_
     ErrorListener errorListener_;                                 // under writerMutex_
     RecordingFinalizationListener recordingFinalizationListener_; // under writerMutex_

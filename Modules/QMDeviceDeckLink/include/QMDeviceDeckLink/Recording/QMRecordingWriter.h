@@ -51,6 +51,8 @@ public:
     virtual bool isClosed() const = 0;
     virtual std::uint64_t videoFramesAppended() const = 0;
 
+    // Gives the writer's file a new path (before it is finished); true when renamed.
+    virtual bool renameOutputFile(const std::string& newPath) = 0;
     virtual void setDeferredFinishHandler(DeferredFinishHandler handler) = 0;
     // keep = true finishes the file as a complete take; false finishes an empty writer without keeping
     // its file as a take.
