@@ -178,13 +178,7 @@ struct QMCaptureDevice::FrameArrival {
 
     bool current() const { return side.lifecycleSnapshotIsCurrent(generation); }
 
-    // The take as it stands now: the stop entry, then the generation, then the pause word.
-    QMDeckLinkVideoDeliveryReceipt makeReceipt() const {
-        const auto entry =
-            QMRecordingIntegrity::stableStopEntrySnapshot(device.ioState_, *side.stopSchedulingState);
-        return {entry.ioState, device.lifecycleGeneration_.load(std::memory_order_acquire),
-                entry.entryGeneration, side.timeline.pauseState.load(std::memory_order_acquire)};
-    }
+    QMDeckLinkVideoDeliveryReceipt makeReceipt() const { return device.makeVideoDeliveryReceipt(); }
 
     // The take the callback saw at entry is still the one running.
     bool receiptMatches() const { return makeReceipt().exactlyMatches(captured); }
@@ -379,21 +373,26 @@ struct QMCaptureDevice::FrameArrival {
         const auto role = QMRecordingIntegrity::stopRequestRole(
             device.ioState_, captured.stopEntry, stop.entryGeneration.load(std::memory_order_acquire),
             stop.stoppedGeneration, stop.reservedStopGeneration.load(std::memory_order_acquire));
-        stopLock.unlock();
         if (role != QMRecordingIntegrity::StopRequestRole::owner) {
             return;
         }
+        const auto queue = device.writerQueue();
+        if (!queue) {
+            return;
+        }
+        device.reserveOwnedStopLocked(stop, captured.stopEntry, true);
+        // Queued under the state's lock, as every owned stop is: later requests wait behind it.
+        queue->async([held = com_ptr<QMCaptureDevice>::retain(&device), take = captured.stopEntry] {
+            held->runOwnedStop(true, take);
+            held->notifyError(QMDeviceError::videoDeliveryStopped);
+        });
+        stopLock.unlock();
         if (!side.nilOnlyTerminationLogged.exchange(true, std::memory_order_acq_rel)) {
             qmDeckLinkLog(QMDeckLinkLogLevel::error,
                           "[QMDeckLink] nil-only video callback delivery >%llus while recording \xE2\x80\x94 "
                           "terminating take without classifying signal loss id=0x%llx",
                           static_cast<unsigned long long>(kNilRunLimitNanoseconds / 1'000'000'000),
                           static_cast<unsigned long long>(deviceID));
-        }
-        if (auto queue = device.writerQueue()) {
-            queue->async([held = com_ptr<QMCaptureDevice>::retain(&device)] {
-                held->notifyError(QMDeviceError::videoDeliveryStopped);
-            });
         }
     }
 
@@ -437,6 +436,9 @@ struct QMCaptureDevice::FrameArrival {
     // reaches preview, the receipt, timecode or program output.
     void noInputFrame() {
         side.counters.framesWithoutInput.fetch_add(1, std::memory_order_relaxed);
+        // The take rides out a short loss; the grace's answer (whether app-owned black may be recorded)
+        // has no black fill to drive yet.
+        device.updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceObservation::signalLost, captured);
         device.enterProgramOutSourceAuthorityHold(false, "bmdFrameHasNoInputSource", generation);
         QMRecordFlagDetector::FrameObservation observation;
         observation.configuration = configuration;
@@ -456,6 +458,7 @@ struct QMCaptureDevice::FrameArrival {
 
     void frameWithInput() {
         side.counters.framesWithInput.fetch_add(1, std::memory_order_relaxed);
+        device.updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceObservation::signalPresent, captured);
         std::uint64_t unset = 0;
         side.counters.firstValidFrameNanoseconds.compare_exchange_strong(unset, QMUptimeNanoseconds(),
                                                                          std::memory_order_acq_rel);
@@ -471,7 +474,8 @@ struct QMCaptureDevice::FrameArrival {
             timing.writerPictureStructure == -2 || (timing.writerPictureStructure == -3 && !psf);
         const bool structureKnown = exact && hint != -1;
         if (!structureKnown && timing.publishedDominance != 0) {
-            device.enterProgramOutSourceAuthorityHold(false, "frame field structure is not exact", generation);
+            device.enterProgramOutSourceAuthorityHold(false, "frame field structure is not exact",
+                                                      generation);
         } else if (timing.frameDuration >= 1 && timing.timeScale >= 1) {
             if (device.programOutSourceAuthorityHeld()) {
                 QMSourceAuthorityConfiguration proposal;
@@ -479,7 +483,8 @@ struct QMCaptureDevice::FrameArrival {
                 proposal.activeVideoInputConnection = activeInputConnection;
                 proposal.width = static_cast<std::int32_t>(width);
                 proposal.height = static_cast<std::int32_t>(height);
-                proposal.frameRate = static_cast<double>(timing.timeScale) / static_cast<double>(timing.frameDuration);
+                proposal.frameRate =
+                    static_cast<double>(timing.timeScale) / static_cast<double>(timing.frameDuration);
                 proposal.pictureStructureHint = hint;
                 proposal.timeScale = static_cast<std::uint64_t>(timing.timeScale);
                 proposal.frameDuration = static_cast<std::uint64_t>(timing.frameDuration);
@@ -491,7 +496,8 @@ struct QMCaptureDevice::FrameArrival {
                 device.noteProgramOutSourceAuthorityExactFrame(proposal, generation, formatWord);
             }
         } else {
-            device.enterProgramOutSourceAuthorityHold(false, "frame cadence receipt is not exact", generation);
+            device.enterProgramOutSourceAuthorityHold(false, "frame cadence receipt is not exact",
+                                                      generation);
         }
         if (!exact && timing.publishedDominance != 0) {
             qmDeckLinkLog(
@@ -720,6 +726,7 @@ HRESULT QMCaptureDevice::VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoF
             return S_OK;
         }
         if (videoFrame == nullptr) {
+            updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceObservation::noVideo, arrival.captured);
             arrival.audioOnly();
         } else if (noInput) {
             arrival.noInputFrame();
