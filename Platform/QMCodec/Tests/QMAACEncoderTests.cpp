@@ -1,3 +1,5 @@
+#include "QMCodecTestPictures.h"
+
 #include <QMCodec/Compression/QMAACEncoder.h>
 #include <cmath>
 #include <cstring>
@@ -47,44 +49,19 @@ struct Decoded {
 
 Decoded decodeAAC(const std::vector<QMSampleBuffer>& packets) {
     Decoded decoded;
-    const QMAudioFormat& format = *packets.front().formatDescription()->audio();
-    const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_AAC);
-    AVCodecContext* context = avcodec_alloc_context3(decoder);
-    context->extradata = static_cast<std::uint8_t*>(
-        av_mallocz(format.decoderConfiguration.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-    std::memcpy(context->extradata, format.decoderConfiguration.data(), format.decoderConfiguration.size());
-    context->extradata_size = static_cast<int>(format.decoderConfiguration.size());
-    if (avcodec_open2(context, decoder, nullptr) < 0) {
-        avcodec_free_context(&context);
-        return decoded;
-    }
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    auto drain = [&] {
-        while (avcodec_receive_frame(context, frame) >= 0) {
-            decoded.channels = frame->ch_layout.nb_channels;
-            decoded.sampleRate = frame->sample_rate;
-            for (int i = 0; i < frame->nb_samples; ++i) {
+    const qm_codec_test::DecoderRun run = qm_codec_test::runDecoder(
+        AV_CODEC_ID_AAC, packets.front().formatDescription()->audio()->decoderConfiguration, 0, packets,
+        [&](const AVFrame& frame) {
+            decoded.channels = frame.ch_layout.nb_channels;
+            decoded.sampleRate = frame.sample_rate;
+            for (int i = 0; i < frame.nb_samples; ++i) {
                 for (int channel = 0; channel < decoded.channels; ++channel) {
                     decoded.samples.push_back(
-                        reinterpret_cast<const float*>(frame->extended_data[channel])[i]);
+                        reinterpret_cast<const float*>(frame.extended_data[channel])[i]);
                 }
             }
-        }
-    };
-    for (const QMSampleBuffer& sample : packets) {
-        av_new_packet(packet, static_cast<int>(sample.totalSampleSize()));
-        std::memcpy(packet->data, sample.dataBuffer().bytes().data(), sample.totalSampleSize());
-        avcodec_send_packet(context, packet);
-        av_packet_unref(packet);
-        drain();
-    }
-    avcodec_send_packet(context, nullptr);
-    drain();
-    decoded.profile = context->profile;
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
+        });
+    decoded.profile = run.opened ? run.profile : -1;
     return decoded;
 }
 

@@ -80,6 +80,35 @@ Planar smoothPicture(std::int32_t width, std::int32_t height) {
     return picture;
 }
 
+// Every sample of every plane drawn from low...high.
+void fillRandomly(Planar& picture, std::uint32_t seed, int low, int high) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> sample(low, high);
+    for (std::size_t p = 0; p < 3; ++p) {
+        for (std::int32_t y = 0; y < picture.planeHeight[p]; ++y) {
+            for (std::int32_t x = 0; x < picture.planeWidth[p]; ++x) {
+                picture.set(p, x, y, static_cast<std::uint16_t>(sample(random)));
+            }
+        }
+    }
+}
+
+// Where two pictures of one format first differ ("plane 1 at 3,0: 572 against 0"), or nothing.
+std::string firstDifference(const Planar& a, const Planar& b) {
+    for (std::size_t p = 0; p < 3; ++p) {
+        for (std::int32_t y = 0; y < a.planeHeight[p]; ++y) {
+            for (std::int32_t x = 0; x < a.planeWidth[p]; ++x) {
+                if (a.get(p, x, y) != b.get(p, x, y)) {
+                    return "plane " + std::to_string(p) + " at " + std::to_string(x) + "," +
+                           std::to_string(y) + ": " + std::to_string(a.get(p, x, y)) + " against " +
+                           std::to_string(b.get(p, x, y));
+                }
+            }
+        }
+    }
+    return {};
+}
+
 // The largest difference per component (Y, then Cb and Cr together) between two 4:4:4 pictures.
 std::pair<int, int> largestDifference(const Planar& a, const Planar& b) {
     int luma = 0;
@@ -352,29 +381,47 @@ TEST(QMPixelTransferSessionTests, ConvertsVideoRangeToFullRange) {
 }
 
 TEST(QMPixelTransferSessionTests, V210RoundTripsExactlyAtEveryWidthOfAGroup) {
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> sample(0, 1023);
     for (const std::int32_t width : {1, 2, 5, 6, 7, 11, 47, 48, 49, 50}) {
         Planar original(QMPlanarPixelFormat::yuv422p10, width, 3);
-        for (std::size_t p = 0; p < 3; ++p) {
-            for (std::int32_t y = 0; y < 3; ++y) {
-                for (std::int32_t x = 0; x < original.planeWidth[p]; ++x) {
-                    original.set(p, x, y, static_cast<std::uint16_t>(sample(random)));
-                }
-            }
-        }
+        fillRandomly(original, 11, 0, 1023);
         for (const QMPixelTransferPath path : {QMPixelTransferPath::fast, QMPixelTransferPath::reference}) {
             QMPixelTransferSession session(path);
             const QMPixelBufferRef packed = QMPixelBuffer::create(width, 3, kQMPixelFormatV210);
             ASSERT_TRUE(session.transfer(original.image(), *packed));
             Planar back(QMPlanarPixelFormat::yuv422p10, width, 3);
             ASSERT_TRUE(session.transfer(*packed, back.image()));
-            for (std::size_t p = 0; p < 3; ++p) {
-                for (std::int32_t y = 0; y < 3; ++y) {
-                    for (std::int32_t x = 0; x < original.planeWidth[p]; ++x) {
-                        ASSERT_EQ(back.get(p, x, y), original.get(p, x, y))
-                            << "width " << width << " plane " << p << " at " << x << "," << y << " path "
-                            << static_cast<int>(path);
+            EXPECT_EQ(firstDifference(back, original), "")
+                << "width " << width << " path " << static_cast<int>(path);
+        }
+    }
+}
+
+TEST(QMPixelTransferSessionTests, WidensV210ToV216Exactly) {
+    // Every 10-bit sample lands in the top bits of its 16-bit word, on both paths, at even widths
+    // (the media layer's widening) and odd ones (the scaler's route).
+    for (const std::int32_t width : {48, 1920, 7}) {
+        Planar original(QMPlanarPixelFormat::yuv422p10, width, 2);
+        fillRandomly(original, 3, 0, 1023);
+        QMPixelTransferSession fast;
+        const QMPixelBufferRef packed = QMPixelBuffer::create(width, 2, kQMPixelFormatV210);
+        ASSERT_TRUE(fast.transfer(original.image(), *packed));
+        for (const QMPixelTransferPath path : {QMPixelTransferPath::fast, QMPixelTransferPath::reference}) {
+            QMPixelTransferSession session(path);
+            const QMPixelBufferRef wide = QMPixelBuffer::create(width, 2, kQMPixelFormatV216);
+            ASSERT_TRUE(session.transfer(*packed, *wide));
+            for (std::int32_t y = 0; y < 2; ++y) {
+                const auto* row = reinterpret_cast<const std::uint8_t*>(wide->bytes().data()) +
+                                  static_cast<std::size_t>(y) * wide->bytesPerRow();
+                for (std::int32_t pair = 0; pair < (width + 1) / 2; ++pair) {
+                    auto word = [&](int index) {
+                        return row[8 * pair + 2 * index] | (row[8 * pair + 2 * index + 1] << 8);
+                    };
+                    ASSERT_EQ(word(0), original.get(1, pair, y) << 6)
+                        << width << " path " << static_cast<int>(path);
+                    ASSERT_EQ(word(1), original.get(0, 2 * pair, y) << 6) << width;
+                    ASSERT_EQ(word(2), original.get(2, pair, y) << 6) << width;
+                    if (2 * pair + 1 < width) {
+                        ASSERT_EQ(word(3), original.get(0, 2 * pair + 1, y) << 6) << width;
                     }
                 }
             }
@@ -383,33 +430,18 @@ TEST(QMPixelTransferSessionTests, V210RoundTripsExactlyAtEveryWidthOfAGroup) {
 }
 
 TEST(QMPixelTransferSessionTests, FourTwoZeroOddSizesRoundTripExactly) {
-    std::mt19937 random(5);
-    std::uniform_int_distribution<int> sample(64, 940);
     for (const auto& [width, height] :
          {std::pair{7, 5}, std::pair{1, 1}, std::pair{3, 9}, std::pair{33, 17}}) {
         Planar original(QMPlanarPixelFormat::yuv420p10, width, height);
-        for (std::size_t p = 0; p < 3; ++p) {
-            for (std::int32_t y = 0; y < original.planeHeight[p]; ++y) {
-                for (std::int32_t x = 0; x < original.planeWidth[p]; ++x) {
-                    original.set(p, x, y, static_cast<std::uint16_t>(sample(random)));
-                }
-            }
-        }
+        fillRandomly(original, 5, 64, 940);
         for (const QMPixelTransferPath path : {QMPixelTransferPath::fast, QMPixelTransferPath::reference}) {
             QMPixelTransferSession session(path);
             const QMPixelBufferRef biplanar = QMPixelBuffer::create(width, height, kQMPixelFormatX420);
             ASSERT_TRUE(session.transfer(original.image(), *biplanar));
             Planar back(QMPlanarPixelFormat::yuv420p10, width, height);
             ASSERT_TRUE(session.transfer(*biplanar, back.image()));
-            for (std::size_t p = 0; p < 3; ++p) {
-                for (std::int32_t y = 0; y < original.planeHeight[p]; ++y) {
-                    for (std::int32_t x = 0; x < original.planeWidth[p]; ++x) {
-                        ASSERT_EQ(back.get(p, x, y), original.get(p, x, y))
-                            << width << "x" << height << " plane " << p << " at " << x << "," << y << " path "
-                            << static_cast<int>(path);
-                    }
-                }
-            }
+            EXPECT_EQ(firstDifference(back, original), "")
+                << width << "x" << height << " path " << static_cast<int>(path);
         }
     }
 }

@@ -116,7 +116,7 @@ std::uint64_t QMCaptureDevice::record(std::vector<std::shared_ptr<QMProResWriter
             startNoAppendWatchdogLocked();
         }
     }
-    const QMD1PCMFill::Identity take{entryGeneration, writerGeneration,
+    const QMD1PCMFill::CaptureGate::TakeIdentity take{entryGeneration, writerGeneration,
                                      lifecycleGeneration_.load(std::memory_order_acquire)};
     side.timeline.withCaptureGate([&](QMD1PCMFill::CaptureGate& gate) { gate.activate(take); });
     return writerGeneration;

@@ -497,3 +497,20 @@ TEST_F(FormatChangeTest, ATeardownWhoseTakeStopThrowsEndsInTheErrorState) {
     EXPECT_FALSE(captureDevice->isHardwareCleanupPending());
     EXPECT_EQ(take->calls(), (std::vector<std::string>{"stop 1", "join"}));
 }
+
+TEST_F(FormatChangeTest, ALossDuringTheChangeStopsItsRuntimeCallsOnTheCallbackThread) {
+    record(12);
+    take->onStop = [this] { captureDevice->markPhysicalDeviceLost(); }; // the removal lands mid-change
+    clearCallLog();
+    changeFormat(bmdModeHD1080p2997, bmdDetectedVideoInputYCbCr422);
+
+    const long callbackThread = formatCallbackThread();
+    ASSERT_NE(callbackThread, 0);
+    for (const auto& call : inputCallsAfterFormatCallback()) {
+        EXPECT_NE(call.thread, callbackThread) << call.name << " after the loss";
+    }
+    EXPECT_EQ(codes(statuses), std::vector<std::int32_t>{7}) << "the take was warned before the loss";
+    EXPECT_EQ(take->calls(), std::vector<std::string>{"stopWithRetarget 1 12"});
+    EXPECT_FALSE(captureDevice->acceptsInputCallbacks());
+    EXPECT_EQ(captureDevice->captureFormat().displayMode, bmdModeHD1080i5994) << "nothing published";
+}

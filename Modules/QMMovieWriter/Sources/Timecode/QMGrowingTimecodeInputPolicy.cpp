@@ -28,6 +28,12 @@ void QMGrowingTimecodeInputPolicy::configureInput(QMAssetWriterInput& input) con
     }
 }
 
+void QMGrowingTimecodeInputPolicy::noteAppendedTimecode(const QMMediaTime& time,
+                                                        const QMMediaTime& duration) {
+    gapStartTime_ = QMMediaTimeAdd(time, duration);
+    gapAppended_ = false;
+}
+
 std::optional<QMWriterTakeWarningReason> QMGrowingTimecodeInputPolicy::openingWarning() const {
     if (!growingRequested_) {
         return std::nullopt;

@@ -72,4 +72,14 @@ TEST(QMGrowingTimecodeInputPolicy, SparseStorageOnlyWhereThePlatformHasIt) {
     EXPECT_EQ(denseInput.mediaDataLocation, std::nullopt);
 }
 
+TEST(QMGrowingTimecodeInputPolicy, GapGoesAtTheEndOfTheLastTimecodeSample) {
+    QMGrowingTimecodeInputPolicy policy;
+    policy.configure(true, true, 29.97, 30000);
+    policy.noteAppendedTimecode(QMMediaTime::make(3003, 30000), QMMediaTime::make(1001, 30000));
+    EXPECT_EQ(policy.gapStartTime(), QMMediaTime::make(4004, 30000));
+    EXPECT_FALSE(policy.gapAppended());
+    policy.configure(true, true, 29.97, 30000);
+    EXPECT_FALSE(policy.gapStartTime().isValid());
+}
+
 } // namespace

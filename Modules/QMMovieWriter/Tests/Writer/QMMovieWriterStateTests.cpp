@@ -29,6 +29,10 @@ TEST(QMMovieWriterState, ANewWriterIsIdleWithTheDocumentedDefaults) {
     EXPECT_FALSE(state.growingTimecodePolicy.active());
     EXPECT_TRUE(state.audioTracks.empty());
     EXPECT_FALSE(state.writerFailed);
+    EXPECT_FALSE(state.d1Drain.failed());
+    EXPECT_FALSE(state.d1Drain.pending());
+    EXPECT_EQ(state.d1Drain.cursor().correction(), QMMediaTime::zero());
+    EXPECT_EQ(state.liveMXFGapPermit, QMD1PCMFill::Permit{});
 }
 
 TEST(QMMovieWriterState, PathHashIsFNV1a64) {

@@ -15,11 +15,9 @@ constexpr const char* kEncoderName = "aac";
 
 } // namespace
 
-class QMAACEncoder::Codec {
+// The frame holds the packet being filled, planar float.
+class QMAACEncoder::Codec : public QMCodecAudioEncoder {
 public:
-    QMCodecContextHandle context;
-    QMCodecFrameHandle frame; // the packet being filled, planar float
-    QMCodecPacketHandle packet;
     std::int32_t sampleRate = 0;
     std::int32_t channels = 0;
     std::int32_t frameSize = 0;
@@ -44,39 +42,24 @@ QMAACEncoder::create(std::int32_t sampleRate, std::int32_t channels, std::int64_
     if (!handler) {
         return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "no output handler"));
     }
-    if (sampleRate != 44100 && sampleRate != 48000) {
-        return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "sample rate is neither 44100 nor 48000"));
-    }
     if (channels < 1 || channels > 2) {
         return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "AAC carries one or two channels"));
     }
     if (bitRate < 1 || bitRate > INT32_MAX) {
         return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "bit rate out of range"));
     }
-    const AVCodec* encoder = avcodec_find_encoder_by_name(kEncoderName);
-    if (encoder == nullptr) {
-        return QMUnexpected(QMCodecFailure(Kind::encoderMissing,
-                                           std::string("encoder ") + kEncoderName + " is not registered"));
-    }
     auto codec = std::make_unique<Codec>();
-    codec->context.reset(avcodec_alloc_context3(encoder));
-    codec->frame.reset(av_frame_alloc());
-    codec->packet.reset(av_packet_alloc());
-    if (!codec->context || !codec->frame || !codec->packet) {
-        return QMUnexpected(QMCodecFailure(Kind::openFailed, "out of memory", AVERROR(ENOMEM)));
+    auto opened = QMCodecOpenAudioEncoder(*codec, kEncoderName, sampleRate, channels, AV_SAMPLE_FMT_FLTP,
+                                          [bitRate](AVCodecContext& c) {
+                                              c.bit_rate = bitRate;
+                                              c.profile = FF_PROFILE_AAC_LOW;
+                                              // The AudioSpecificConfig goes into the description.
+                                              c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+                                          });
+    if (!opened) {
+        return QMUnexpected(opened.error());
     }
-    AVCodecContext* c = codec->context.get();
-    c->sample_rate = sampleRate;
-    c->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    c->bit_rate = bitRate;
-    c->profile = FF_PROFILE_AAC_LOW;
-    c->time_base = AVRational{1, sampleRate};
-    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER; // the AudioSpecificConfig goes into the description
-    av_channel_layout_default(&c->ch_layout, channels);
-    if (const int status = avcodec_open2(c, encoder, nullptr); status < 0) {
-        return QMUnexpected(QMCodecFailure(
-            Kind::openFailed, std::string("encoder ") + kEncoderName + " refused the settings", status));
-    }
+    const AVCodecContext* c = codec->context.get();
     AVFrame* frame = codec->frame.get();
     frame->format = AV_SAMPLE_FMT_FLTP;
     frame->nb_samples = c->frame_size;

@@ -7,6 +7,7 @@
 #include "Transfer/QMPackedKernels.h"
 #include "Transfer/QMTransferEngine.h"
 
+#include <QMMedia/Packed/V210PackedSamples.h>
 #include <optional>
 #include <tuple>
 
@@ -265,6 +266,25 @@ QMExpected<void, QMPixelTransferError> FastEngine::run(const QMTransferSurface& 
                                                       plan.sourceFull == plan.destinationFull));
     const bool plainCopy =
         from == to && sameColor && source.width == destination.width && source.height == destination.height;
+
+    // 'v210' to 'v216' unchanged is the exact widening of the media layer's v210 codec, row by row.
+    if (source.layout == QMTransferLayout::v210 && destination.layout == QMTransferLayout::v216 &&
+        sameColor && source.width == destination.width && source.height == destination.height &&
+        source.width % 2 == 0) {
+        const std::size_t sourceRow = (static_cast<std::size_t>(source.width) + 5) / 6 * 16;
+        const std::size_t destinationRow = static_cast<std::size_t>(destination.width) * 4;
+        for (std::int32_t y = 0; y < source.height; ++y) {
+            V210WidenRowToV216(
+                {reinterpret_cast<const std::byte*>(source.planes[0] +
+                                                    static_cast<std::size_t>(y) * source.strides[0]),
+                 sourceRow},
+                static_cast<std::uint32_t>(source.width),
+                {reinterpret_cast<std::byte*>(destination.planes[0] +
+                                              static_cast<std::size_t>(y) * destination.strides[0]),
+                 destinationRow});
+        }
+        return {};
+    }
 
     // Where the scaler's form of the source lies: in the source, or unpacked.
     Planes read = planesOf(source);

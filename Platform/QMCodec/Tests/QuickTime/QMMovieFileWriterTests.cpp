@@ -6,6 +6,7 @@
 #include <QMMedia/QMImageBufferKeys.h>
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -500,6 +501,104 @@ TEST(QMMovieFileWriterTests, InterlacedAnamorphicFullRangePicturesKeepTheirDescr
     const auto header = findBox(file, movieBox, "trak/tkhd");
     ASSERT_TRUE(header);
     EXPECT_EQ(bigEndian32(file, header->end - 8), (64U * 4 / 3) << 16);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QMMovieFileWriterTests, ChaptersKeepTheirTimesAndOnlyThoseInsideTheMovieAreWritten) {
+    qm_test::TemporaryFolder folder("qm-movie");
+    const auto path = folder / "take.mov";
+    const auto frameFormat = syntheticProResFormat();
+    auto writer = makeWriter(path);
+    ASSERT_TRUE(writer);
+    const QMMovieTrackID track = addTrack(*writer, settingsOf(frameFormat, kFrameDuration));
+    auto chapters = writer->addChapterTrack();
+    ASSERT_TRUE(chapters);
+    ASSERT_TRUE(writer->associate(track, *chapters, QMMovieTrackAssociation::chapterList));
+    ASSERT_TRUE(writer->start(QMMediaTime::zero()));
+    for (int index = 0; index < 30; ++index) {
+        ASSERT_TRUE(writer->append(track, syntheticFrame(frameFormat, index)));
+    }
+    // The movie lasts 1.001 s: a chapter from 0.25 s, one replaced at 0.5 s, one past the end.
+    ASSERT_TRUE(writer->addChapter({t(1, 4), "Slate"}));
+    ASSERT_TRUE(writer->addChapter({t(1, 2), "first name"}));
+    ASSERT_TRUE(writer->addChapter({t(1, 2), "Take"}));
+    ASSERT_TRUE(writer->addChapter({t(2, 1), "after the end"}));
+    EXPECT_EQ(writer->addChapter({t(-1, 1), "before the start"}).error().kind, Kind::invalidRequest);
+    auto summary = writer->finish();
+    ASSERT_TRUE(summary) << summary.error().message;
+    EXPECT_EQ(summary->samplesPerTrack[1], 2U);
+
+    const auto movie = readMovie(path, false);
+    ASSERT_TRUE(movie);
+    ASSERT_EQ(movie->chapters.size(), 2U);
+    EXPECT_EQ(movie->chapters[0].title, "Slate");
+    EXPECT_NEAR(movie->chapters[0].start, 0.25, 1e-3);
+    EXPECT_EQ(movie->chapters[1].title, "Take");
+    EXPECT_NEAR(movie->chapters[1].start, 0.5, 1e-3);
+    // Each chapter lasts until the next, the last until the end of the movie (ticks of 1/30000 s),
+    // after an empty edit up to the first.
+    const auto file = readFile(path);
+    expectCompleteMovieLayout(file, 30);
+    const Box movieBox = topLevelBoxes(file).back();
+    const auto times = findBox(file, movieBox, "trak/mdia/minf/stbl/stts", 1);
+    ASSERT_TRUE(times);
+    ASSERT_EQ(bigEndian32(file, times->payloadStart + 4), 2U);
+    EXPECT_EQ(bigEndian32(file, times->payloadStart + 12), 7500U);
+    EXPECT_EQ(bigEndian32(file, times->payloadStart + 20), 30030U - 15000U);
+    const auto edits = findBox(file, movieBox, "trak/edts/elst", 1);
+    ASSERT_TRUE(edits);
+    EXPECT_EQ(bigEndian32(file, edits->payloadStart + 8), 7500U);
+    EXPECT_EQ(bigEndian32(file, edits->payloadStart + 12), 0xFFFFFFFFU);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QMMovieFileWriterTests, AFinishInPlaceKeepsTheFileAndMakesTheSameCompleteMovie) {
+    qm_test::TemporaryFolder folder("qm-movie");
+    const auto path = folder / "take.mov";
+    const auto frameFormat = syntheticProResFormat();
+    const auto audioFormat = pcmFormat(2, {QMAudioChannelLayout::stereo, {}});
+    auto options = optionsWithInterval(t(1, 5));
+    options.finishInPlace = true;
+    auto writer = makeWriter(path, options);
+    ASSERT_TRUE(writer);
+    const QMMovieTrackID videoTrack = addTrack(*writer, settingsOf(frameFormat, kFrameDuration));
+    const QMMovieTrackID audioTrack = addTrack(*writer, settingsOf(audioFormat));
+    auto chapters = writer->addChapterTrack();
+    ASSERT_TRUE(chapters);
+    ASSERT_TRUE(writer->associate(videoTrack, *chapters, QMMovieTrackAssociation::chapterList));
+    ASSERT_TRUE(writer->start(QMMediaTime::zero()));
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    for (int index = 0; index < 20; ++index) {
+        ASSERT_TRUE(writer->append(videoTrack, syntheticFrame(frameFormat, index)));
+        ASSERT_TRUE(writer->append(audioTrack, pcmBuffer(audioFormat, index * 1600, 1600)));
+    }
+    ASSERT_TRUE(writer->addChapter({QMMediaTime::zero(), "Take"}));
+    auto summary = writer->finish();
+    ASSERT_TRUE(summary) << summary.error().message;
+
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_dev, before.st_dev);
+    EXPECT_EQ(static_cast<std::uint64_t>(after.st_size), summary->fileSize);
+    expectCompleteMovieLayout(readFile(path), 20);
+    const auto movie = readMovie(path, false);
+    ASSERT_TRUE(movie);
+    const Stream* picture = movie->firstOf(AVMEDIA_TYPE_VIDEO);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->packets.size(), 20U);
+    for (std::size_t index = 0; index < 20; ++index) {
+        EXPECT_TRUE(isSyntheticFrame(picture->packets[index].data, static_cast<int>(index))) << index;
+    }
+    ASSERT_EQ(movie->chapters.size(), 1U);
+    EXPECT_EQ(movie->chapters[0].title, "Take");
 }
 
 } // namespace

@@ -30,6 +30,8 @@ public:
     void configure(bool requested, bool labelExact, double frameRate, std::int64_t timeScale);
     // Asks for sparse storage of the timecode input when the policy uses it.
     void configureInput(QMAssetWriterInput& input) const;
+    // A timecode sample was appended at `time` for `duration`: a gap sample would go at its end.
+    void noteAppendedTimecode(const QMMediaTime& time, const QMMediaTime& duration);
 
     // The warning the take gets at open: none unless requested; frame duration invalid; or, with a
     // valid one, not active because the label is not exact.

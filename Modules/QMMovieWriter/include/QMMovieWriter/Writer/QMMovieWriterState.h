@@ -6,6 +6,7 @@
 
 #include <QMMedia/SampleBuffer/QMFormatDescription.h>
 #include <QMMedia/Time/QMMediaTime.h>
+#include <QMMediaTypes/Audio/QMD1PCMFill.h>
 #include <QMMovieWriter/Lifecycle/QMDeferredWriterOutcome.h>
 #include <QMMovieWriter/Lifecycle/QMWriterFileLifecyclePolicy.h>
 #include <QMMovieWriter/Metadata/QMQuickTimeClipMetadata.h>
@@ -67,7 +68,10 @@ using QMDeferredFinishHandler = std::function<void(QMDeferredWriterOutcome outco
 using QMRecordingFailureObserver = std::function<void(const QMCoreRecordingFailureFacts& facts)>;
 
 struct QMMovieWriterState {
-    // Native PCM audio.
+    // Native PCM audio: the fill drain of the take, the source gap the live MXF writer last accepted,
+    // and whether the take has audio tracks.
+    QMD1PCMFill::Drain d1Drain;
+    QMD1PCMFill::Permit liveMXFGapPermit;
     bool d1AudioExpected = false;
     QMMediaTime lastVideoPTS = QMMediaTime::invalidTime();
 

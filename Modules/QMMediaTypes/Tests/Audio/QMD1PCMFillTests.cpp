@@ -1,4 +1,4 @@
-#include <QMMovieWriter/Audio/QMD1PCMFill.h>
+#include <QMMediaTypes/Audio/QMD1PCMFill.h>
 #include <gtest/gtest.h>
 #include <vector>
 
