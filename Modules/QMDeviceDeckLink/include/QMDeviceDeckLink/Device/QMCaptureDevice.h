@@ -234,15 +234,15 @@ public:
         using RenamePairs = std::vector<std::pair<std::string, std::string>>; // (current path, new path)
         std::uint64_t writerGeneration = 0;
         RenamePairs renames;
-        std::function<void(bool success, const RenamePairs& renamed)> completion;
+        using Completion = std::function<void(bool success, const RenamePairs& renamed)>;
+        Completion completion;
         std::atomic<bool> claimed{false};
         // True for the first claim only: whoever claims it answers it.
         bool claim() { return !claimed.exchange(true, std::memory_order_acq_rel); }
     };
-    void
-    stopRecordingWithRetarget(bool asynchronous, std::uint64_t writerGeneration,
-                              PendingStopRetarget::RenamePairs renames,
-                              std::function<void(bool, const PendingStopRetarget::RenamePairs&)> completion);
+    void stopRecordingWithRetarget(bool asynchronous, std::uint64_t writerGeneration,
+                                   PendingStopRetarget::RenamePairs renames,
+                                   PendingStopRetarget::Completion completion);
     // Teardown's bounded wait (70 s) for the work queued on writerQueue. Nothing without a writer
     // queue or on a writer queue.
     void joinBufferedTakeFinalizationForTeardown();
@@ -434,7 +434,8 @@ private:
     const std::shared_ptr<QMNoAppendWatchdog> noAppendWatchdog_ =
         makeNoAppendWatchdog(); // under writerMutex_
     const std::shared_ptr<QMSignalLossGrace> signalLossGrace_ = makeSignalLossGrace();
-    std::atomic<bool> hasActiveRecording_{false};
+    // Takes whose asynchronous finalisation still runs (one take's end never clears another's).
+    std::atomic<std::uint32_t> activeTakeFinalisations_{0};
     std::atomic<bool> forcedStop_{false};
     std::atomic<bool> appendedNoVideo_{false};
 };
