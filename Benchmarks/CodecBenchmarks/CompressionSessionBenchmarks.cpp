@@ -1,7 +1,8 @@
 // Throughput and quality of the compression session at 1080p 10-bit 4:2:2 ('v210' in, as capture
-// cards deliver it): frames per second through the whole session (v210 unpack, encode, sample
-// buffer), and PSNR of the decoded samples against the source. Target: one ProRes 422 HQ stream in
-// real time, 59.94 frames per second.
+// cards deliver it): frames per second through the whole session (pixel transfer, encode, sample
+// buffer), and PSNR of the decoded samples against the source. Target: one stream of each codec
+// (ProRes 422 HQ, DNxHR HQX, AVC-Intra 100 and 50, HEVC Main10) in real time, 59.94 frames per
+// second.
 
 #include "QMCodecTestPictures.h"
 
@@ -20,6 +21,22 @@ constexpr int kDistinctPictures = 8;
 // Noise of a camera picture, in 10-bit codes; a clean gradient would flatter the encoders.
 constexpr int kGrain = 24;
 constexpr double kTargetFramesPerSecond = 60000.0 / 1001.0;
+
+AVCodecID decoderFor(QMCompressionCodec codec) {
+    switch (codec) {
+    case QMCompressionCodec::dnxhr:
+        return AV_CODEC_ID_DNXHD;
+    case QMCompressionCodec::avcIntra50:
+    case QMCompressionCodec::avcIntra100:
+    case QMCompressionCodec::h264:
+        return AV_CODEC_ID_H264;
+    case QMCompressionCodec::hevc:
+    case QMCompressionCodec::hevcMain10:
+        return AV_CODEC_ID_HEVC;
+    default:
+        return AV_CODEC_ID_PRORES;
+    }
+}
 
 void encodeBatches(benchmark::State& state, QMCompressionCodec codec, const char* encoderName) {
     std::vector<QMPixelBufferRef> pictures;
@@ -71,10 +88,14 @@ void encodeBatches(benchmark::State& state, QMCompressionCodec codec, const char
     state.counters["Mbit_per_frame"] = static_cast<double>(bytes) * 8 / 1e6 / frames;
     state.counters["failures"] = static_cast<double>(failures);
 
-    const qm_codec_test::DecodedStream decoded = qm_codec_test::decode(
-        codec == QMCompressionCodec::dnxhr ? AV_CODEC_ID_DNXHD : AV_CODEC_ID_PRORES, lastPictures);
+    const qm_codec_test::DecodedStream decoded = qm_codec_test::decode(decoderFor(codec), lastPictures);
     double worst = 99;
     for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
+        // Pictures coded at another raster (AVC-Intra 50) are not compared.
+        if (decoded.frames[i]->width != kWidth) {
+            worst = 0;
+            break;
+        }
         worst = std::min(worst, qm_codec_test::psnr(*decoded.frames[i], *pictures[i]));
     }
     state.counters["psnr_dB_min"] = decoded.frames.empty() ? 0 : worst;
@@ -90,8 +111,21 @@ void BM_DNxHRHQX1080p10bit(benchmark::State& state) {
     encodeBatches(state, QMCompressionCodec::dnxhr, "");
 }
 
+void BM_AVCIntra100_1080p10bit(benchmark::State& state) {
+    encodeBatches(state, QMCompressionCodec::avcIntra100, "");
+}
+void BM_AVCIntra50_1080p10bit(benchmark::State& state) {
+    encodeBatches(state, QMCompressionCodec::avcIntra50, "");
+}
+void BM_HEVCMain10_1080p10bit(benchmark::State& state) {
+    encodeBatches(state, QMCompressionCodec::hevcMain10, "");
+}
+
 BENCHMARK(BM_ProResHQ1080p10bit_prores_ks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 BENCHMARK(BM_ProResHQ1080p10bit_prores_aw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 BENCHMARK(BM_DNxHRHQX1080p10bit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_AVCIntra100_1080p10bit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_AVCIntra50_1080p10bit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_HEVCMain10_1080p10bit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace

@@ -3,7 +3,7 @@
 // must never exceed the request), and as source sizes for the record resolution rules (never scale
 // up, never write an odd scaled width).
 #include <QMSettings/Capture/ObservedFormatLabel.h>
-#include <QMSettings/Recording/PreRecordBufferBudget.h>
+#include <QMSettings/Recording/PreRecord.h>
 #include <QMSettings/Recording/RecordResolutionPolicy.h>
 #include <cmath>
 #include <cstddef>

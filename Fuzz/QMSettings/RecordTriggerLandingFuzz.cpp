@@ -8,7 +8,7 @@
 
 #include <QMSettings/Recording/AutoRecordStopDelayPolicy.h>
 #include <QMSettings/Recording/AutoRecordTriggerMode.h>
-#include <QMSettings/Recording/PreRecordSecondsPolicy.h>
+#include <QMSettings/Recording/PreRecord.h>
 #include <QMSettings/Recording/RecordFlagOutageResume.h>
 #include <QMSettings/Recording/RecordFlagPacketDropoutPolicy.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>

@@ -52,11 +52,11 @@ TEST(QMMatteSignalReceipt, ProcessedPixelsAreWrittenAsAReceiptAndTags) {
     auto buffer = solidFrame(4, 4, kDark, false);
     QMApplySignalReceiptToCoreVideoBuffer(*buffer, receipt);
     EXPECT_EQ(receiptText(*buffer), "v1:1:1:0:2");
-    EXPECT_TRUE(QMSignalAttachmentEquals(buffer->attachment(kQMImageBufferColorPrimariesKey),
+    EXPECT_TRUE(QMMatteAttachmentEqualsText(buffer->attachment(kQMImageBufferColorPrimariesKey),
                                          kQMImageBufferColorPrimaries_ITU_R_709_2));
-    EXPECT_TRUE(QMSignalAttachmentEquals(buffer->attachment(kQMImageBufferTransferFunctionKey),
+    EXPECT_TRUE(QMMatteAttachmentEqualsText(buffer->attachment(kQMImageBufferTransferFunctionKey),
                                          kQMImageBufferTransferFunction_ITU_R_709_2));
-    EXPECT_TRUE(QMSignalAttachmentEquals(buffer->attachment(kQMImageBufferYCbCrMatrixKey),
+    EXPECT_TRUE(QMMatteAttachmentEqualsText(buffer->attachment(kQMImageBufferYCbCrMatrixKey),
                                          kQMImageBufferYCbCrMatrix_ITU_R_709_2));
 }
 
@@ -71,13 +71,13 @@ TEST(QMMatteSignalReceipt, InvalidReceiptsAreWrittenWithTheirReason) {
 }
 
 TEST(QMMatteSignalReceipt, AttachmentEqualsNeedsTextOfThatValue) {
-    EXPECT_FALSE(QMSignalAttachmentEquals(std::nullopt, "x"));
+    EXPECT_FALSE(QMMatteAttachmentEqualsText(std::nullopt, "x"));
     EXPECT_FALSE(
-        QMSignalAttachmentEquals(QMAttachment{std::int64_t{1}, QMAttachmentMode::shouldPropagate}, "1"));
+        QMMatteAttachmentEqualsText(QMAttachment{std::int64_t{1}, QMAttachmentMode::shouldPropagate}, "1"));
     EXPECT_FALSE(
-        QMSignalAttachmentEquals(QMAttachment{std::string("y"), QMAttachmentMode::shouldPropagate}, "x"));
+        QMMatteAttachmentEqualsText(QMAttachment{std::string("y"), QMAttachmentMode::shouldPropagate}, "x"));
     EXPECT_TRUE(
-        QMSignalAttachmentEquals(QMAttachment{std::string("x"), QMAttachmentMode::shouldPropagate}, "x"));
+        QMMatteAttachmentEqualsText(QMAttachment{std::string("x"), QMAttachmentMode::shouldPropagate}, "x"));
 }
 
 } // namespace

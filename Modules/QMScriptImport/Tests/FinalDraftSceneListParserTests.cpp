@@ -1,10 +1,14 @@
 #include "Assembler/ScriptImportCounting.h"
-#include "SceneList/SceneListJSON.h"
 
 #include <QMFoundation/QMBoundedFileIO.h>
 #include <QMScriptImport/FinalDraftSceneListParser.h>
+#include <QMSettings/Configuration/ConfigurationPersistenceJob.h>
+#include <QMSettings/Configuration/NamedConfigurationStorage.h>
+#include <QMSettings/SceneList/ScreenplaySceneList.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
 #include <QMTestSupport/QMTestFixtures.h>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -50,6 +54,29 @@ std::string repeated(std::string_view piece, std::size_t count) {
         out += piece;
     }
     return out;
+}
+
+// Saves a configuration holding the list and reads it back, off the main thread as the
+// configuration store requires.
+std::optional<ScreenplaySceneList> storedAndReadBack(const ScreenplaySceneList& list) {
+    qm_test::TemporaryFolder folder;
+    QMConfiguration configuration;
+    configuration.name = "Script";
+    configuration.sceneList = list;
+    const QMConfigurationPersistenceJob job{folder.path(), folder.path() / "Script.json", configuration};
+    return std::async(std::launch::async,
+                      [&]() -> std::optional<ScreenplaySceneList> {
+                          if (!job.perform().hasValue()) {
+                              return std::nullopt;
+                          }
+                          const auto read =
+                              QMNamedConfigurationStorage::read("Script", folder.path(), folder.path());
+                          if (!read.value().hasValue()) {
+                              return std::nullopt;
+                          }
+                          return read.value()->first.sceneList;
+                      })
+        .get();
 }
 
 std::optional<Error> parserError(const FinalDraftSceneListParser::DocumentError& error) {
@@ -101,8 +128,8 @@ TEST(FinalDraftSceneListParser, ParseAssemblesTheFixture) {
     EXPECT_EQ(list->scenes[1].slug, "EXT. ROAD - DAY");
     EXPECT_EQ(list->characters,
               (std::vector<std::string>{"ANNA", "CARLA (V.O.)", "NARRATOR", "BOB", "JOSÉ"}));
-    // The stored form reads back as the same list.
-    EXPECT_EQ(fromJSON<ScreenplaySceneList>(toJSON(*list)).value(), *list);
+    // The stored form, a saved configuration's scene list, reads back as the same list.
+    EXPECT_EQ(storedAndReadBack(*list), *list);
 }
 
 TEST(FinalDraftSceneListParser, HostileFixturesAreRefused) {
@@ -323,4 +350,15 @@ TEST(FinalDraftSceneListParser, EachCueIsFoldedOnceHoweverManyNamesTheSceneHolds
     EXPECT_TRUE(twoScenes->scenes[0].characters.empty());
     EXPECT_EQ(twoScenes->scenes[1].characters, (std::vector<std::string>{"ANN"}));
     EXPECT_EQ(twoScenes->scenes[2].characters, (std::vector<std::string>{"ANN"}));
+}
+
+TEST(ScreenplaySceneList, ImportLimitsAreTheParserLimits) {
+    EXPECT_EQ(FinalDraftSceneListParser::maximumSceneCount, 20'000);
+    EXPECT_EQ(FinalDraftSceneListParser::maximumUniqueCharacterCount, 10'000);
+    EXPECT_EQ(FinalDraftSceneListParser::maximumInputBytes, 33'554'432);
+    EXPECT_EQ(FinalDraftSceneListParser::maximumElementCount, 250'000);
+    EXPECT_EQ(FinalDraftSceneListParser::maximumElementDepth, 128);
+    EXPECT_EQ(FinalDraftSceneListParser::maximumParagraphTextBytes, 8'192);
+    EXPECT_EQ(FinalDraftSceneListParser::cancellationCheckStride, 256);
+    EXPECT_EQ(ScreenplaySceneList::maximumScenePickerRows, 100);
 }

@@ -2,7 +2,7 @@
 #include <QMDispatch/QMQoS.h>
 #include <QMFoundation/QMPreferences.h>
 #include <QMSettings/Configuration/ConfigurationPersistenceLane.h>
-#include <QMSettings/Naming/NamingTokenSaved.h>
+#include <QMSettings/Naming/NamingToken.h>
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <atomic>
 #include <chrono>

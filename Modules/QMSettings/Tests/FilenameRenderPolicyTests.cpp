@@ -1,4 +1,3 @@
-#include <QMSettings/Naming/ARRICameraClipName.h>
 #include <QMSettings/Naming/FilenameRenderPolicy.h>
 #include <QMSettings/Naming/NamingTokenSequence.h>
 #include <gtest/gtest.h>

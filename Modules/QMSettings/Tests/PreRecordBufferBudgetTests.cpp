@@ -1,5 +1,5 @@
 #include <QMSettings/Capture/ObservedFormatLabel.h>
-#include <QMSettings/Recording/PreRecordBufferBudget.h>
+#include <QMSettings/Recording/PreRecord.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

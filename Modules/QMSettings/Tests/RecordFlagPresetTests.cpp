@@ -1,4 +1,4 @@
-#include <QMSettings/Recording/PreRecordSecondsPolicy.h>
+#include <QMSettings/Recording/PreRecord.h>
 #include <QMSettings/Recording/RecordFlagCustomMaskDemotion.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>
 #include <gtest/gtest.h>

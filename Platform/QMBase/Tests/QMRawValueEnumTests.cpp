@@ -1,6 +1,7 @@
 #include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -16,6 +17,27 @@ public:
     static constexpr QMRawValueCase<Value> rawValues[] = {{still, "still"}, {take, "take"}, {proxy, "Proxy"}};
 };
 static_assert(ClipKind::hasDistinctRows());
+
+// A case with more facts than its text: the table's rows carry them.
+struct LensUnitCases {
+    enum Value : std::int32_t { inch, meter, foot };
+};
+class LensUnit : public QMRawValueEnum<LensUnit, LensUnitCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+    struct Row {
+        Value value;
+        std::string_view rawValue;
+        std::string_view symbol;
+        double metres;
+    };
+    static constexpr Row rawValues[] = {{meter, "meter", "m", 1.0}, {inch, "inch", "in", 0.0254}};
+    std::string_view symbol() const { return row().symbol; }
+    double metres() const { return row().metres; }
+};
+static_assert(LensUnit::hasDistinctRows());
+static_assert(LensUnit::allCases().size() == 2);
+static_assert(LensUnit(LensUnit::inch).row().symbol == "in");
 
 struct RepeatedCases {
     enum Value : std::int32_t { a, b };
@@ -44,6 +66,18 @@ TEST(QMRawValueEnumTests, AllCasesFollowTheTable) {
     EXPECT_EQ(cases[0], ClipKind::still);
     EXPECT_EQ(cases[1], ClipKind::take);
     EXPECT_EQ(cases[2], ClipKind::proxy);
+}
+
+TEST(QMRawValueEnumTests, RowsCarryEachCasesFacts) {
+    EXPECT_EQ(LensUnit(LensUnit::meter).symbol(), "m");
+    EXPECT_EQ(LensUnit(LensUnit::inch).metres(), 0.0254);
+    EXPECT_EQ(LensUnit::fromRawValue("inch"), LensUnit::inch);
+    EXPECT_EQ(LensUnit::allCases()[0], LensUnit::meter);
+    // A value the table does not list has a value-initialised row.
+    const LensUnit unlisted(LensUnit::foot);
+    EXPECT_EQ(unlisted.rawValue(), "");
+    EXPECT_EQ(unlisted.symbol(), "");
+    EXPECT_EQ(unlisted.metres(), 0.0);
 }
 
 TEST(QMRawValueEnumTests, EqualityAndHashFollowTheCase) {

@@ -1,6 +1,6 @@
 #include "QMCodecTestPictures.h"
 
-#include "Conversion/QMV210Unpack.h"
+#include "Transfer/QMPackedKernels.h"
 
 #include <QMMedia/SampleBuffer/QMFormatDescription.h>
 #include <algorithm>
@@ -193,39 +193,34 @@ QMPixelBufferRef makePicture(std::int32_t width, std::int32_t height, std::uint3
     return picture;
 }
 
-DecodedStream decode(AVCodecID codecID, const std::vector<QMSampleBuffer>& samples) {
-    DecodedStream stream;
-    if (samples.empty()) {
-        return stream;
-    }
+DecoderRun runDecoder(AVCodecID codecID, const std::vector<std::uint8_t>& configuration,
+                      std::uint32_t codecType, const std::vector<QMSampleBuffer>& samples,
+                      const std::function<void(const AVFrame&)>& onFrame) {
+    DecoderRun run;
     av_log_set_level(AV_LOG_ERROR); // the decoder's notes would bury the test output
-    const QMVideoFormat& video = *samples.front().formatDescription()->video();
     const AVCodec* decoder = avcodec_find_decoder(codecID);
     AVCodecContext* context = avcodec_alloc_context3(decoder);
-    const std::uint32_t code = video.codec;
     // The codec library's tags are little-endian four-character codes.
-    context->codec_tag = ((code >> 24) & 0xFF) | (((code >> 16) & 0xFF) << 8) | (((code >> 8) & 0xFF) << 16) |
-                         ((code & 0xFF) << 24);
-    if (!video.decoderConfiguration.empty()) {
-        context->extradata = static_cast<std::uint8_t*>(
-            av_mallocz(video.decoderConfiguration.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-        std::memcpy(context->extradata, video.decoderConfiguration.data(), video.decoderConfiguration.size());
-        context->extradata_size = static_cast<int>(video.decoderConfiguration.size());
+    context->codec_tag = ((codecType >> 24) & 0xFF) | (((codecType >> 16) & 0xFF) << 8) |
+                         (((codecType >> 8) & 0xFF) << 16) | ((codecType & 0xFF) << 24);
+    if (!configuration.empty()) {
+        context->extradata =
+            static_cast<std::uint8_t*>(av_mallocz(configuration.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+        std::memcpy(context->extradata, configuration.data(), configuration.size());
+        context->extradata_size = static_cast<int>(configuration.size());
     }
     context->thread_count = 1;
     if (avcodec_open2(context, decoder, nullptr) < 0) {
         avcodec_free_context(&context);
-        return stream;
+        return run;
     }
+    run.opened = true;
     AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
     auto drain = [&] {
-        for (;;) {
-            AVFrame* frame = av_frame_alloc();
-            if (avcodec_receive_frame(context, frame) < 0) {
-                av_frame_free(&frame);
-                return;
-            }
-            stream.frames.emplace_back(frame, [](AVFrame* f) { av_frame_free(&f); });
+        while (avcodec_receive_frame(context, frame) >= 0) {
+            onFrame(*frame);
+            av_frame_unref(frame);
         }
     };
     for (const QMSampleBuffer& sample : samples) {
@@ -237,10 +232,32 @@ DecodedStream decode(AVCodecID codecID, const std::vector<QMSampleBuffer>& sampl
     }
     avcodec_send_packet(context, nullptr);
     drain();
-    stream.profile = context->profile;
-    stream.pixelFormat = context->pix_fmt;
+    run.profile = context->profile;
+    run.level = context->level;
+    run.pixelFormat = context->pix_fmt;
+    av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&context);
+    return run;
+}
+
+DecodedStream decode(AVCodecID codecID, const std::vector<QMSampleBuffer>& samples) {
+    DecodedStream stream;
+    if (samples.empty()) {
+        return stream;
+    }
+    const QMVideoFormat& video = *samples.front().formatDescription()->video();
+    const DecoderRun run =
+        runDecoder(codecID, video.decoderConfiguration, video.codec, samples, [&](const AVFrame& frame) {
+            stream.frames.emplace_back(av_frame_clone(&frame), [](AVFrame* f) { av_frame_free(&f); });
+        });
+    if (!run.opened) {
+        stream.frames.clear();
+        return stream;
+    }
+    stream.profile = run.profile;
+    stream.level = run.level;
+    stream.pixelFormat = run.pixelFormat;
     return stream;
 }
 
@@ -262,7 +279,9 @@ double psnr(const AVFrame& decoded, const QMPixelBuffer& picture) {
         QMUnpackV210(
             reinterpret_cast<const std::uint8_t*>(picture.bytes().data()), picture.bytesPerRow(), width,
             height,
-            {luma, cb, cr, static_cast<std::size_t>(width * 2), static_cast<std::size_t>(chromaWidth * 2)});
+            QMPlanes16{{luma, cb, cr},
+                       {static_cast<std::size_t>(width * 2), static_cast<std::size_t>(chromaWidth * 2),
+                        static_cast<std::size_t>(chromaWidth * 2)}});
         sourcePlanes[0] = reinterpret_cast<const std::uint8_t*>(luma);
         sourcePlanes[1] = reinterpret_cast<const std::uint8_t*>(cb);
         sourcePlanes[2] = reinterpret_cast<const std::uint8_t*>(cr);

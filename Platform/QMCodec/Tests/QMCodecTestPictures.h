@@ -5,6 +5,7 @@
 #include <QMMedia/QMPixelBuffer.h>
 #include <QMMedia/SampleBuffer/QMSampleBuffer.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,9 +27,22 @@ QMPixelBufferRef packV210(std::int32_t width, std::int32_t height, const std::ve
 
 struct DecodedStream {
     int profile = 0;
+    int level = 0;
     AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
     std::vector<std::shared_ptr<AVFrame>> frames;
 };
+
+// Runs the codec library's decoder for `codecID`, opened with the decoder configuration and codec
+// type (0: none), over the samples and the end of the stream, calling `onFrame` for each frame.
+struct DecoderRun {
+    bool opened = false;
+    int profile = 0;
+    int level = 0;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+};
+DecoderRun runDecoder(AVCodecID codecID, const std::vector<std::uint8_t>& configuration,
+                      std::uint32_t codecType, const std::vector<QMSampleBuffer>& samples,
+                      const std::function<void(const AVFrame&)>& onFrame);
 
 // Decodes the samples with the codec library's decoder for `codecID`, with the description's
 // parameter sets and codec type. Frames in decode order; empty on any failure.

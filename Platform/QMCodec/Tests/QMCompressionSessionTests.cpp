@@ -1,6 +1,7 @@
 #include "QMCodecTestPictures.h"
 
 #include <QMCodec/Compression/QMCompressionSession.h>
+#include <QMCodec/QMCodecEncoderRegistry.h>
 #include <QMMedia/QMImageBufferKeys.h>
 #include <atomic>
 #include <future>
@@ -142,8 +143,68 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"HEVC2vuy", QMCompressionCodec::hevc, "", kQMPixelFormat2vuy, 320, 180, AV_CODEC_ID_HEVC,
                    FF_PROFILE_HEVC_MAIN, AV_PIX_FMT_YUV420P, 30},
         EncodeCase{"DNxHRHQXv210", QMCompressionCodec::dnxhr, "", kQMPixelFormatV210, 320, 180,
-                   AV_CODEC_ID_DNXHD, FF_PROFILE_DNXHR_HQX, AV_PIX_FMT_YUV422P10LE, 38}),
+                   AV_CODEC_ID_DNXHD, FF_PROFILE_DNXHR_HQX, AV_PIX_FMT_YUV422P10LE, 38},
+        EncodeCase{"HEVCMain10v210", QMCompressionCodec::hevcMain10, "", kQMPixelFormatV210, 320, 180,
+                   AV_CODEC_ID_HEVC, FF_PROFILE_HEVC_MAIN_10, AV_PIX_FMT_YUV420P10LE, 30},
+        EncodeCase{"HEVCMain10Biplanar", QMCompressionCodec::hevcMain10, "", kQMPixelFormatX420, 320, 180,
+                   AV_CODEC_ID_HEVC, FF_PROFILE_HEVC_MAIN_10, AV_PIX_FMT_YUV420P10LE, 30},
+        EncodeCase{"AVCIntra100v210", QMCompressionCodec::avcIntra100, "", kQMPixelFormatV210, 1280, 720,
+                   AV_CODEC_ID_H264, FF_PROFILE_H264_HIGH_422_INTRA, AV_PIX_FMT_YUV422P10LE, 40}),
     [](const ::testing::TestParamInfo<EncodeCase>& param) { return std::string(param.param.name); });
+
+struct AVCIntraCase {
+    QMCompressionCodec codec;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t codedWidth;
+    int profile;
+    int level;
+    AVPixelFormat decodedFormat;
+    AVRational sampleAspectRatio;
+};
+
+TEST(QMCompressionSessionTests, AVCIntraClassesWriteTheirProfileLevelAndRaster) {
+    if (!QMCodecAVCIntraEncoderAvailable()) {
+        GTEST_SKIP() << "this FFmpeg build has no AVC-Intra capable libx264";
+    }
+    for (const AVCIntraCase& c :
+         {AVCIntraCase{QMCompressionCodec::avcIntra50, 1280, 720, 960, FF_PROFILE_H264_HIGH_10_INTRA, 32,
+                       AV_PIX_FMT_YUV420P10LE, AVRational{4, 3}},
+          AVCIntraCase{QMCompressionCodec::avcIntra100, 1280, 720, 1280, FF_PROFILE_H264_HIGH_422_INTRA, 41,
+                       AV_PIX_FMT_YUV422P10LE, AVRational{1, 1}}}) {
+        Collector collector;
+        auto session =
+            QMCompressionSession::create(settingsFor(c.codec, c.width, c.height), collector.handler());
+        ASSERT_TRUE(session) << session.error().message;
+        EXPECT_EQ((*session)->encoderName(), "libx264");
+        EXPECT_EQ((*session)->formatDescription()->mediaSubType(), kQMVideoCodecH264);
+        EXPECT_EQ((*session)->formatDescription()->video()->width, c.codedWidth);
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE((*session)->encodeFrame(makePicture(c.width, c.height, kQMPixelFormatV210, frame),
+                                                t(1001 * frame, 60000), t(1001, 60000)));
+        }
+        (*session)->completeFrames();
+        const std::vector<QMSampleBuffer> samples = collector.samples();
+        ASSERT_EQ(samples.size(), 3U);
+        for (const QMSampleBuffer& sample : samples) {
+            EXPECT_FALSE(sample.sampleAttachments(0).notSync); // every picture stands alone
+        }
+        const qm_codec_test::DecodedStream decoded = decode(AV_CODEC_ID_H264, samples);
+        ASSERT_EQ(decoded.frames.size(), 3U);
+        EXPECT_EQ(decoded.profile, c.profile);
+        EXPECT_EQ(decoded.level, c.level);
+        EXPECT_EQ(decoded.pixelFormat, c.decodedFormat); // 10-bit
+        EXPECT_EQ(decoded.frames.front()->width, c.codedWidth);
+        EXPECT_EQ(decoded.frames.front()->sample_aspect_ratio.num, c.sampleAspectRatio.num);
+        EXPECT_EQ(decoded.frames.front()->sample_aspect_ratio.den, c.sampleAspectRatio.den);
+    }
+    // The classes define a few rasters only; others are refused as values.
+    Collector collector;
+    auto refused = QMCompressionSession::create(settingsFor(QMCompressionCodec::avcIntra100, 320, 180),
+                                                collector.handler());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, Kind::openFailed);
+}
 
 TEST(QMCompressionSessionTests, ProfilesOrderTheSampleSizes) {
     // Same pictures, richer profile, more bytes: Proxy < LT < 422 < HQ.
@@ -213,13 +274,35 @@ TEST(QMCompressionSessionTests, RefusesMissingEncodersAndBadSettingsAsValues) {
     EXPECT_TRUE(collector.results.empty());
 }
 
+TEST(QMCompressionSessionTests, ReadsEveryPixelBufferFormat) {
+    // Formats the encoders' own inputs are far from: 16-bit 4:2:2, 10-bit RGB, full-range 4:2:0.
+    Collector collector;
+    auto session = QMCompressionSession::create(settingsFor(QMCompressionCodec::proRes422HQ, 64, 36),
+                                                collector.handler());
+    ASSERT_TRUE(session);
+    const std::uint32_t formats[] = {kQMPixelFormatV216, kQMPixelFormatR10k, kQMPixelFormatXf20,
+                                     kQMPixelFormat420f};
+    for (std::size_t index = 0; index < std::size(formats); ++index) {
+        ASSERT_TRUE((*session)->encodeFrame(QMPixelBuffer::create(64, 36, formats[index]),
+                                            t(static_cast<std::int64_t>(index), 24), t(1, 24)));
+    }
+    (*session)->completeFrames();
+    ASSERT_EQ(collector.results.size(), std::size(formats));
+    for (const auto& result : collector.results) {
+        EXPECT_TRUE(result) << result.error().message;
+    }
+}
+
 TEST(QMCompressionSessionTests, AnswersUnreadablePicturesThroughTheHandler) {
     Collector collector;
     auto session = QMCompressionSession::create(settingsFor(QMCompressionCodec::proRes422HQ, 64, 36),
                                                 collector.handler());
     ASSERT_TRUE(session);
-    ASSERT_TRUE(
-        (*session)->encodeFrame(QMPixelBuffer::create(64, 36, kQMPixelFormatR10k), t(0, 24), t(1, 24)));
+    // A matrix the pixel transfer does not apply.
+    const QMPixelBufferRef unknownMatrix = makePicture(64, 36, kQMPixelFormat2vuy, 0);
+    unknownMatrix->setAttachment(kQMImageBufferYCbCrMatrixKey, std::string("SMPTE_240M_1995"),
+                                 QMAttachmentMode::shouldPropagate);
+    ASSERT_TRUE((*session)->encodeFrame(unknownMatrix, t(0, 24), t(1, 24)));
     ASSERT_TRUE((*session)->encodeFrame(makePicture(32, 36, kQMPixelFormat2vuy, 0), t(1, 24), t(1, 24)));
     ASSERT_TRUE((*session)->encodeFrame(makePicture(64, 36, kQMPixelFormat2vuy, 0), t(2, 24), t(1, 24)));
     EXPECT_EQ((*session)->encodeFrame(nullptr, t(3, 24), t(1, 24)).error().kind, Kind::unsupportedInput);
@@ -229,7 +312,7 @@ TEST(QMCompressionSessionTests, AnswersUnreadablePicturesThroughTheHandler) {
     (*session)->completeFrames();
     ASSERT_EQ(collector.results.size(), 3U);
     EXPECT_EQ(collector.results[0].error().kind, Kind::unsupportedInput);
-    EXPECT_NE(collector.results[0].error().message.find("R10k"), std::string::npos);
+    EXPECT_NE(collector.results[0].error().message.find("SMPTE_240M_1995"), std::string::npos);
     EXPECT_EQ(collector.results[0].error().presentationTimeStamp, t(0, 24));
     EXPECT_EQ(collector.results[1].error().kind, Kind::unsupportedInput);
     // The session goes on after a refused picture.

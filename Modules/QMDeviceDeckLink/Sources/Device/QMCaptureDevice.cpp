@@ -1,4 +1,7 @@
+#include "Diagnostics/QMDeckLinkFailureReports.h"
+#include "Recording/QMRecordingIntegrity.h"
 #include "Device/QMDeckLinkConsole.h"
+#include "Device/QMDeckLinkContainedRuntimeCall.h"
 
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkDeviceID.h>
@@ -39,18 +42,6 @@ QMDispatchQueue makeOwnedSerialQueue(const std::string& label, QMThreadRole role
 
 std::string deviceQueueLabel(const char* name) {
     return lowercaseApplicationIdentifier() + "." + name;
-}
-
-// Runs one runtime call; an exception is logged under the site and counts as a failure.
-template <typename Call> HRESULT containedRuntimeCall(const char* site, Call&& call) noexcept {
-    try {
-        return call();
-    } catch (const std::exception& exception) {
-        QMSDKLogException(site, exception.what());
-    } catch (...) {
-        QMSDKLogException(site, "unknown C++ exception");
-    }
-    return E_FAIL;
 }
 
 std::string copyAndFree(BMDString text) {
@@ -102,10 +93,8 @@ QMCaptureDevice::~QMCaptureDevice() {
         acceptInputCallbacks_.store(false, std::memory_order_release);
     }
     if (!finalized && !retryHardwareCleanup()) {
-        qmDeckLinkLog(
-            QMDeckLinkLogLevel::fault,
-            "[QMDeckLink] destructor reached with hardware cleanup pending \xE2\x80\x94 direct-delete "
-            "invariant breach");
+        QMDeckLinkFailureReports::write(
+            QMDeckLinkFailureReports::destructorReachedWithHardwareCleanupPending());
         // Hardware the driver may still use is never released twice or while in use.
         std::lock_guard lock(captureLifecycleMutex_);
         [[maybe_unused]] IUnknown* kept[] = {notification_.detach(),  profileManager_.detach(),
@@ -114,6 +103,7 @@ QMCaptureDevice::~QMCaptureDevice() {
     }
     programOutReopenQueue_.reset();
     retireCaptureAudioPublication();
+    QMRecordingIntegrity::forgetStopSchedulingState(this);
 }
 
 HRESULT QMCaptureDevice::QueryInterface(REFIID iid, void** object) {
@@ -157,8 +147,8 @@ ULONG QMCaptureDevice::Release() {
         acceptInputCallbacks_.store(false, std::memory_order_release);
     }
     if (!retryHardwareCleanup()) {
-        qmDeckLinkLog(QMDeckLinkLogLevel::fault,
-                      "[QMDeckLink] final Release blocked by pending hardware cleanup");
+        QMDeckLinkFailureReports::write(
+            QMDeckLinkFailureReports::finalReleaseBlockedByPendingHardwareCleanup());
         return references_.load(std::memory_order_acquire);
     }
     const std::uint32_t remaining = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -166,15 +156,6 @@ ULONG QMCaptureDevice::Release() {
         delete this;
     }
     return remaining;
-}
-
-HRESULT QMCaptureDevice::VideoInputFormatChanged(BMDVideoInputFormatChangedEvents, IDeckLinkDisplayMode*,
-                                                 BMDDetectedVideoInputFormatFlags) {
-    return S_OK;
-}
-
-HRESULT QMCaptureDevice::VideoInputFrameArrived(IDeckLinkVideoInputFrame*, IDeckLinkAudioInputPacket*) {
-    return S_OK;
 }
 
 bool QMCaptureDevice::init(std::int64_t runtimeAPIVersion) {
@@ -383,6 +364,7 @@ bool QMCaptureDevice::captureCleanupPendingLocked() const {
 }
 
 void QMCaptureDevice::disableInputsLocked() {
+    stopInputStreamsLocked();
     if (physicallyLost_.load(std::memory_order_acquire)) {
         // The removal ended the card's streams; its objects are gone and are not called again.
         videoInputEnabled_ = false;
@@ -455,6 +437,9 @@ bool QMCaptureDevice::finalizeRetiredCaptureCleanup() {
         released.emplace_back(std::move(configuration_));
         released.emplace_back(std::move(deckLink_));
     }
+    // The card may be freed with the last release and its address reused by another card: the
+    // registry must not answer this store for it any longer.
+    profileStore_.bindOutputAdmissionDevice(nullptr);
     released.clear(); // outside the lock: a release may call back into the device
     hardwareCleanupFinalized_.store(true, std::memory_order_release);
     return true;
@@ -462,7 +447,8 @@ bool QMCaptureDevice::finalizeRetiredCaptureCleanup() {
 
 QMCaptureDevice::SDKOperationAdmission QMCaptureDevice::admitConfigurationSDKOperation() {
     std::lock_guard admission(sdkOperationAdmissionMutex_);
-    if (fullDisableRequested_.load(std::memory_order_acquire)) {
+    if (fullDisableRequested_.load(std::memory_order_acquire) ||
+        physicallyLost_.load(std::memory_order_acquire)) {
         return {};
     }
     configurationSDKOperationsInFlight_.fetch_add(1, std::memory_order_acq_rel);

@@ -1,6 +1,7 @@
 // The capture device's take boundary: take start, the one-owner stop of a take, the order in which a
 // stop's reports reach the take's owners, and teardown's join of the writer queue.
 
+#include "Device/QMCaptureDeviceInputSide.h"
 #include "Device/QMDeckLinkConsole.h"
 #include "Recording/QMNoAppendWatchdog.h"
 #include "Recording/QMRecordingIntegrity.h"
@@ -57,10 +58,6 @@ private:
 
 } // namespace
 
-std::shared_ptr<QMRecordingTimeline> QMCaptureDevice::makeRecordingTimeline(QMCaptureDevice& device) {
-    return std::make_shared<QMRecordingTimeline>([&device] { return device.recordingUptimeNanoseconds(); });
-}
-
 std::shared_ptr<QMNoAppendWatchdog> QMCaptureDevice::makeNoAppendWatchdog() {
     return std::make_shared<QMNoAppendWatchdog>();
 }
@@ -70,42 +67,16 @@ std::shared_ptr<QMSignalLossGrace> QMCaptureDevice::makeSignalLossGrace() {
 }
 
 void QMCaptureDevice::useRecordingClock(std::function<std::uint64_t()> uptimeNanoseconds) {
-    recordingClock_ = std::move(uptimeNanoseconds);
+    inputSide_->uptimeNanoseconds = std::move(uptimeNanoseconds);
 }
 
-void QMCaptureDevice::setStatusListener(StatusListener listener) {
-    std::lock_guard lock(writerMutex_);
-    statusListener_ = std::move(listener);
-}
-
-void QMCaptureDevice::setErrorListener(ErrorListener listener) {
-    std::lock_guard lock(writerMutex_);
-    errorListener_ = std::move(listener);
+std::uint64_t QMCaptureDevice::recordingUptimeNanoseconds() const {
+    return inputSide_->uptimeNanoseconds();
 }
 
 void QMCaptureDevice::setRecordingFinalizationListener(RecordingFinalizationListener listener) {
     std::lock_guard lock(writerMutex_);
     recordingFinalizationListener_ = std::move(listener);
-}
-
-void QMCaptureDevice::notifyStatus(QMDeviceStatus status, bool asynchronous) {
-    if (asynchronous) {
-        deliverRecordingNoticeAfterOwners([this, status] { notifyStatus(status, false); });
-        return;
-    }
-    if (const StatusListener listener = copiedUnder(writerMutex_, statusListener_)) {
-        listener(*this, status);
-    }
-}
-
-void QMCaptureDevice::notifyError(QMDeviceError error, bool asynchronous) {
-    if (asynchronous) {
-        deliverRecordingNoticeAfterOwners([this, error] { notifyError(error, false); });
-        return;
-    }
-    if (const ErrorListener listener = copiedUnder(writerMutex_, errorListener_)) {
-        listener(*this, error);
-    }
 }
 
 void QMCaptureDevice::notifyRecordingFinalization(const std::string& attemptPath,
@@ -121,32 +92,6 @@ void QMCaptureDevice::notifyRecordingFinalization(const std::string& attemptPath
             copiedUnder(writerMutex_, recordingFinalizationListener_)) {
         listener(*this, attemptPath, finalPath, success);
     }
-}
-
-void QMCaptureDevice::deliverRecordingNoticeAfterOwners(std::function<void()> notice) {
-    if (!notice) {
-        return;
-    }
-    // The notice keeps the device alive until it ran.
-    recordingPlateQueue_.async([device = com_ptr<QMCaptureDevice>::retain(this), notice = std::move(notice)] {
-        if (const std::optional<QMDispatchQueue> queue = device->writerQueue()) {
-            queue->sync([] {});
-        }
-        try {
-            // Taken and released: a capture lifecycle change in progress finishes before the notice.
-            std::lock_guard lifecycle(device->captureLifecycleMutex_);
-        } catch (const std::exception&) {
-            qmDeckLinkLog(QMDeckLinkLogLevel::error, "[D108 R8] DeckLink owned STOP notice handoff failed");
-            return;
-        }
-        try {
-            notice();
-        } catch (const std::exception& exception) {
-            QMSDKLogException("DeckLink.orderedTerminal.notice", exception.what());
-        } catch (...) {
-            QMSDKLogException("DeckLink.orderedTerminal.notice", nullptr);
-        }
-    });
 }
 
 bool QMCaptureDevice::onWriterQueue() const {
@@ -188,7 +133,7 @@ std::uint64_t QMCaptureDevice::record(std::vector<std::shared_ptr<QMRecordingWri
         return 0;
     }
     std::lock_guard boundary(recordingBoundaryMutex_);
-    recordingTimeline_->resetRecordingTimeline();
+    inputSide_->timeline.resetRecordingTimeline();
     const bool anyRequired =
         std::any_of(writers.begin(), writers.end(), [](const auto& writer) { return !writer->isOptional(); });
     const QMRecordingIntegrity::TakeEntryPublication publication(ioState_, *state, ticket);
@@ -201,14 +146,14 @@ std::uint64_t QMCaptureDevice::record(std::vector<std::shared_ptr<QMRecordingWri
         writerGeneration = currentWriterGeneration_ = ++lastIssuedWriterGeneration_;
         writers_ = std::move(writers);
         appendedNoVideo_.store(false, std::memory_order_release);
-        noAppendWatchdog_->beginRun(writerGeneration, recordingClock_());
+        noAppendWatchdog_->beginRun(writerGeneration, recordingUptimeNanoseconds());
         if (anyRequired) {
             startNoAppendWatchdogLocked();
         }
     }
-    const QMD1PCMFill::Identity take{publication.entryGeneration(), writerGeneration,
-                                     lifecycleGeneration_.load(std::memory_order_acquire)};
-    recordingTimeline_->withCaptureGate([&](QMD1PCMFill::CaptureGate& gate) { gate.activate(take); });
+    const QMD1PCMFill::CaptureGate::TakeIdentity take{publication.entryGeneration(), writerGeneration,
+                                                      lifecycleGeneration_.load(std::memory_order_acquire)};
+    inputSide_->timeline.withCaptureGate([&](QMD1PCMFill::CaptureGate& gate) { gate.activate(take); });
     return writerGeneration;
 }
 
@@ -385,8 +330,8 @@ void QMCaptureDevice::stopRecordingOnWriterQueue(bool asynchronous) {
             lastCompletedPaths_ = coordinator->requiredPaths();
         }
     }
-    recordingTimeline_->setRecordingPaused(false, recordingBoundaryMutex_, false, {});
-    recordingTimeline_->resetRecordingTimeline();
+    inputSide_->timeline.setRecordingPaused(false, inputSide_->recordingBoundaryMutex, false, {});
+    inputSide_->timeline.resetRecordingTimeline();
     setStateIfCurrent(QMDeviceIOState::stopping, QMDeviceIOState::running, nullptr, true);
     if (coordinator) {
         coordinator->announce();
@@ -438,7 +383,8 @@ void QMCaptureDevice::joinBufferedTakeFinalizationForTeardown() {
 }
 
 bool QMCaptureDevice::hasActiveRecording() const {
-    if (activeTakeFinalisations_.load(std::memory_order_acquire) != 0) {
+    if (hasActiveRecording_.load(std::memory_order_acquire) ||
+        activeTakeFinalisations_.load(std::memory_order_acquire) != 0) {
         return true;
     }
     std::lock_guard writer(writerMutex_);
@@ -450,7 +396,7 @@ std::vector<std::string> QMCaptureDevice::lastCompletedPaths() const {
     return lastCompletedPaths_;
 }
 
-std::uint64_t QMCaptureDevice::currentWriterGeneration() const {
+std::uint64_t QMCaptureDevice::recordingTakeWriterGeneration() const {
     std::lock_guard writer(writerMutex_);
     return currentWriterGeneration_;
 }

@@ -1,6 +1,7 @@
 // The capture device's guards against a take that outlives its input: the signal-loss recording
 // grace, its expiry, and the no-append watchdog that ends a take whose writers get no real frame.
 
+#include "Device/QMCaptureDeviceInputSide.h"
 #include "Device/QMDeckLinkConsole.h"
 #include "Recording/QMNoAppendWatchdog.h"
 #include "Recording/QMRecordingIntegrity.h"
@@ -24,7 +25,7 @@ QMDeckLinkVideoDeliveryReceipt QMCaptureDevice::makeVideoDeliveryReceipt() const
     receipt.ioState = snapshot.ioState;
     receipt.stopEntry = snapshot.entryGeneration;
     receipt.lifecycleGeneration = lifecycleGeneration_.load(std::memory_order_acquire);
-    receipt.pauseWord = recordingTimeline_->pauseState.load(std::memory_order_acquire);
+    receipt.pauseState = inputSide_->timeline.pauseState.load(std::memory_order_acquire);
     return receipt;
 }
 
@@ -34,14 +35,14 @@ bool QMCaptureDevice::signalLossGraceRunning() const {
 
 bool QMCaptureDevice::updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceObservation observation,
                                                      const QMDeckLinkVideoDeliveryReceipt& captured) {
-    std::unique_lock boundary(recordingBoundaryMutex_);
+    std::unique_lock boundary(inputSide_->recordingBoundaryMutex);
     const QMDeckLinkVideoDeliveryReceipt current = makeVideoDeliveryReceipt();
     if (lifecycleChangesInFlight_.load(std::memory_order_acquire) != 0 ||
         current.lifecycleGeneration != captured.lifecycleGeneration || !captured.exactlyMatches(current) ||
         current.ioState != QMDeviceIOState::recording) {
         return false;
     }
-    QMWriterVideoLed::VideoAxisSuspension& suspension = *recordingTimeline_->videoAxisSuspension();
+    QMWriterVideoLed::VideoAxisSuspension& suspension = *inputSide_->timeline.videoAxisSuspension();
     switch (observation) {
     case QMDeckLinkSignalLossGraceObservation::signalPresent:
         if (signalLossGrace_->recover()) {
@@ -62,7 +63,7 @@ bool QMCaptureDevice::updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceOb
         return false;
     }
     const std::int64_t nowMilliseconds =
-        static_cast<std::int64_t>(recordingClock_()) / kNanosecondsPerMillisecond;
+        static_cast<std::int64_t>(recordingUptimeNanoseconds()) / kNanosecondsPerMillisecond;
     suspension.setSuspended(QMWriterVideoLed::VideoAxisSuspension::kSignalLossReason, true);
     const bool frameWithoutInput = observation == QMDeckLinkSignalLossGraceObservation::signalLost;
     if (frameWithoutInput) {
@@ -71,7 +72,7 @@ bool QMCaptureDevice::updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceOb
             std::lock_guard writer(writerMutex_);
             writerGeneration = currentWriterGeneration_;
         }
-        recordingTimeline_->withCaptureGate([&](QMD1PCMFill::CaptureGate& gate) {
+        inputSide_->timeline.withCaptureGate([&](QMD1PCMFill::CaptureGate& gate) {
             gate.confirmNoSignal({captured.stopEntry, writerGeneration, captured.lifecycleGeneration});
         });
     }
@@ -109,16 +110,16 @@ void QMCaptureDevice::runSignalLossGraceExpiry(const QMDeckLinkVideoDeliveryRece
     const bool lifecycleCurrent = lifecycleChangesInFlight_.load(std::memory_order_acquire) == 0 &&
                                   current.lifecycleGeneration == captured.lifecycleGeneration;
     if (lifecycleCurrent && captured.exactlyMatches(current) && current.isActiveUnpausedTake()) {
-        tickNoAppendWatchdog(recordingClock_(), writerGeneration);
+        tickNoAppendWatchdog(recordingUptimeNanoseconds(), writerGeneration);
     }
 }
 
 void QMCaptureDevice::noteRecordingVideoAppended(std::uint64_t writerGeneration) {
     {
         std::lock_guard writer(writerMutex_);
-        noAppendWatchdog_->noteAppended(writerGeneration, recordingClock_());
+        noAppendWatchdog_->noteAppended(writerGeneration, recordingUptimeNanoseconds());
     }
-    tickNoAppendWatchdog(recordingClock_(), writerGeneration);
+    tickNoAppendWatchdog(recordingUptimeNanoseconds(), writerGeneration);
 }
 
 void QMCaptureDevice::startNoAppendWatchdogLocked() {
@@ -128,7 +129,7 @@ void QMCaptureDevice::startNoAppendWatchdogLocked() {
     }
     // The destructor cancels the timer and drains the writer queue before anything else, so a tick
     // never outlives the device.
-    noAppendWatchdog_->start(*queue, [this] { tickNoAppendWatchdog(recordingClock_(), 0); });
+    noAppendWatchdog_->start(*queue, [this] { tickNoAppendWatchdog(recordingUptimeNanoseconds(), 0); });
 }
 
 void QMCaptureDevice::stopNoAppendWatchdogLocked() {
@@ -154,7 +155,7 @@ void QMCaptureDevice::tickNoAppendWatchdog(std::uint64_t nowNanoseconds, std::ui
                 return;
             }
             terminal = noAppendWatchdog_->terminal(generation, nowNanoseconds,
-                                                   recordingTimeline_->videoAxisSuspension()->snapshot());
+                                                   inputSide_->timeline.videoAxisSuspension()->snapshot());
         }
         if (terminal != QMNoAppendWatchdog::Terminal::none) {
             stopNoVideoAppendRun(generation, static_cast<std::uint8_t>(terminal));

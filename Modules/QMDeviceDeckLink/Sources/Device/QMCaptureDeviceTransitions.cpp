@@ -6,6 +6,7 @@
 #include <QMFoundation/QMExceptionContainment.h>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -75,7 +76,7 @@ HRESULT QMCaptureDevice::Notify(BMDNotifications topic, std::uint64_t param1, st
         }
         change = std::shared_ptr<void>(this, [](QMCaptureDevice* device) { device->endLifecycleChange(); });
         notifyVideoInputConnectionRequestWaiters();
-        // Program-out source authority hold: same-device program output is not built on this device yet.
+        enterProgramOutSourceAuthorityHold(true, "bmdPreferencesChanged input configuration refresh", 0);
         if (claim.active()) {
             scheduleCaptureStopForInputTransition(claim.token, claim, std::move(change));
         }
@@ -165,16 +166,12 @@ void QMCaptureDevice::waitForCaptureTransitionWorkerIdle() {
 
 bool QMCaptureDevice::waitForDeckLinkConfigurationSDKOperationsToDrain(std::chrono::milliseconds limit) {
     std::unique_lock drain(sdkOperationDrainMutex_);
-    return sdkOperationDrained_.wait_for(drain, limit, [&] {
+    const bool drained = sdkOperationDrained_.wait_for(drain, limit, [&] {
         return configurationSDKOperationsInFlight_.load() == 0 || fullDisableRequested_.load() ||
                physicallyLost_.load();
-    }) && configurationSDKOperationsInFlight_.load() == 0;
-}
-
-bool QMCaptureDevice::stopCaptureStreamsLocked() {
-    // Capture streams are not started by this device yet: stopping means its inputs are off.
-    disableInputsLocked();
-    return !videoInputEnabled_ && !audioInputEnabled_;
+    });
+    // A full disable ends the wait at once and never counts as drained.
+    return drained && configurationSDKOperationsInFlight_.load() == 0 && !fullDisableRequested_.load();
 }
 
 void QMCaptureDevice::runCaptureTransitionPass() {
@@ -195,7 +192,7 @@ void QMCaptureDevice::runCaptureTransitionPass() {
         if (request && !waitForDeckLinkConfigurationSDKOperationsToDrain(kConfigurationDrainLimit)) {
             throw std::runtime_error("configuration SDK operation drain timed out");
         }
-        // Program-out source authority hold (capture input transition worker): no program output yet.
+        enterProgramOutSourceAuthorityHold(true, "capture input transition worker", 0);
         stopAttempted = true;
         std::lock_guard lifecycle(captureLifecycleMutex_);
         stopped = stopCaptureStreamsLocked();
@@ -230,16 +227,29 @@ void QMCaptureDevice::runCaptureTransitionPass() {
     std::int64_t settledConnection = 0;
     if (request && request->claim && !retry) {
         if (updated) {
-            QMDeckLinkProfileStateStore::ActiveVideoInputConnectionMutation mutation;
-            // A connection mutation handed over here is carried out by the input connection runner, which
-            // this device does not have yet: the refresh then stays unsettled and fails below.
-            settled = profileStore_.settleOrClaimInputConfigurationRefresh(*request->claim, mutation,
-                                                                           &settledConnection) ==
-                      QMDeckLinkProfileStateStore::RefreshSettlement::settled;
+            using Settlement = QMDeckLinkProfileStateStore::RefreshSettlement;
+            // Each connection change the refresh hands over runs before the refresh can settle.
+            InputConnectionMutation mutation;
+            Settlement settlement = profileStore_.settleOrClaimInputConfigurationRefresh(
+                *request->claim, mutation, &settledConnection);
+            while (settlement == Settlement::mutationClaimed) {
+                runVideoInputConnectionMutation(std::exchange(mutation, {}), false);
+                settlement = profileStore_.settleOrClaimInputConfigurationRefresh(*request->claim, mutation,
+                                                                                  &settledConnection);
+            }
+            settled = settlement == Settlement::settled;
         }
         failRefresh = failRefresh || !settled;
         if (failRefresh) {
             profileStore_.failInputConfigurationRefreshIfCurrent(*request->claim);
+        }
+    }
+
+    if ((!request || !request->claim) && stopped && !(request && !updated)) {
+        // A connection request that waited for the stop runs now.
+        InputConnectionMutation mutation;
+        if (profileStore_.claimPendingActiveVideoInputConnectionMutation(mutation)) {
+            runVideoInputConnectionMutation(mutation, true);
         }
     }
 
@@ -256,8 +266,8 @@ void QMCaptureDevice::runCaptureTransitionPass() {
     passChange.reset();
     notifyVideoInputConnectionRequestWaiters();
     if (settled) {
-        // Hooks: the input-configuration-settled notice and device status 2 are posted here once the
-        // device reports statuses.
+        notifyInputConfigurationSettled(settledConnection);
+        notifyStatus(QMDeviceStatus::inputConfigurationSettled, false);
         qmDeckLinkLog(
             QMDeckLinkLogLevel::standard, "[QMDeckLink] dev id=%lld input configuration settled 0x%llx",
             static_cast<long long>(getDeviceID()), static_cast<unsigned long long>(settledConnection));

@@ -35,6 +35,8 @@ public:
                                           QMCameraMetadataSnapshot snapshot);
 
     void setTimecodeListener(Listener listener);
+    // A copy of the listener; the caller holds writerMutex.
+    Listener timecodeListenerLocked() const { return timecodeListener_; }
     // Takes writerMutex.
     QMTimecode currentTimecode() const;
 

@@ -1,46 +1,35 @@
 #pragma once
-// What the recording timeline and the pre-record ring need of the PCM fill gate: the permit an entry
-// carries for its card audio packet, and the device's capture gate, which the timeline resets. The
-// gate's verdicts belong to the recording control code that owns the fill rules.
-// Permit is a plain value. CaptureGate is a member of the capture device, used only under its
-// recordingTimelineMutex.
+// The device's PCM fill capture gate, which the recording timeline resets; the permit an entry
+// carries for its card audio packet is the shared QMD1PCMFill::Permit. The gate's verdicts belong to
+// the recording control code that owns the fill rules.
+// CaptureGate is a member of the capture device, used only under its recordingTimelineMutex.
 
 #include "Recording/QMRecordingMediaTime.h"
 
+#include <QMMediaTypes/Audio/QMD1PCMFill.h>
 #include <cstdint>
 
 namespace QMD1PCMFill {
 
-// The PCM fill permit of one card audio packet; the empty permit has both points invalid.
-struct Permit {
-    QMRecordingMediaTime firstPoint = QMRecordingMediaTime::invalid();
-    QMRecordingMediaTime secondPoint = QMRecordingMediaTime::invalid();
-    std::uint32_t firstCount = 0;
-    std::uint32_t secondCount = 0;
-
-    bool isEmpty() const { return !firstPoint.valid && !secondPoint.valid; }
-    friend bool operator==(const Permit&, const Permit&) = default;
-};
-
-// The take a capture gate serves: its stop entry, writer generation and lifecycle generation.
-struct Identity {
-    std::uint64_t stopEntry = 0;
-    std::uint64_t writerGeneration = 0;
-    std::uint64_t lifecycleGeneration = 0;
-
-    bool isValid() const { return stopEntry != 0 && writerGeneration != 0 && lifecycleGeneration != 0; }
-    friend bool operator==(const Identity&, const Identity&) = default;
-};
-
 class CaptureGate {
 public:
+    // The take a capture gate serves: its stop entry, writer generation and lifecycle generation.
+    struct TakeIdentity {
+        std::uint64_t stopEntry = 0;
+        std::uint64_t writerGeneration = 0;
+        std::uint64_t lifecycleGeneration = 0;
+
+        bool isValid() const { return stopEntry != 0 && writerGeneration != 0 && lifecycleGeneration != 0; }
+        friend bool operator==(const TakeIdentity&, const TakeIdentity&) = default;
+    };
+
     // Records the last real video frame.
     void recordVideoFrame(QMRecordingMediaTime time, QMRecordingMediaTime duration,
                           std::int32_t pictureStructure);
     // Binds the gate to a take (an invalid identity deactivates it).
-    void activate(const Identity& identity) { identity_ = identity; }
+    void activate(const TakeIdentity& identity) { identity_ = identity; }
     // Tells the gate that the signal is lost, for the take it serves only.
-    void confirmNoSignal(const Identity& identity) {
+    void confirmNoSignal(const TakeIdentity& identity) {
         if (identity_.isValid() && identity_ == identity) {
             noSignalConfirmed_ = true;
         }
@@ -51,13 +40,13 @@ public:
     bool enabled() const { return enabled_; }
     bool hasVideoFrame() const { return lastVideoTime_.valid; }
     bool noSignalConfirmed() const { return noSignalConfirmed_; }
-    const Identity& identity() const { return identity_; }
+    const TakeIdentity& identity() const { return identity_; }
     std::uint64_t videoFramesRecorded() const { return videoFramesRecorded_; }
 
 private:
     bool enabled_ = true;
     bool noSignalConfirmed_ = false;
-    Identity identity_;
+    TakeIdentity identity_;
     QMRecordingMediaTime lastVideoTime_ = QMRecordingMediaTime::invalid();
     QMRecordingMediaTime lastVideoDuration_ = QMRecordingMediaTime::invalid();
     std::int32_t lastPictureStructure_ = 0;

@@ -9,11 +9,11 @@
 
 #include "Recording/QMAudioPacketSnapshot.h"
 #include "Recording/QMD1PCMFill.h"
-#include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
 #include "Recording/QMRecordingStreamClockReceipt.h"
 
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>
 #include <QMDeckLinkSDK/DeckLinkInterfaces.h>
+#include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -51,6 +51,15 @@ struct QMPreRecordEntry {
         return *this;
     }
     ~QMPreRecordEntry() = default;
+
+    // The audio blocks the entry carries: its routed packets when its audio is routed, else its card
+    // packet when it has one.
+    std::uint64_t bufferedAudioBlockCount() const {
+        if (routed) {
+            return routedPackets.size();
+        }
+        return audioPacket ? 1 : 0;
+    }
 
 private:
     void moveFrom(QMPreRecordEntry& other) noexcept {

@@ -156,11 +156,11 @@ TEST_F(CaptureDeviceRecordingStopTest, AStopFinishesTheTakesWritersAndReportsThe
     const std::uint64_t generation = startTake();
     ASSERT_NE(generation, 0u);
     EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::recording);
-    EXPECT_EQ(captureDevice->currentWriterGeneration(), generation);
+    EXPECT_EQ(captureDevice->recordingTakeWriterGeneration(), generation);
     appendRealFrame(generation);
     captureDevice->stopRecording(true);
     EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::running);
-    EXPECT_EQ(captureDevice->currentWriterGeneration(), 0u);
+    EXPECT_EQ(captureDevice->recordingTakeWriterGeneration(), 0u);
     ASSERT_TRUE(events.waitForStatus(QMDeviceStatus::recordingCompleted));
     settleFinalisation();
     const std::string path = (folder.path() / "A001.mov").string();

@@ -142,7 +142,7 @@ TEST_F(PreRecordRingTest, EntriesHoldTheRuntimeObjectsThemselves) {
     EXPECT_EQ(entry.lifecycleGeneration, 9U);
     EXPECT_EQ(entry.uptime, uptime.now());
     EXPECT_EQ(entry.preRecordEpoch, ring.preRecordEpoch());
-    EXPECT_TRUE(entry.pcmFillPermit.isEmpty());
+    EXPECT_EQ(entry.pcmFillPermit.kind, QMD1PCMFill::Permit::Kind::none);
     EXPECT_EQ(entry.streamClockReceipt,
               (QMRecordingStreamClockReceipt{QMRecordingMediaTime::zero(), 2, uptime.now()}));
     EXPECT_EQ(timeline.streamClock().latestEnd, QMRecordingMediaTime::make(2 * kFrame, kScale));

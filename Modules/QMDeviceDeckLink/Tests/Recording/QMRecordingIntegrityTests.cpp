@@ -245,10 +245,17 @@ TEST(QMRecordingIntegrity, StableSnapshotNeverSeesAHalfPublishedTake) {
     StopSchedulingState state;
     std::atomic<QMDeviceIOState> ioState{QMDeviceIOState::running};
     std::atomic<bool> done{false};
+    std::atomic<std::uint64_t> reads{0};
     std::latch start(3);
     std::thread writer([&] {
         start.arrive_and_wait();
         for (std::uint64_t take = 1; take <= 20000; ++take) {
+            if (take == 10000) {
+                // On a loaded machine the readers may not have run yet: half the takes wait for them.
+                while (reads.load() < 100) {
+                    std::this_thread::yield();
+                }
+            }
             {
                 TakeEntryPublication publication(ioState, state, take);
                 ASSERT_TRUE(publication.started());
@@ -263,7 +270,6 @@ TEST(QMRecordingIntegrity, StableSnapshotNeverSeesAHalfPublishedTake) {
         done = true;
     });
     std::atomic<std::uint64_t> inconsistent{0};
-    std::atomic<std::uint64_t> reads{0};
     std::vector<std::thread> readers;
     for (int index = 0; index < 2; ++index) {
         readers.emplace_back([&] {

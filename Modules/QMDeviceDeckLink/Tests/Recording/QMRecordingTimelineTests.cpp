@@ -92,7 +92,7 @@ TEST_F(RecordingTimelineTest, PauseAndResetClearTheCaptureGate) {
     timeline.withCaptureGate([](QMD1PCMFill::CaptureGate& gate) {
         gate.recordVideoFrame(QMRecordingMediaTime::make(0, 30000), QMRecordingMediaTime::make(1001, 30000),
                               1);
-        const QMD1PCMFill::Identity take{1, 1, 2};
+        const QMD1PCMFill::CaptureGate::TakeIdentity take{1, 1, 2};
         gate.activate(take);
         gate.confirmNoSignal(take);
     });

@@ -42,13 +42,15 @@ private:
 
 class TestInputFrame final : public CountedObject<IDeckLinkVideoInputFrame> {
 public:
-    TestInputFrame(std::shared_ptr<LiveObjects> live, long rowBytes, long height)
-        : CountedObject(std::move(live)), rowBytes_(rowBytes), height_(height) {}
+    TestInputFrame(std::shared_ptr<LiveObjects> live, long rowBytes, long height,
+                   BMDPixelFormat pixelFormat = 0, BMDFrameFlags flags = 0)
+        : CountedObject(std::move(live)), rowBytes_(rowBytes), height_(height), pixelFormat_(pixelFormat),
+          flags_(flags) {}
     long GetWidth() override { return rowBytes_ / 4; }
     long GetHeight() override { return height_; }
     long GetRowBytes() override { return rowBytes_; }
-    BMDPixelFormat GetPixelFormat() override { return 0; }
-    BMDFrameFlags GetFlags() override { return 0; }
+    BMDPixelFormat GetPixelFormat() override { return pixelFormat_; }
+    BMDFrameFlags GetFlags() override { return flags_; }
     HRESULT GetTimecode(BMDTimecodeFormat, IDeckLinkTimecode** timecode) override {
         *timecode = nullptr;
         return E_FAIL;
@@ -65,6 +67,8 @@ public:
 private:
     long rowBytes_;
     long height_;
+    BMDPixelFormat pixelFormat_;
+    BMDFrameFlags flags_;
 };
 
 class TestAudioPacket final : public CountedObject<IDeckLinkAudioInputPacket> {
@@ -85,6 +89,13 @@ private:
 inline com_ptr<IDeckLinkVideoInputFrame> makeFrame(const std::shared_ptr<LiveObjects>& live,
                                                    long rowBytes = 7680, long height = 1080) {
     return com_ptr<IDeckLinkVideoInputFrame>::adopt(new TestInputFrame(live, rowBytes, height));
+}
+
+inline com_ptr<IDeckLinkVideoInputFrame> makeFrame(const std::shared_ptr<LiveObjects>& live, long rowBytes,
+                                                   long height, BMDPixelFormat pixelFormat,
+                                                   BMDFrameFlags flags) {
+    return com_ptr<IDeckLinkVideoInputFrame>::adopt(
+        new TestInputFrame(live, rowBytes, height, pixelFormat, flags));
 }
 
 inline com_ptr<IDeckLinkAudioInputPacket> makePacket(const std::shared_ptr<LiveObjects>& live,

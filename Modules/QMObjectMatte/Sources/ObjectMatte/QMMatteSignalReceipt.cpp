@@ -198,7 +198,7 @@ void QMApplySignalReceiptToCoreVideoBuffer(QMPixelBuffer& buffer, const QMMatteS
     }
 }
 
-bool QMSignalAttachmentEquals(const std::optional<QMAttachment>& value, std::string_view expected) {
+bool QMMatteAttachmentEqualsText(const std::optional<QMAttachment>& value, std::string_view expected) {
     if (!value) {
         return false;
     }

@@ -56,4 +56,4 @@ void QMApplySignalReceiptToCoreVideoBuffer(QMPixelBuffer& buffer, const QMMatteS
                                            std::uint32_t policy = 0);
 
 // True when the value is text equal to the expected text.
-bool QMSignalAttachmentEquals(const std::optional<QMAttachment>& value, std::string_view expected);
+bool QMMatteAttachmentEqualsText(const std::optional<QMAttachment>& value, std::string_view expected);

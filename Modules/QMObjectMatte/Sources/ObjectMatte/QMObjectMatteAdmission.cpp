@@ -88,11 +88,11 @@ bool QMProgramOutPixelBufferPermitsRec709Processing(const QMPixelBuffer* buffer)
         receipt = *stated;
     } else {
         const bool tagsAre709 =
-            QMSignalAttachmentEquals(buffer->attachment(kQMImageBufferColorPrimariesKey),
+            QMMatteAttachmentEqualsText(buffer->attachment(kQMImageBufferColorPrimariesKey),
                                      kQMImageBufferColorPrimaries_ITU_R_709_2) &&
-            QMSignalAttachmentEquals(buffer->attachment(kQMImageBufferTransferFunctionKey),
+            QMMatteAttachmentEqualsText(buffer->attachment(kQMImageBufferTransferFunctionKey),
                                      kQMImageBufferTransferFunction_ITU_R_709_2) &&
-            QMSignalAttachmentEquals(buffer->attachment(kQMImageBufferYCbCrMatrixKey),
+            QMMatteAttachmentEqualsText(buffer->attachment(kQMImageBufferYCbCrMatrixKey),
                                      kQMImageBufferYCbCrMatrix_ITU_R_709_2);
         if (!tagsAre709 && !colorSpaceIsRec709(*buffer)) {
             return false;
@@ -114,6 +114,6 @@ bool QMProgramOutPixelBufferPermitsRec709Processing(const QMPixelBuffer* buffer)
     if (receiptFromBuffer) {
         return true;
     }
-    return QMSignalAttachmentEquals(buffer->attachment(kQMImageBufferYCbCrMatrixKey),
+    return QMMatteAttachmentEqualsText(buffer->attachment(kQMImageBufferYCbCrMatrixKey),
                                     kQMImageBufferYCbCrMatrix_ITU_R_709_2);
 }

@@ -7,7 +7,7 @@
 #include "Naming/NamingJSON.h"
 #include "Source/SavedSourceJSON.h"
 
-#include <QMSettings/Naming/NamingTokenSaved.h>
+#include <QMSettings/Naming/NamingToken.h>
 
 struct SavedAudioTrack;
 

@@ -3,7 +3,7 @@
 
 #include <QMFoundation/QMPreferences.h>
 #include <QMSettings/Configuration/ConfigurationPersistenceFolderFormats.h>
-#include <QMSettings/Naming/NamingTokenSaved.h>
+#include <QMSettings/Naming/NamingToken.h>
 
 namespace qm_configuration_persistence {
 

@@ -7,7 +7,7 @@
 #include <QMSettings/Configuration/ConfigurationStoragePolicy.h>
 #include <QMSettings/Configuration/QMConfiguration.h>
 #include <QMSettings/Naming/NamingToken.h>
-#include <QMSettings/Recording/PreRecordSecondsPolicy.h>
+#include <QMSettings/Recording/PreRecord.h>
 #include <QMSettings/Source/SourceVisualScalarPolicy.h>
 #include <QMSettings/Viewer/MonitorAssistScalarPolicy.h>
 #include <cmath>

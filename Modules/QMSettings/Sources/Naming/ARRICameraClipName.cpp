@@ -1,4 +1,4 @@
-#include <QMSettings/Naming/ARRICameraClipName.h>
+#include <QMSettings/Naming/FilenameRenderPolicy.h>
 #include <QMSettings/Naming/NamingRulesBridge.h>
 
 std::optional<std::string> ARRICameraClipName::shortClipID(std::string_view clipName) {

@@ -4,7 +4,7 @@
 
 #include "Shared/SettingsJSON.h"
 
-#include <QMSettings/Naming/NamingTokenSaved.h>
+#include <QMSettings/Naming/NamingToken.h>
 
 template <> struct SettingsJSONCoding<SavedNamingToken> {
     static QMJSON encode(const SavedNamingToken& self);

@@ -1,6 +1,6 @@
 #include "Naming/NamingJSON.h"
 
-#include <QMSettings/Naming/NamingTokenSaved.h>
+#include <QMSettings/Naming/NamingToken.h>
 
 QMJSON SettingsJSONCoding<SavedNamingToken>::encode(const SavedNamingToken& self) {
     QMJSON json = QMJSON::object();

@@ -1,7 +1,7 @@
 #include "Naming/NamingContextFormatting.h"
 #include "Naming/NamingRulesPayload.h"
 
-#include <QMSettings/Naming/ARRICameraClipName.h>
+#include <QMSettings/Naming/FilenameRenderPolicy.h>
 #include <QMSettings/Naming/NamingRulesBridge.h>
 #include <QMSettings/Naming/NamingRulesUnicode.h>
 #include <QMSettings/Naming/NamingTokenSequence.h>

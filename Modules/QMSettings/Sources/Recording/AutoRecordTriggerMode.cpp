@@ -2,51 +2,11 @@
 
 namespace {
 
-struct TriggerModeRow {
-    AutoRecordTriggerMode::Value value;
-    std::string_view rawValue;
-    std::int32_t bridgeMode;
-    std::string_view labelKey;
-    std::string_view descriptionKey;
-};
-
-// One row per case, in declaration order, so a case's value indexes its row.
-constexpr TriggerModeRow kRows[] = {
-    {AutoRecordTriggerMode::recordFlag, "recordFlag", 0, "source.trigger.record_flag",
-     "source.trigger.desc.record_flag"},
-    {AutoRecordTriggerMode::hdmiTimecodeRun, "hdmiTimecodeRun", 1, "source.trigger.hdmi_tc_run",
-     "source.trigger.desc.hdmi_tc_run"},
-    {AutoRecordTriggerMode::hudRec, "hudRec", 2, "source.trigger.hud_rec", "source.trigger.desc.hud_rec"},
-};
-
-static_assert(std::size(kRows) == AutoRecordTriggerMode::allCases().size());
-
-const TriggerModeRow& rowOf(AutoRecordTriggerMode mode) {
-    return kRows[mode.value()];
-}
-
 bool isAvailable(AutoRecordTriggerMode mode, SourceBackend backend) {
     return mode != AutoRecordTriggerMode::hudRec || backend.supportsHUDRecordTrigger();
 }
 
 } // namespace
-
-std::optional<AutoRecordTriggerMode> AutoRecordTriggerMode::fromRawValue(std::string_view rawValue) {
-    for (const TriggerModeRow& row : kRows) {
-        if (row.rawValue == rawValue) {
-            return AutoRecordTriggerMode(row.value);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<AutoRecordTriggerMode> AutoRecordTriggerMode::migrating(std::string_view storedValue) {
-    return fromRawValue(storedValue);
-}
-
-bool AutoRecordTriggerMode::acceptsStoredValue(std::string_view storedValue) {
-    return fromRawValue(storedValue).has_value();
-}
 
 AutoRecordTriggerModeLanding AutoRecordTriggerMode::landingForStoredValue(std::string_view storedValue) {
     if (const auto mode = fromRawValue(storedValue)) {
@@ -74,20 +34,4 @@ std::vector<AutoRecordTriggerMode> AutoRecordTriggerMode::availableModes(SourceB
         }
     }
     return modes;
-}
-
-std::string_view AutoRecordTriggerMode::rawValue() const {
-    return rowOf(*this).rawValue;
-}
-
-std::int32_t AutoRecordTriggerMode::bridgeMode() const {
-    return rowOf(*this).bridgeMode;
-}
-
-std::string_view AutoRecordTriggerMode::displayLabelKey() const {
-    return rowOf(*this).labelKey;
-}
-
-std::string_view AutoRecordTriggerMode::descriptionKey() const {
-    return rowOf(*this).descriptionKey;
 }

@@ -2,13 +2,6 @@
 
 namespace {
 
-constexpr std::string_view kRouteRawValues[] = {"unknown", "ready",    "unsupported", "capacity",
-                                                "filter",  "inactive", "connection"};
-static_assert(std::size(kRouteRawValues) == CameraRecordTransportReceipt::PacketRoute::allCases().size());
-
-constexpr std::string_view kCameraRawValues[] = {"ARRI ALEXA 35", "RED V-RAPTOR X", "Sony VENICE 2"};
-static_assert(std::size(kCameraRawValues) == CameraRecordTransportReceipt::Camera::allCases().size());
-
 constexpr std::string_view kStatusKeyPrefix = "source.camera_rec.";
 
 bool isAnyOf(RecordFlagPreset preset, RecordFlagPreset first, RecordFlagPreset second) {
@@ -16,34 +9,6 @@ bool isAnyOf(RecordFlagPreset preset, RecordFlagPreset first, RecordFlagPreset s
 }
 
 } // namespace
-
-std::optional<CameraRecordTransportReceipt::PacketRoute>
-CameraRecordTransportReceipt::PacketRoute::fromRawValue(std::string_view rawValue) {
-    for (const PacketRoute route : allCases()) {
-        if (kRouteRawValues[route.value()] == rawValue) {
-            return route;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view CameraRecordTransportReceipt::PacketRoute::rawValue() const {
-    return kRouteRawValues[value_];
-}
-
-std::optional<CameraRecordTransportReceipt::Camera>
-CameraRecordTransportReceipt::Camera::fromRawValue(std::string_view rawValue) {
-    for (const Camera camera : allCases()) {
-        if (kCameraRawValues[camera.value()] == rawValue) {
-            return camera;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view CameraRecordTransportReceipt::Camera::rawValue() const {
-    return kCameraRawValues[value_];
-}
 
 CameraRecordTransportReceipt
 CameraRecordTransportReceipt::fromDictionary(const QMPropertyListValue::Dictionary& dictionary) {

@@ -1,5 +1,5 @@
 #include <QMSettings/Capture/ObservedFormatLabel.h>
-#include <QMSettings/Recording/PreRecordBufferBudget.h>
+#include <QMSettings/Recording/PreRecord.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>

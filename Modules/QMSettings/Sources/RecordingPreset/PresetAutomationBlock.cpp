@@ -1,7 +1,7 @@
 #include "RecordingPreset/RecordingPresetJSON.h"
 #include "Source/SavedSourceJSON.h"
 
-#include <QMSettings/Recording/PreRecordSecondsPolicy.h>
+#include <QMSettings/Recording/PreRecord.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>
 #include <QMSettings/RecordingPreset/PresetAutomationBlock.h>
 #include <QMSettings/Source/SourceVisualScalarPolicy.h>

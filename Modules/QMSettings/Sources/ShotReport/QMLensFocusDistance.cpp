@@ -6,32 +6,13 @@
 #include <cstdio>
 #include <limits>
 
-std::optional<QMLensFocusDistance::Unit> QMLensFocusDistance::Unit::fromRawValue(std::string_view rawValue) {
-    for (const Unit unit : allCases()) {
-        if (unit.rawValue() == rawValue) {
-            return unit;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view QMLensFocusDistance::Unit::rawValue() const {
-    switch (value_) {
-    case inch:
-        return "inch";
-    case meter:
-        return "meter";
-    }
-    return "inch";
-}
-
 std::optional<QMLensFocusDistance> QMLensFocusDistance::fromMetadata(std::int64_t unitCode,
                                                                      std::int64_t raw) {
     std::optional<Unit> unit;
-    if (unitCode == 0) {
-        unit = Unit::inch;
-    } else if (unitCode == 1) {
-        unit = Unit::meter;
+    for (const Unit::Row& row : Unit::rawValues) {
+        if (row.metadataCode == unitCode) {
+            unit = row.value;
+        }
     }
     if (!unit) {
         return std::nullopt;

@@ -56,13 +56,7 @@ template <class Self, class Visit> void ShotInfo::forEachField(Self& info, Visit
     visit("finalFileTimecode", info.finalFileTimecode);
     forEachClipCameraValue(info, visit);
     visit("lensApertureKind", info.lensApertureKind, LenientApertureKindCoding{});
-    visit("cdlEnabled", info.cdlEnabled);
-    visit("cdlSlope", info.cdlSlope);
-    visit("cdlOffset", info.cdlOffset);
-    visit("cdlPower", info.cdlPower);
-    visit("cdlLift", info.cdlLift);
-    visit("cdlSaturation", info.cdlSaturation);
-    visit("cdlAmount", info.cdlAmount);
+    forEachCDLGradeField(info, visit);
     visit("cdlProcessingStyle", info.cdlProcessingStyle);
     visit("cdlBaked", info.cdlBaked);
     visit("lutName", info.lutName);

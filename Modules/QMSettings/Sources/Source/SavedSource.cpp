@@ -118,6 +118,7 @@ namespace {
 // lutBookmarkData (66) before lutBypassMaster (65). Writing goes into an object whose members are
 // sorted by name, so the order matters only for which failure a bad record reports.
 template <class Coder, class Record> void visitSavedSource(Coder& coder, Record& source) {
+    const auto field = [&coder](std::string_view key, auto& member) { coder.field(key, member); };
     coder.required("deviceIDHex", source.deviceIDHex);
     coder.required("displayName", source.displayName);
     coder.required("recordingName", source.recordingName);
@@ -203,39 +204,9 @@ template <class Coder, class Record> void visitSavedSource(Coder& coder, Record&
     coder.field("overlayScale", source.overlayScale);
     coder.field("overlayAutoDetectFrame", source.overlayAutoDetectFrame);
     coder.field("cdlLift", source.cdlLift);
-    coder.field("compositeMode", source.compositeMode);
-    coder.field("compositeOpacity", source.compositeOpacity);
-    coder.field("compositeWipe", source.compositeWipe);
-    coder.field("compositeWipeAngle", source.compositeWipeAngle);
-    coder.field("compositeWipeFeather", source.compositeWipeFeather);
-    coder.field("compositeDiffGain", source.compositeDiffGain);
-    coder.field("compositeKeyInvert", source.compositeKeyInvert);
-    coder.field("compositeKeyChoke", source.compositeKeyChoke);
-    coder.field("compositeShowMatte", source.compositeShowMatte);
-    coder.field("compositeBlendMode", source.compositeBlendMode);
-    coder.field("compositePlateOffsetX", source.compositePlateOffsetX);
-    coder.field("compositePlateOffsetY", source.compositePlateOffsetY);
-    coder.field("compositePlateScale", source.compositePlateScale);
-    coder.field("compositeKeyEnabled", source.compositeKeyEnabled);
-    coder.field("compositeKeyType", source.compositeKeyType);
-    coder.field("compositeKeyColor", source.compositeKeyColor);
-    coder.field("compositeKeySimilarity", source.compositeKeySimilarity);
-    coder.field("compositeKeySmoothness", source.compositeKeySmoothness);
-    coder.field("compositeKeySpill", source.compositeKeySpill);
-    coder.field("compositeMatteBlack", source.compositeMatteBlack);
-    coder.field("compositeMatteWhite", source.compositeMatteWhite);
-    coder.field("compositePlateFG", source.compositePlateFG);
-    coder.field("compositeKeyTargetPlate", source.compositeKeyTargetPlate);
+    forEachSourceCompositeField(source, field);
     coder.field("compositeApplyToRecording", source.compositeApplyToRecording);
-    coder.field("maskEnabled", source.maskEnabled);
-    coder.field("maskShape", source.maskShape);
-    coder.field("maskCenterX", source.maskCenterX);
-    coder.field("maskCenterY", source.maskCenterY);
-    coder.field("maskRadiusX", source.maskRadiusX);
-    coder.field("maskRadiusY", source.maskRadiusY);
-    coder.field("maskRotation", source.maskRotation);
-    coder.field("maskFeather", source.maskFeather);
-    coder.field("maskInvert", source.maskInvert);
+    forEachCompositeMaskField(source, field);
     coder.field("previewDisplayMode", source.previewDisplayMode);
     coder.field("monitorAssistMode", source.monitorAssistMode);
     coder.field("falseColorOpacity", source.falseColorOpacity);

@@ -30,15 +30,7 @@ template <class Self, class Visit> void CompPreset::forEachField(Self& preset, V
     visit("plateOffsetX", preset.plateOffsetX);
     visit("plateOffsetY", preset.plateOffsetY);
     visit("plateScale", preset.plateScale);
-    visit("maskEnabled", preset.maskEnabled);
-    visit("maskShape", preset.maskShape);
-    visit("maskCenterX", preset.maskCenterX);
-    visit("maskCenterY", preset.maskCenterY);
-    visit("maskRadiusX", preset.maskRadiusX);
-    visit("maskRadiusY", preset.maskRadiusY);
-    visit("maskRotation", preset.maskRotation);
-    visit("maskFeather", preset.maskFeather);
-    visit("maskInvert", preset.maskInvert);
+    forEachCompositeMaskField(preset, visit);
 }
 
 QMExpected<QMJSON, ClipRecordEncodingError>

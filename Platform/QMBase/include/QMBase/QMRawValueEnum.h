@@ -13,6 +13,15 @@
 //   static_assert(ClipKind::hasDistinctRows());
 //
 // The table lists every case once; allCases() keeps its order. Raw values compare byte for byte.
+//
+// Where a case carries more facts than its text, the table's rows are the enumeration's own struct
+// with `value` and `rawValue` first and the other facts after them; row() gives a case's row, so
+// every fact of a case sits on one line of one table:
+//
+//   struct Row { Value value; std::string_view rawValue; std::string_view labelKey; };
+//   static constexpr Row rawValues[] = {{take, "take", "clip.take"}, {still, "still", "clip.still"}};
+//   std::string_view labelKey() const { return row().labelKey; }
+//
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <array>
@@ -30,6 +39,9 @@ template <class Value> struct QMRawValueCase {
     std::string_view rawValue;
 };
 
+// The row of a value the table does not list: every fact value-initialised (an empty raw value).
+template <class Row> inline constexpr Row qmRawValueMissingRow{};
+
 template <class Derived, class Cases> class QMRawValueEnum : public Cases {
 public:
     using Value = typename Cases::Value;
@@ -39,19 +51,22 @@ public:
 
     constexpr Value value() const { return value_; }
 
-    // The case's text in the table; empty for a value the table does not list.
-    constexpr std::string_view rawValue() const {
-        for (const QMRawValueCase<Value>& row : Derived::rawValues) {
-            if (row.value == value_) {
-                return row.rawValue;
+    // The case's row in the table; a value-initialised row for a value the table does not list.
+    constexpr const auto& row() const {
+        for (const auto& candidate : Derived::rawValues) {
+            if (candidate.value == value_) {
+                return candidate;
             }
         }
-        return {};
+        return qmRawValueMissingRow<std::remove_cvref_t<decltype(Derived::rawValues[0])>>;
     }
+
+    // The case's text in the table; empty for a value the table does not list.
+    constexpr std::string_view rawValue() const { return row().rawValue; }
 
     // The case whose raw value is exactly the text (letter case included); none otherwise.
     static constexpr std::optional<Derived> fromRawValue(std::string_view rawValue) {
-        for (const QMRawValueCase<Value>& row : Derived::rawValues) {
+        for (const auto& row : Derived::rawValues) {
             if (row.rawValue == rawValue) {
                 return Derived(row.value);
             }

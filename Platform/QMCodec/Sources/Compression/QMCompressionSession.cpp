@@ -1,8 +1,9 @@
+#include "Color/QMColorTagCodePoints.h"
 #include "Compression/QMCodecLibrarySupport.h"
-#include "Conversion/QMV210Unpack.h"
 
 #include <QMCodec/Compression/QMCompressionSession.h>
 #include <QMCodec/QMCodecEncoderRegistry.h>
+#include <QMCodec/Transfer/QMPixelTransferSession.h>
 #include <QMMedia/QMImageBufferKeys.h>
 #include <algorithm>
 #include <condition_variable>
@@ -25,7 +26,6 @@ namespace {
 using CodecContext = QMCodecContextHandle;
 using Frame = QMCodecFrameHandle;
 using Packet = QMCodecPacketHandle;
-using Scaler = QMCodecScalerHandle;
 
 using Kind = QMCompressionError::Kind;
 
@@ -38,8 +38,11 @@ bool isProRes(QMCompressionCodec codec) {
 AVCodecID codecID(QMCompressionCodec codec) {
     switch (codec) {
     case QMCompressionCodec::h264:
+    case QMCompressionCodec::avcIntra50:
+    case QMCompressionCodec::avcIntra100:
         return AV_CODEC_ID_H264;
     case QMCompressionCodec::hevc:
+    case QMCompressionCodec::hevcMain10:
         return AV_CODEC_ID_HEVC;
     case QMCompressionCodec::dnxhr:
         return AV_CODEC_ID_DNXHD;
@@ -56,6 +59,9 @@ AVPixelFormat encoderPixelFormat(const QMCompressionSettings& settings) {
     case QMCompressionCodec::h264:
     case QMCompressionCodec::hevc:
         return AV_PIX_FMT_YUV420P;
+    case QMCompressionCodec::avcIntra50:
+    case QMCompressionCodec::hevcMain10:
+        return AV_PIX_FMT_YUV420P10LE;
     case QMCompressionCodec::dnxhr:
         switch (settings.dnxhrProfile) {
         case QMDNxHRProfile::hqx:
@@ -88,98 +94,40 @@ std::string formatName(const QMCompressionSettings& settings) {
         return "HEVC";
     case QMCompressionCodec::dnxhr:
         return "DNxHR";
+    case QMCompressionCodec::avcIntra50:
+        return "AVC-Intra 50";
+    case QMCompressionCodec::avcIntra100:
+        return "AVC-Intra 100";
+    case QMCompressionCodec::hevcMain10:
+        return "HEVC Main10";
     }
     return {};
 }
 
-// The pixel format the scaler reads for a picture format; none for 'v210' (unpacked here) and
-// formats the session does not take.
-std::optional<AVPixelFormat> scalerInputFormat(std::uint32_t pixelFormat) {
-    switch (pixelFormat) {
-    case kQMPixelFormat2vuy:
-        return AV_PIX_FMT_UYVY422;
-    case kQMPixelFormatBGRA:
-        return AV_PIX_FMT_BGRA;
-    case kQMPixelFormat420v:
-    case kQMPixelFormat420f:
-        return AV_PIX_FMT_NV12;
-    case kQMPixelFormatX420:
-        return AV_PIX_FMT_P010LE;
-    case kQMPixelFormatX422:
-        return AV_PIX_FMT_P210LE;
+// The planar form the transfer writes for an encoder's pixel format.
+QMPlanarPixelFormat planarFormat(AVPixelFormat format) {
+    switch (format) {
+    case AV_PIX_FMT_YUV420P:
+        return QMPlanarPixelFormat::yuv420p;
+    case AV_PIX_FMT_YUV422P:
+        return QMPlanarPixelFormat::yuv422p;
+    case AV_PIX_FMT_YUV420P10LE:
+        return QMPlanarPixelFormat::yuv420p10;
+    case AV_PIX_FMT_YUV444P10LE:
+        return QMPlanarPixelFormat::yuv444p10;
     default:
-        return std::nullopt;
+        return QMPlanarPixelFormat::yuv422p10;
     }
 }
 
-AVColorPrimaries primariesFor(std::string_view tag) {
-    if (tag == kQMImageBufferColorPrimaries_ITU_R_709_2) {
-        return AVCOL_PRI_BT709;
-    }
-    if (tag == kQMImageBufferColorPrimaries_ITU_R_2020) {
-        return AVCOL_PRI_BT2020;
-    }
-    if (tag == kQMImageBufferColorPrimaries_SMPTE_C) {
-        return AVCOL_PRI_SMPTE170M;
-    }
-    if (tag == kQMImageBufferColorPrimaries_EBU_3213) {
-        return AVCOL_PRI_BT470BG;
-    }
-    if (tag == kQMImageBufferColorPrimaries_P3_D65) {
-        return AVCOL_PRI_SMPTE432;
-    }
-    if (tag == kQMImageBufferColorPrimaries_DCI_P3) {
-        return AVCOL_PRI_SMPTE431;
-    }
-    return AVCOL_PRI_UNSPECIFIED;
+bool isAVCIntra(QMCompressionCodec codec) {
+    return codec == QMCompressionCodec::avcIntra50 || codec == QMCompressionCodec::avcIntra100;
 }
 
-AVColorTransferCharacteristic transferFor(std::string_view tag) {
-    if (tag == kQMImageBufferTransferFunction_ITU_R_709_2) {
-        return AVCOL_TRC_BT709;
-    }
-    if (tag == kQMImageBufferTransferFunction_ITU_R_2020) {
-        return AVCOL_TRC_BT2020_10;
-    }
-    if (tag == kQMImageBufferTransferFunction_sRGB) {
-        return AVCOL_TRC_IEC61966_2_1;
-    }
-    if (tag == kQMImageBufferTransferFunction_SMPTE_ST_2084_PQ) {
-        return AVCOL_TRC_SMPTE2084;
-    }
-    if (tag == kQMImageBufferTransferFunction_ITU_R_2100_HLG) {
-        return AVCOL_TRC_ARIB_STD_B67;
-    }
-    if (tag == kQMImageBufferTransferFunction_Linear) {
-        return AVCOL_TRC_LINEAR;
-    }
-    return AVCOL_TRC_UNSPECIFIED;
-}
-
-AVColorSpace matrixFor(std::string_view tag) {
-    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_709_2) {
-        return AVCOL_SPC_BT709;
-    }
-    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_601_4) {
-        return AVCOL_SPC_SMPTE170M;
-    }
-    if (tag == kQMImageBufferYCbCrMatrix_ITU_R_2020) {
-        return AVCOL_SPC_BT2020_NCL;
-    }
-    return AVCOL_SPC_UNSPECIFIED;
-}
-
-// The scaler's Y'CbCr coefficients for a matrix; Rec. 709 when the tag says nothing, as the
-// system's untagged frames are Rec. 709.
-int scalerColorspace(AVColorSpace matrix) {
-    switch (matrix) {
-    case AVCOL_SPC_SMPTE170M:
-        return SWS_CS_ITU601;
-    case AVCOL_SPC_BT2020_NCL:
-        return SWS_CS_BT2020;
-    default:
-        return SWS_CS_ITU709;
-    }
+// AVC-Intra 50 codes three quarters of the width with pixels 4:3 wide; everything else codes the
+// picture's own raster.
+std::int32_t codedWidth(const QMCompressionSettings& settings) {
+    return settings.codec == QMCompressionCodec::avcIntra50 ? settings.width / 4 * 3 : settings.width;
 }
 
 bool encoderBelongsToFamily(const AVCodec* encoder, QMCompressionCodec codec) {
@@ -197,15 +145,14 @@ struct Job {
 struct Lane {
     CodecContext context;
     Frame frame;
-    Frame unpacked; // 'v210' unpacked, when the encoder wants another format
     Packet packet;
-    Scaler scaler;
-    std::uint32_t scalerSource = 0;
+    QMPixelTransferSession transfer;
     std::int64_t frameNumber = 0;
 };
 
 bool isIntraOnly(QMCompressionCodec codec) {
-    return codec != QMCompressionCodec::h264 && codec != QMCompressionCodec::hevc;
+    return codec != QMCompressionCodec::h264 && codec != QMCompressionCodec::hevc &&
+           codec != QMCompressionCodec::hevcMain10;
 }
 
 // Intra-only codecs code every picture alone, so several pictures can be encoded at once on
@@ -305,8 +252,8 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open(
     const AVCodecContext* first = lanes_.front()->context.get();
     QMVideoFormat video;
     video.codec = QMCompressionCodecType(s.codec);
-    video.width = s.width;
-    video.height = s.height;
+    video.width = first->width;
+    video.height = first->height;
     video.depth = 24;
     video.formatName = formatName(s);
     video.color = s.color;
@@ -340,14 +287,18 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
         return QMUnexpected(QMCodecFailure(Kind::openFailed, "out of memory", AVERROR(ENOMEM)));
     }
     AVCodecContext* c = lane.context.get();
-    c->width = s.width;
+    c->width = codedWidth(s);
     c->height = s.height;
+    if (c->width != s.width) {
+        c->sample_aspect_ratio = AVRational{s.width, c->width};
+    }
     c->pix_fmt = encoderPixelFormat(s);
     c->time_base = AVRational{static_cast<int>(duration.value), duration.timescale};
     c->framerate = AVRational{duration.timescale, static_cast<int>(duration.value)};
-    c->color_primaries = primariesFor(s.color.colorPrimaries);
-    c->color_trc = transferFor(s.color.transferFunction);
-    c->colorspace = matrixFor(s.color.yCbCrMatrix);
+    c->color_primaries = static_cast<AVColorPrimaries>(QMColorPrimariesCodePoint(s.color.colorPrimaries));
+    c->color_trc =
+        static_cast<AVColorTransferCharacteristic>(QMTransferFunctionCodePoint(s.color.transferFunction));
+    c->colorspace = static_cast<AVColorSpace>(QMYCbCrMatrixCodePoint(s.color.yCbCrMatrix));
     c->color_range =
         !isIntraOnly(s.codec) && s.color.fullRange.value_or(false) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     // Real time: no B-frames and no frames held back (frame threads would hold pictures back);
@@ -367,6 +318,15 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
         // The DNx encoder names its profile through an option of its own.
         const char* profiles[] = {"dnxhr_lb", "dnxhr_sq", "dnxhr_hq", "dnxhr_hqx", "dnxhr_444"};
         av_dict_set(&options, "profile", profiles[static_cast<int>(s.dnxhrProfile)], 0);
+    } else if (isAVCIntra(s.codec)) {
+        // The class fixes profile, level, slices, rate and intra refresh; the encoder refuses the
+        // rasters and rates it does not define. The lanes spread the pictures over the cores, so
+        // each encoder runs on its lane's thread alone (libx264 crashes with two slice threads when
+        // the class leaves it one slice).
+        av_dict_set_int(&options, "avcintra-class", s.codec == QMCompressionCodec::avcIntra50 ? 50 : 100, 0);
+        c->thread_count = 1;
+        av_dict_set(&options, "preset", "veryfast", 0);
+        av_dict_set(&options, "tune", "zerolatency", 0);
     } else {
         c->gop_size =
             s.maxKeyFrameInterval > 0
@@ -379,7 +339,8 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
             av_dict_set(&options, "profile", names[static_cast<int>(s.h264Profile)], 0);
             av_dict_set(&options, "preset", "veryfast", 0);
         } else {
-            av_dict_set(&options, "profile", "main", 0);
+            av_dict_set(&options, "profile", s.codec == QMCompressionCodec::hevcMain10 ? "main10" : "main",
+                        0);
             av_dict_set(&options, "preset", "ultrafast", 0);
             // Spelled out as well as through the tune: nothing may be held back.
             av_dict_set(&options, "x265-params",
@@ -400,9 +361,13 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
     lane.frame->color_trc = c->color_trc;
     lane.frame->colorspace = c->colorspace;
     lane.frame->color_range = c->color_range;
+    lane.frame->sample_aspect_ratio = c->sample_aspect_ratio;
     if (const int allocated = av_frame_get_buffer(lane.frame.get(), 0); allocated < 0) {
         return QMUnexpected(QMCodecFailure(Kind::openFailed, "out of memory", allocated));
     }
+    QMVideoColorExtensions color = s.color;
+    color.fullRange = c->color_range == AVCOL_RANGE_JPEG;
+    lane.transfer.setDestinationColor(color);
     return {};
 }
 
@@ -500,81 +465,21 @@ QMCompressionSession::Implementation::fillFrame(Lane& lane, const QMPixelBuffer&
     if (const int status = av_frame_make_writable(lane.frame.get()); status < 0) {
         return QMUnexpected(QMCodecFailure(Kind::encodeFailed, "no writable frame", status, pts));
     }
-    const std::uint32_t pixelFormat = picture.pixelFormat();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.bytes().data());
-    if (pixelFormat == kQMPixelFormatV210) {
-        AVFrame* target = lane.frame.get();
-        if (lane.frame->format != AV_PIX_FMT_YUV422P10LE) {
-            if (!lane.unpacked) {
-                lane.unpacked.reset(av_frame_alloc());
-                if (!lane.unpacked) {
-                    return QMUnexpected(
-                        QMCodecFailure(Kind::encodeFailed, "out of memory", AVERROR(ENOMEM), pts));
-                }
-                lane.unpacked->format = AV_PIX_FMT_YUV422P10LE;
-                lane.unpacked->width = settings_.width;
-                lane.unpacked->height = settings_.height;
-                if (const int status = av_frame_get_buffer(lane.unpacked.get(), 0); status < 0) {
-                    lane.unpacked.reset();
-                    return QMUnexpected(QMCodecFailure(Kind::encodeFailed, "out of memory", status, pts));
-                }
-            }
-            target = lane.unpacked.get();
-        }
-        QMUnpackV210(bytes, picture.bytesPerRow(), picture.width(), picture.height(),
-                     QMPlanar422Destination{reinterpret_cast<std::uint16_t*>(target->data[0]),
-                                            reinterpret_cast<std::uint16_t*>(target->data[1]),
-                                            reinterpret_cast<std::uint16_t*>(target->data[2]),
-                                            static_cast<std::size_t>(target->linesize[0]),
-                                            static_cast<std::size_t>(target->linesize[1])});
-        if (target == lane.frame.get()) {
-            return {};
-        }
+    AVFrame& frame = *lane.frame;
+    QMPlanarImage input;
+    input.format = planarFormat(static_cast<AVPixelFormat>(frame.format));
+    input.width = frame.width;
+    input.height = frame.height;
+    for (std::size_t plane = 0; plane < 3; ++plane) {
+        input.planes[plane] = reinterpret_cast<std::byte*>(frame.data[plane]);
+        input.bytesPerRow[plane] = static_cast<std::size_t>(frame.linesize[plane]);
     }
-    const std::optional<AVPixelFormat> source = pixelFormat == kQMPixelFormatV210
-                                                    ? std::optional(AV_PIX_FMT_YUV422P10LE)
-                                                    : scalerInputFormat(pixelFormat);
-    if (!source) {
-        return QMUnexpected(QMCodecFailure(
-            Kind::unsupportedInput,
-            "pixel format " + QMPixelFormatName(pixelFormat) + " is not read by the session", 0, pts));
-    }
-    if (!lane.scaler || lane.scalerSource != pixelFormat) {
-        lane.scaler.reset(sws_getContext(settings_.width, settings_.height, *source, settings_.width,
-                                         settings_.height, static_cast<AVPixelFormat>(lane.frame->format),
-                                         SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-        if (!lane.scaler) {
-            return QMUnexpected(
-                QMCodecFailure(Kind::unsupportedInput, "no conversion for this pixel format", 0, pts));
-        }
-        const int* coefficients = sws_getCoefficients(scalerColorspace(lane.context->colorspace));
-        const bool sourceFull = pixelFormat == kQMPixelFormatBGRA || pixelFormat == kQMPixelFormat420f;
-        const bool targetFull = lane.context->color_range == AVCOL_RANGE_JPEG;
-        sws_setColorspaceDetails(lane.scaler.get(), coefficients, sourceFull ? 1 : 0, coefficients,
-                                 targetFull ? 1 : 0, 0, 1 << 16, 1 << 16);
-        lane.scalerSource = pixelFormat;
-    }
-    const std::uint8_t* planes[4] = {};
-    int strides[4] = {};
-    if (pixelFormat == kQMPixelFormatV210) {
-        for (int plane = 0; plane < 3; ++plane) {
-            planes[plane] = lane.unpacked->data[plane];
-            strides[plane] = lane.unpacked->linesize[plane];
-        }
-    } else if (picture.isPlanar()) {
-        for (std::size_t plane = 0; plane < picture.planeCount(); ++plane) {
-            planes[plane] = reinterpret_cast<const std::uint8_t*>(picture.planeBytes(plane).data());
-            strides[plane] = static_cast<int>(picture.bytesPerRowOfPlane(plane));
-        }
-    } else {
-        planes[0] = bytes;
-        strides[0] = static_cast<int>(picture.bytesPerRow());
-    }
-    const int rows = sws_scale(lane.scaler.get(), planes, strides, 0, settings_.height, lane.frame->data,
-                               lane.frame->linesize);
-    if (rows != settings_.height) {
-        return QMUnexpected(
-            QMCodecFailure(Kind::encodeFailed, "pixel conversion failed", rows < 0 ? rows : 0, pts));
+    input.color.fullRange = frame.color_range == AVCOL_RANGE_JPEG;
+    if (auto converted = lane.transfer.transfer(picture, input); !converted) {
+        return QMUnexpected(QMCodecFailure(Kind::unsupportedInput,
+                                           "picture in " + QMPixelFormatName(picture.pixelFormat()) +
+                                               " not converted: " + converted.error().message,
+                                           0, pts));
     }
     return {};
 }
@@ -660,8 +565,11 @@ void QMCompressionSession::invalidate() {
 std::string QMCompressionDefaultEncoderName(QMCompressionCodec codec) {
     switch (codec) {
     case QMCompressionCodec::h264:
+    case QMCompressionCodec::avcIntra50:
+    case QMCompressionCodec::avcIntra100:
         return std::string(QMCodecEncoderName::x264);
     case QMCompressionCodec::hevc:
+    case QMCompressionCodec::hevcMain10:
         return std::string(QMCodecEncoderName::x265);
     case QMCompressionCodec::dnxhr:
         return std::string(QMCodecEncoderName::dnxhd);
@@ -690,6 +598,11 @@ std::uint32_t QMCompressionCodecType(QMCompressionCodec codec) {
         return kQMVideoCodecHEVC;
     case QMCompressionCodec::dnxhr:
         return kQMVideoCodecDNxHR;
+    case QMCompressionCodec::avcIntra50:
+    case QMCompressionCodec::avcIntra100:
+        return kQMVideoCodecH264;
+    case QMCompressionCodec::hevcMain10:
+        return kQMVideoCodecHEVC;
     }
     return 0;
 }

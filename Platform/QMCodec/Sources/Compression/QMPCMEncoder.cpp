@@ -17,12 +17,7 @@ constexpr std::int32_t kMaximumChannels = 16;
 
 } // namespace
 
-class QMPCMEncoder::Codec {
-public:
-    QMCodecContextHandle context;
-    QMCodecFrameHandle frame;
-    QMCodecPacketHandle packet;
-};
+class QMPCMEncoder::Codec : public QMCodecAudioEncoder {};
 
 QMPCMEncoder::QMPCMEncoder(std::unique_ptr<Codec> codec, QMFormatDescriptionRef format,
                            std::int32_t sampleRate, std::int32_t channels)
@@ -32,32 +27,13 @@ QMPCMEncoder::~QMPCMEncoder() = default;
 
 QMExpected<std::unique_ptr<QMPCMEncoder>, QMCompressionError>
 QMPCMEncoder::create(std::int32_t sampleRate, std::int32_t channels, QMAudioChannelLayout layout) {
-    if (sampleRate != 44100 && sampleRate != 48000) {
-        return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "sample rate is neither 44100 nor 48000"));
-    }
     if (channels < 1 || channels > kMaximumChannels) {
         return QMUnexpected(QMCodecFailure(Kind::invalidSettings, "channel count outside 1 to 16"));
     }
-    const AVCodec* encoder = avcodec_find_encoder_by_name(kEncoderName);
-    if (encoder == nullptr) {
-        return QMUnexpected(QMCodecFailure(Kind::encoderMissing,
-                                           std::string("encoder ") + kEncoderName + " is not registered"));
-    }
     auto codec = std::make_unique<Codec>();
-    codec->context.reset(avcodec_alloc_context3(encoder));
-    codec->frame.reset(av_frame_alloc());
-    codec->packet.reset(av_packet_alloc());
-    if (!codec->context || !codec->frame || !codec->packet) {
-        return QMUnexpected(QMCodecFailure(Kind::openFailed, "out of memory", AVERROR(ENOMEM)));
-    }
-    AVCodecContext* c = codec->context.get();
-    c->sample_rate = sampleRate;
-    c->sample_fmt = AV_SAMPLE_FMT_S32;
-    c->time_base = AVRational{1, sampleRate};
-    av_channel_layout_default(&c->ch_layout, channels);
-    if (const int status = avcodec_open2(c, encoder, nullptr); status < 0) {
-        return QMUnexpected(QMCodecFailure(
-            Kind::openFailed, std::string("encoder ") + kEncoderName + " refused the settings", status));
+    if (auto opened = QMCodecOpenAudioEncoder(*codec, kEncoderName, sampleRate, channels, AV_SAMPLE_FMT_S32);
+        !opened) {
+        return QMUnexpected(opened.error());
     }
     QMAudioFormat audio;
     audio.formatID = kQMAudioFormatLinearPCM;

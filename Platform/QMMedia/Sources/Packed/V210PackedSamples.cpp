@@ -69,16 +69,23 @@ bool V210WidenRowToV216(std::span<const std::byte> v210Row, std::uint32_t width,
         v216Row.size() < static_cast<std::size_t>(width) * 4) {
         return false;
     }
-    for (std::uint32_t pairIndex = 0; pairIndex < width / 2; ++pairIndex) {
-        const std::size_t group = pairIndex / 3;
+    const std::uint32_t pairCount = width / 2;
+    for (std::size_t group = 0; group < groups; ++group) {
+        // Each group is unpacked once for its three pairs.
         const auto pairs =
             V210UnpackGroup(v210Row.subspan(group * kV210BytesPerGroup).first<kV210BytesPerGroup>());
-        const QMYCbCrPair& pair = pairs[pairIndex % 3];
-        std::byte* out = v216Row.data() + static_cast<std::size_t>(pairIndex) * 8;
-        writeSample16(out, pair.cb);
-        writeSample16(out + 2, pair.y0);
-        writeSample16(out + 4, pair.cr);
-        writeSample16(out + 6, pair.y1);
+        for (std::uint32_t slot = 0; slot < 3; ++slot) {
+            const std::uint32_t pairIndex = static_cast<std::uint32_t>(group) * 3 + slot;
+            if (pairIndex >= pairCount) {
+                break;
+            }
+            const QMYCbCrPair& pair = pairs[slot];
+            std::byte* out = v216Row.data() + static_cast<std::size_t>(pairIndex) * 8;
+            writeSample16(out, pair.cb);
+            writeSample16(out + 2, pair.y0);
+            writeSample16(out + 4, pair.cr);
+            writeSample16(out + 6, pair.y1);
+        }
     }
     return true;
 }

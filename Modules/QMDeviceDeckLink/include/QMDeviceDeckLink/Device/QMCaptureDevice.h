@@ -17,12 +17,24 @@
 
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>
 #include <QMDeckLinkSDK/DeckLinkInterfaces.h>
+#include <QMDeviceDeckLink/Device/QMCaptureAudioBus.h>
+#include <QMDeviceDeckLink/Device/QMCaptureRecordingWriter.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkProfileStateStore.h>
-#include <QMDeviceDeckLink/Device/QMDeviceEvents.h>
 #include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
+#include <QMDeviceDeckLink/Device/QMDeviceStatus.h>
 #include <QMDeviceDeckLink/Device/QMLatestOnlyWorkerSlot.h>
 #include <QMDeviceDeckLink/Input/QMDeckLinkVideoDeliveryReceipt.h>
 #include <QMDeviceDeckLink/Recording/QMRecordingWriter.h>
+#include <QMDeviceDeckLink/Diagnostics/QMDeckLinkInputDiagnostics.h>
+#include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
+#include <QMDeviceDeckLink/ProgramOut/QMDeckLinkProgramOutAuthorityRecoveryGate.h>
+#include <QMDeviceDeckLink/ProgramOut/QMFrameSink.h>
+#include <QMDeviceDeckLink/ProgramOut/QMLatestOnlyItemSlot.h>
+#include <QMDeviceDeckLink/ProgramOut/QMProgramOutAudioQueue.h>
+#include <QMDeviceDeckLink/Recording/QMCaptureTakeControl.h>
+#include <QMDeviceDeckLink/Recording/QMNativeMediaPosition.h>
+#include <QMDeviceDeckLink/Recording/QMProResWriter.h>
+#include <QMDeviceDeckLink/Input/QMTimecode.h>
 #include <QMDeviceDeckLink/Runtime/QMDeckLinkSDKCompatibility.h>
 #include <QMDispatch/QMDispatchQueue.h>
 #include <QMDispatch/QMUptimeClock.h>
@@ -30,17 +42,26 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 class QMNoAppendWatchdog;
-class QMRecordingTimeline;
 class QMSignalLossGrace;
+struct QMPreRecordEntry;
+struct QMBufferedTake;
+struct QMBufferedMediaItem;
+struct QMBufferedWriterGeneration;
+enum class QMBufferedTakeTerminalReason : std::uint8_t;
+enum class QMWriteResult : std::uint8_t;
+struct QMCaptureDeviceInputSide;
 
 // The queue-specific key every device's writer queue carries (with the key's own address as value),
 // so code can tell that it runs on a writer queue.
@@ -63,9 +84,12 @@ public:
     // Returns the new count; 1 (or more) when pending hardware cleanup keeps the device alive.
     ULONG Release() override;
 
-    // IDeckLinkInputCallback. The device does not capture yet: both answer S_OK and do nothing else.
+    // IDeckLinkInputCallback; both answer S_OK. VideoInputFormatChanged: see "Input format change".
     HRESULT VideoInputFormatChanged(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
                                     BMDDetectedVideoInputFormatFlags detectedSignalFlags) override;
+    // The runtime's capture thread, once per frame and audio packet (either may be null): reads the
+    // input and hands it to audio, preview, program output, the pre-record ring or the writer queue.
+    // Never waits on them; always S_OK.
     HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoFrame,
                                    IDeckLinkAudioInputPacket* audioPacket) override;
     // IDeckLinkNotificationCallback (the runtime's notification thread): a preferences change starts a
@@ -193,22 +217,17 @@ public:
     const std::optional<QMDispatchQueue>& referenceStatusQueue() const { return referenceStatusQueue_; }
 
     // ---- Recording stop, signal-loss grace and the no-append watchdog ----
-    // Listeners are replaced under writerMutex and called on a copy, outside every device lock, on
-    // whichever of the device's threads raises the event.
-    using StatusListener = std::function<void(QMCaptureDevice&, QMDeviceStatus)>;
-    using ErrorListener = std::function<void(QMCaptureDevice&, QMDeviceError)>;
     // (device, attempt path, final path, completed)
     using RecordingFinalizationListener =
         std::function<void(QMCaptureDevice&, const std::string&, const std::string&, bool)>;
-    void setStatusListener(StatusListener listener);
-    void setErrorListener(ErrorListener listener);
+    // The listener is replaced under writerMutex and called on a copy, outside every device lock.
     void setRecordingFinalizationListener(RecordingFinalizationListener listener);
 
-    // Replaces the uptime clock (nanoseconds) that the recording timeline, the signal-loss grace and
-    // the no-append watchdog read; tests pass a virtual clock. Call before the first take, before any
+    // Replaces the input side's uptime clock (nanoseconds), which the delivery watchdog, the
+    // signal-loss grace and the no-append watchdog read; tests pass a virtual clock. Call before the first take, before any
     // capture callback can arrive.
     void useRecordingClock(std::function<std::uint64_t()> uptimeNanoseconds);
-    std::uint64_t recordingUptimeNanoseconds() const { return recordingClock_(); }
+    std::uint64_t recordingUptimeNanoseconds() const;
 
     // Under stateMutex: moves ioState from expected to next. A change to a different value advances
     // the lifecycle generation by 2 (written to generation when given) and sends status 0 (through
@@ -246,17 +265,17 @@ public:
     // Teardown's bounded wait (70 s) for the work queued on writerQueue. Nothing without a writer
     // queue or on a writer queue.
     void joinBufferedTakeFinalizationForTeardown();
-    // True while a take has writers or its asynchronous finalisation is still running.
-    bool hasActiveRecording() const;
     // The final paths of the take that completed last.
     std::vector<std::string> lastCompletedPaths() const;
-    std::uint64_t currentWriterGeneration() const;
+    // The writer generation of the take record() started (0: none).
+    std::uint64_t recordingTakeWriterGeneration() const;
 
     // What a capture callback captures of the take at its start and compares with later.
     QMDeckLinkVideoDeliveryReceipt makeVideoDeliveryReceipt() const;
     // The frame callback's signal-loss report: true while app-owned black may be recorded for this
     // callback. Called on the capture thread for a frame without input (signalLost), a frame with
-    // input (signalPresent) and a callback without video (noVideo).
+    // input (signalPresent) and a callback without video (noVideo). Takes the input side's recording
+    // boundary lock itself: call it without that lock.
     bool updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceObservation observation,
                                         const QMDeckLinkVideoDeliveryReceipt& captured);
     bool signalLossGraceRunning() const;
@@ -266,6 +285,144 @@ public:
     // The no-append check of the current take at now (uptime nanoseconds); a non-zero generation that
     // is no longer current does nothing. Runs on writerQueue only.
     void tickNoAppendWatchdog(std::uint64_t nowNanoseconds, std::uint64_t writerGeneration);
+
+    // --- Input format change ---------------------------------------------------------------------
+    // VideoInputFormatChanged (above) restarts capture for a new display mode, field dominance or
+    // colour sampling, or only notes the change; it stops a running take first (status 7), reports
+    // the outcome with status 8 or an error, and tears the capture down when the restart fails.
+    struct RecordingFormatChange {
+        bool stopsRecording = false;
+        std::string previousFormat; // "<width>×<height> <structure> <scale>/<duration>"
+        std::string currentFormat;
+    };
+    // The take the input side stops or closes early (none: no take is ever affected).
+    void setTakeControl(std::shared_ptr<QMCaptureTakeControl> control);
+    RecordingFormatChange lastRecordingFormatChange() const;
+    // Read by the bridge at statuses 7 and 8.
+    bool lastFormatChangeStoppedRecording() const { return lastFormatChangeStoppedRecording_.load(); }
+    std::uint64_t lastFormatChangeWriterOwnershipGeneration() const {
+        return lastFormatChangeWriterOwnershipGeneration_.load();
+    }
+    // The input's published format (what the last start or restart enabled).
+    struct CaptureFormat {
+        BMDDisplayMode displayMode = bmdModeUnknown;
+        BMDPixelFormat pixelFormat = 0;
+        BMDDisplayMode eightBitFallbackMode = bmdModeUnknown;
+        std::int64_t frameDuration = 0;
+        std::int64_t timeScale = 0;
+        bool timingValid = false;
+        BMDFieldDominance fieldDominance = 0;
+        std::int64_t writerPictureStructureHint = -1;
+        std::int32_t width = 0; // of the display mode
+        std::int32_t height = 0;
+    };
+    CaptureFormat captureFormat() const;
+    // The format-change diagnostics: counters and results by key, and the stages noted (newest last,
+    // at most 64).
+    struct FormatChangeDiagnostics {
+        std::map<std::string, std::int64_t> values;
+        std::string latestCallbackEntryStage;
+        std::deque<std::string> stages;
+    };
+    FormatChangeDiagnostics formatChangeDiagnostics() const;
+
+    // --- Input connection change -----------------------------------------------------------------
+    // Carries out one video input connection change for the runner that owns it in the profile store:
+    // sets the connector, prepares the audio input, reads the connector back and publishes it only
+    // while the request is still current, adopting newer requests on the way. Returns when the change
+    // completed, failed, was abandoned or superseded. Runs on the caller's thread (a worker, capture
+    // start or stop); never on a runtime callback thread.
+    using InputConnectionMutation = QMDeckLinkProfileStateStore::ActiveVideoInputConnectionMutation;
+    void runVideoInputConnectionMutation(InputConnectionMutation mutation, bool notifyOnChange);
+    // The operator's wish for analog audio input (embedded audio stands in when the card has none).
+    void setAnalogAudioInputPreferred(bool preferred) { analogAudioInputPreferred_.store(preferred); }
+    // Selects the audio input and reads it back; true when the card took it.
+    bool prepareEmbeddedAudioInput(const QMDeckLinkProfileStateStore::SnapshotMutationReceipt& receipt,
+                                   std::int64_t audioConnection);
+    // Listeners get the device and the connection, on the calling thread, outside any device lock.
+    using InputConnectionListener = std::function<void(QMCaptureDevice& device, std::int64_t connection)>;
+    void setInputConfigurationSettledListener(InputConnectionListener listener);
+    void setVerifiedInputConnectionListener(InputConnectionListener listener);
+    void notifyInputConfigurationSettled(std::int64_t connection);
+    void notifyVerifiedVideoInputConnection(std::int64_t connection);
+
+    // --- Status and error reports ----------------------------------------------------------------
+    // Listeners get the device and the code (the bridge maps them to its delegate calls).
+    // Synchronous reports call the listener on the caller's thread; asynchronous ones run on the
+    // recording-plate queue after the take's owners (the writer queue drained, the capture lifecycle
+    // free). A listener that throws is contained and logged. Any thread.
+    using StatusListener = std::function<void(QMCaptureDevice& device, QMDeviceStatus status)>;
+    using ErrorListener = std::function<void(QMCaptureDevice& device, QMDeviceError error)>;
+    void setStatusListener(StatusListener listener);
+    void setErrorListener(ErrorListener listener);
+    void notifyStatus(QMDeviceStatus status, bool asynchronous = false);
+    void notifyError(QMDeviceError error, bool asynchronous = false);
+    // Exchanges the I/O state under the state mutex (a change advances the lifecycle generation by 2)
+    // and reports status 0 (state changed).
+    void setState(QMDeviceIOState state, bool asynchronous);
+    // Runs the function on the recording-plate queue once the writer queue has run what was queued
+    // before and the capture lifecycle is free; exceptions are contained.
+    void deliverRecordingNoticeAfterOwners(std::function<void()> notice);
+
+    // --- Program-output feed ---------------------------------------------------------------------
+    // What the capture side hands to program output: audio packets into a bounded queue drained on
+    // programOutProcessedQueue, frames through a one-deep latest-only slot, both stopped while the
+    // source authority is held (the input is not proven exact) and stamped with the hold's epoch.
+    // Callback thread unless noted; the holds may come from any thread.
+    using ProgramOutFramePacket = QMProgramOutFramePacket;
+    void enqueueProgramOutAudioPacket(QMProgramOutAudioPacket packet);
+    // The caller hands over its reference to the pixel buffer.
+    void pushProcessedProgramOutAsync(QMPixelBufferRef pixelBuffer, QMFrameMetadata metadata,
+                                      std::uint64_t callbackGeneration);
+    void pushRawProgramOutAsync(QMPixelBufferRef pixelBuffer, QMFrameMetadata metadata,
+                                std::uint64_t callbackGeneration);
+    // reason: static text ("unknown" when null); callbackGeneration 0 from outside a frame callback.
+    void enterProgramOutSourceAuthorityHold(bool force, const char* reason, std::uint64_t callbackGeneration);
+    // True when this frame lifted the hold.
+    bool noteProgramOutSourceAuthorityExactFrame(const QMSourceAuthorityConfiguration& configuration,
+                                                 std::uint64_t callbackGeneration, std::uint64_t formatWord);
+    void discardPendingProgramOutFrame();
+    void discardPendingProgramOutAudioPackets();
+    void considerSameDeviceProgramOutReopenForFrame(bool exact, std::uint64_t callbackGeneration);
+    void enqueueProgramOutFrame(QMPixelBufferRef pixelBuffer, QMFrameMetadata metadata,
+                                std::uint64_t callbackGeneration, bool processed);
+    // Attaching a target (any thread) advances the target generation; answers the new generation.
+    std::uint64_t attachProgramOutTarget(std::shared_ptr<QMFrameSink> sink);
+    bool clearProgramOutTargetIfCurrent(std::uint64_t targetGeneration,
+                                        const std::shared_ptr<QMFrameSink>& sink);
+    void setProgramOutActive(bool active);
+    void setSameDeviceProgramOutIntent(bool intent, bool carriesAudio);
+    bool programOutSourceAuthorityHeld() const { return sourceAuthorityHeld_.load() != 0; }
+    std::uint64_t programOutSourceAuthorityEpoch() const { return sourceAuthorityEpoch_.load(); }
+    bool programOutSourceAuthorityReceiptIsCurrent(std::uint64_t epoch) const;
+    std::uint64_t programOutHALAdmissionWord() const { return programOutHALAdmissionWord_.load(); }
+    const QMProgramOutAudioQueue& programOutAudioQueue() const { return programOutAudio_; }
+    // Requests handed to the same-device output path (on programOutReopenQueue), counted.
+    std::uint64_t sameDeviceProgramOutHoldRequests() const { return sameDeviceHoldRequests_.load(); }
+    std::uint64_t sameDeviceProgramOutReopenRequests() const { return sameDeviceReopenRequests_.load(); }
+
+    // Input frame arrival, the recording media queue and capture start.
+    // Where the input goes besides recording; either may be null. Any thread.
+    void setCaptureAudioBus(std::shared_ptr<QMCaptureAudioBus> bus);
+    void setTimecodeListener(std::function<void(const QMTimecode&)> listener);
+    void setRecordFlagEnabled(bool enabled);
+    void setPreRecordSeconds(std::int32_t seconds);
+    // Enables video (mode, pixel format) and 48 kHz 16-bit stereo audio, installs the input callback
+    // and starts the streams; the device is then running. False (with the error reported) when the
+    // device cannot capture or a runtime call refuses; whatever was enabled is turned off again.
+    bool startCapture(BMDDisplayMode mode, BMDPixelFormat pixelFormat);
+    // Closes the input callbacks, stops the streams, turns the inputs off and removes the callback.
+    // Makes no runtime call once the card is physically lost. The device is idle afterwards.
+    void stopCapture();
+    // Opens a take on these writers for the current input (the device must be running): media of
+    // every later callback goes to the writer queue. Answers the writer generation, 0 when refused.
+    std::uint64_t beginRecordingTake(std::vector<std::shared_ptr<QMCaptureRecordingWriter>> writers);
+    // Closes the take: the device runs again and the writer queue is drained before this returns.
+    void endRecordingTake();
+    // The newest preview buffer (the runtime's frame, wrapped) or null.
+    QMPixelBufferRef latestPreviewPixelBuffer() const;
+    // The input side's components and counters, for the module's own code and its tests.
+    QMCaptureDeviceInputSide& inputSide() { return *inputSide_; }
 
 private:
     ~QMCaptureDevice() override;
@@ -383,12 +540,230 @@ private:
     std::optional<QMDispatchQueue> programOutGradeQueue_;
     std::optional<QMDispatchQueue> referenceStatusQueue_;
 
+    // --- Program-output feed ---------------------------------------------------------------------
+    bool lifecycleSnapshotIsCurrent(std::uint64_t generation) const;
+    bool commitProgramOutSourceAuthorityHALAdmission(std::uint64_t epoch);
+    void scheduleSameDeviceProgramOutAuthorityHold(std::uint64_t epoch);
+    void scheduleSameDeviceProgramOutReopen(std::uint64_t callbackGeneration);
+    void runProgramOutFrameWorker(ProgramOutFramePacket packet);
+    void drainProgramOutAudioPackets();
+    std::atomic<std::uint8_t> sourceAuthorityHeld_{0};
+    std::atomic<std::uint64_t> sourceAuthorityEpoch_{0};
+    QMDeckLinkProgramOutAuthorityRecoveryGate programOutRecoveryGate_; // under stateMutex_
+    bool programOutOpenRequested_ = false;                             // under stateMutex_
+    QMSourceAuthorityConfiguration programOutRequestedConfiguration_;  // under stateMutex_
+    std::uint64_t programOutDeferredOpenEpoch_ = 0;                    // under stateMutex_
+    // Bit 63 blocks new same-device output admissions while a hold waits for its open.
+    std::atomic<std::uint64_t> programOutHALAdmissionWord_{0};
+    mutable std::mutex programOutTargetMutex_;
+    std::shared_ptr<QMFrameSink> programOutTarget_; // under programOutTargetMutex_
+    std::atomic<std::uint8_t> programOutTargetCommitted_{0};
+    std::atomic<std::uint64_t> programOutTargetGeneration_{0};
+    std::atomic<std::uint8_t> programOutActive_{0};
+    std::atomic<std::uint8_t> sameDeviceProgramOutIntent_{0};
+    std::atomic<std::uint8_t> sameDeviceOutputCarriesAudio_{0};
+    // Set when the card refused a same-device output's timecode: frames stop asking for a reopen.
+    std::atomic<std::uint8_t> sameDeviceReopenLatch_{0};
+    std::atomic<std::uint64_t> sameDeviceHoldRequests_{0};
+    std::atomic<std::uint64_t> sameDeviceReopenRequests_{0};
+    std::atomic<bool> sameDeviceReopenScheduled_{false};
+    QMProgramOutAudioQueue programOutAudio_;
+    QMLatestOnlyItemSlot<ProgramOutFramePacket> programOutFrameSlot_;
+
+    // --- Status and error reports ----------------------------------------------------------------
+    // Calls the report now or after the take's owners, containing what it throws.
+    void notifyListener(const char* site, std::function<void()> report, bool asynchronous);
+    StatusListener statusListener_; // under writerMutex_
+    ErrorListener errorListener_;   // under writerMutex_
+
+    // --- Input format change ---------------------------------------------------------------------
+    friend class QMCaptureDeviceCaptureStartForTests;
+    struct FormatChangePlan;
+    void runFormatChange(BMDVideoInputFormatChangedEvents events, IDeckLinkDisplayMode* mode,
+                         BMDDetectedVideoInputFormatFlags signalFlags);
+    void tearDownAfterFormatChangeException();
+    void noteFormatChangeDiagnostic(const char* stage);
+    void setFormatChangeDiagnosticValue(const char* key, std::int64_t value);
+    void clearLastFormatChange();
+    // The one writer of the published input format (capture start, format change, stream stop): sets
+    // it with its display-mode receipt and refreshes the capture callback's copy. writerMutex_ held.
+    void publishCaptureFormatLocked(const CaptureFormat& format, const QMFrameSignalReceipt& receipt);
+    std::atomic<std::uint32_t> inputCallbacksInFlight_{0};
+    std::shared_ptr<QMCaptureTakeControl> takeControl_; // under writerMutex_
+    // The published input format, under writerMutex_.
+    CaptureFormat captureFormat_;
+    QMFrameSignalReceipt displayModeSignalReceipt_;
+    std::uint64_t signalReceiptGeneration_ = 0;
+    struct VideoFrameProperties {
+        long width = 0;
+        long height = 0;
+    };
+    std::optional<VideoFrameProperties> videoFrameProperties_;
+    std::uint64_t videoSourceContractGeneration_ = 0;
+    RecordingFormatChange recordingFormatChange_;
+    // Capture lifecycle, under captureLifecycleMutex_.
+    bool formatDetectionEffective_ = false;
+    bool streamsPaused_ = false;
+    std::atomic<bool> lastFormatChangeStoppedRecording_{false};
+    std::atomic<std::uint64_t> lastFormatChangeWriterOwnershipGeneration_{0};
+    mutable std::mutex inputDiagnosticsMutex_;
+    FormatChangeDiagnostics formatChangeDiagnostics_; // under inputDiagnosticsMutex_
+
+    // --- Input connection change -----------------------------------------------------------------
+    std::atomic<bool> analogAudioInputPreferred_{false};
+    std::atomic<bool> captureStreamsStopRequested_{false}; // set by stopCaptureStreamsLocked
+    std::mutex inputConnectionListenerMutex_;
+    InputConnectionListener inputConfigurationSettledListener_; // under inputConnectionListenerMutex_
+    InputConnectionListener verifiedInputConnectionListener_;   // under inputConnectionListenerMutex_
+
+    // ---- Native media positions, buffered live media admission and input diagnostics ----
+public:
+    using NativeMediaPositionState = QMNativeMediaPositionState;
+    using NativeMediaPositionToken = QMNativeMediaPositionToken;
+    using NativeMediaPositionAction = QMNativeMediaPositionAction;
+    using BufferedTake = QMBufferedTake;
+    using BufferedMediaItem = QMBufferedMediaItem;
+    using BufferedWriterGeneration = QMBufferedWriterGeneration;
+    using PreRecordEntry = QMPreRecordEntry;
+
+    // The take's writers and the formats they were opened for, as the ordinary writer queue saw them.
+    struct OrdinaryWriterQueueBinding {
+        std::vector<std::shared_ptr<QMProResWriter>> writers;
+        std::int64_t videoWidth = 0;
+        std::int64_t videoHeight = 0;
+        std::uint32_t pixelFormat = 0;
+        std::int32_t pictureStructure = -1;
+        std::int64_t frameDuration = 0;
+        std::int64_t timeScale = 0;
+        std::int32_t audioChannelCount = 0;
+        std::int32_t audioBitsPerSample = 0;
+        std::uint64_t audioBusInputSession = 0;
+
+        // Both lists non-empty, every non-null writer of the given list in this one, and at least one
+        // non-null writer given.
+        bool ownsWriters(const std::vector<std::shared_ptr<QMProResWriter>>& given) const;
+        bool sameFormat(const OrdinaryWriterQueueBinding& other) const;
+    };
+
+    // Native media positions. Seal when a video frame is queued for the writers, settle when they
+    // reported (Recording/QMNativeMediaPosition.h); invalidate when a frame is dropped or refused, when
+    // recording pauses and from frame arrival. A request's completion gets exactly one answer, on the
+    // calling thread or on the thread that settles, with no device lock held; an empty one gets none.
+    std::shared_ptr<NativeMediaPositionToken>
+    sealNativeMediaPositionVideo(const std::shared_ptr<NativeMediaPositionState>& state,
+                                 const std::vector<std::shared_ptr<QMProResWriter>>& writers,
+                                 std::uint64_t writerGeneration, std::uint64_t captureGeneration,
+                                 std::int64_t frameDuration, std::int64_t timeScale, bool synthetic);
+    void settleNativeMediaPositionVideo(const std::shared_ptr<NativeMediaPositionState>& state,
+                                        const std::shared_ptr<NativeMediaPositionToken>& token,
+                                        const std::vector<QMVideoAppendPosition>& appendPositions,
+                                        QMNativeMediaPositionStatus status);
+    void invalidateNativeMediaPositionLatest();
+    void requestRecordingMediaPosition(std::uint64_t actionID, QMNativeMediaActionKind kind,
+                                       std::uint64_t writerGeneration,
+                                       QMNativeMediaPositionCompletion completion);
+    // Recording control: a take opens its state at start and closes it at stop.
+    std::shared_ptr<NativeMediaPositionState> openNativeMediaPositions(std::uint64_t takeGeneration);
+    void closeNativeMediaPositions();
+    std::shared_ptr<NativeMediaPositionState> nativeMediaPositionState() const;
+
+    // Writer bindings (the Locked forms expect writerMutex held). Recording control binds the take's
+    // writers with their formats and colour contract; each binding is a new writer generation.
+    OrdinaryWriterQueueBinding snapshotOrdinaryWriterQueueBindingLocked() const;
+    bool ordinaryWriterQueueBindingIsCurrentLocked(const OrdinaryWriterQueueBinding& binding) const;
+    std::shared_ptr<const BufferedWriterGeneration> snapshotBufferedWriterGeneration() const;
+    std::uint64_t bindRecordingWriters(OrdinaryWriterQueueBinding binding,
+                                       const QMFrameSignalReceipt& contract, bool contractRequired);
+    std::uint64_t currentWriterGeneration() const;
+    std::uint64_t writerGenerationStoppedForContractChange() const;
+    // The pause state word of the take (bit 0 set while paused).
+    void setRecordingPauseState(std::uint64_t pauseState);
+
+    // Buffered takes. The writer-queue admission offers each live entry to the current take; true when
+    // it became an item. A refused entry's media is given back; the take records the loss.
+    bool admitBufferedLiveMedia(const std::shared_ptr<BufferedTake>& take, PreRecordEntry&& entry,
+                                std::int64_t timeScale, std::uint64_t pauseEpoch,
+                                std::uint64_t sourceAuthorityEpoch, bool synthetic);
+    std::shared_ptr<BufferedTake> currentBufferedTake() const;
+    void setCurrentBufferedTake(std::shared_ptr<BufferedTake> take);
+    void closeBufferedTakeAdmission(const std::shared_ptr<BufferedTake>& take, bool finalize);
+    void failBufferedLiveAdmission(const std::shared_ptr<BufferedTake>& take, bool videoOffered,
+                                   std::uint64_t audioBlocksOffered);
+    bool requestBufferedAutoStopWithBoundaryHeld(std::uint64_t takeGeneration,
+                                                 QMBufferedTakeTerminalReason reason,
+                                                 std::uint64_t writerGeneration);
+    bool requestBufferedAutoStop(std::uint64_t takeGeneration, QMBufferedTakeTerminalReason reason,
+                                 std::uint64_t writerGeneration);
+    // Counts one write result of the take (lost video frames and audio blocks).
+    void checkWriteResult(QMWriteResult result);
+    std::uint64_t droppedVideoFrameCount() const {
+        return droppedVideoFrames_.load(std::memory_order_acquire);
+    }
+    std::uint64_t droppedAudioBlockCount() const {
+        return droppedAudioBlocks_.load(std::memory_order_acquire);
+    }
+    // True while a take has writers or its asynchronous finalisation is still running.
+    bool hasActiveRecording() const;
+
+    // Input diagnostics. Capture start, format change and connector mutations note their stages;
+    // frame arrival feeds inputDiagnostics() (noteVideoFrameIngress, noteVideoFrameAdmitted and the
+    // current ingress counters).
+    QMDeckLinkInputDiagnostics& inputDiagnostics() { return inputDiagnostics_; }
+    void noteInputFormatDiagnostic(std::string_view stage, HRESULT result, std::uint32_t displayMode,
+                                   std::uint32_t pixelFormat);
+    void noteFirstColdCaptureDiagnostic(std::string_view phase, bool exactConnectorRequestPending,
+                                        bool cancelled, bool restoreProven);
+    void noteFirstColdConnectorRequest(
+        QMFirstColdConnectorPhase phase,
+        const QMDeckLinkProfileStateStore::ActiveVideoInputConnectionMutation& mutation);
+    void noteFirstColdConnectorSDKResult(const QMDeckLinkProfileStateStore::MutationToken& token, bool set,
+                                         HRESULT result, std::int64_t readBack);
+    void noteFirstColdConnectorSettled(const QMDeckLinkProfileStateStore::MutationToken& token,
+                                       std::int64_t readBack);
+    QMDiagnosticDictionary deckLinkInputFormatDiagnostic() const;
+    QMDeckLinkInputFrameSequenceSnapshot inputFrameSequenceSnapshot() const;
+    // Reads the card's input configuration and status for diagnostics, off the main thread, only under
+    // an admitted configuration SDK operation and only while no capture transition runs; otherwise a
+    // refusal dictionary {"error": ...}.
+    QMDiagnosticDictionary deckLinkInputSDKDiagnostic();
+
+private:
+    class BufferedTakeServices;
+    QMDeckLinkInputLifecycleReading readInputLifecycle() const;
+
+    mutable std::mutex recordingBoundaryMutex_;
+    QMNativeMediaPositionSlot nativeMediaPositions_;
+    std::shared_ptr<BufferedTake> bufferedTake_;                             // under recordingBoundaryMutex_
+    OrdinaryWriterQueueBinding recordingWriters_;                            // under writerMutex_
+    QMFrameSignalReceipt writerContractReceipt_;                             // under writerMutex_
+    bool writerContractRequired_ = false;                                    // under writerMutex_
+    std::atomic<std::uint64_t> writerGeneration_{0};                         // written under writerMutex_
+    std::atomic<std::uint64_t> writerGenerationStoppedForContractChange_{0}; // written under writerMutex_
+    std::atomic<std::uint64_t> recordingPauseState_{0};
+    std::atomic<bool> hasActiveRecording_{false};
+    std::atomic<std::uint64_t> droppedVideoFrames_{0};
+    std::atomic<std::uint64_t> droppedAudioBlocks_{0};
+    QMDeckLinkInputDiagnostics inputDiagnostics_{QMUptimeNanoseconds};
+
+    // Input frame arrival, the recording media queue and capture start.
+    struct FrameArrival;
+    friend struct FrameArrival;
+    static std::shared_ptr<QMCaptureDeviceInputSide> makeInputSide(QMCaptureDevice& device);
+    // Hands one callback's media to the writer queue while recording (never waits). Answers the error
+    // to report once the caller holds no lock.
+    struct RecordingMedia;
+    std::optional<QMDeviceError> enqueueRecordingMedia(RecordingMedia media);
+    // Stops the input streams when they run (no runtime call once the card is lost).
+    void stopInputStreamsLocked();
+    bool inputStreamsRunning_ = false; // under captureLifecycleMutex_
+    std::shared_ptr<QMCaptureDeviceInputSide> inputSide_ = makeInputSide(*this);
+
     // ---- Recording stop, signal-loss grace and the no-append watchdog ----
     // Lock order: recordingControlMutex_, recordingBoundaryMutex_, the stop scheduling state's lock,
-    // writerMutex_; recordingBoundaryMutex_ before the timeline's pause and timeline mutexes. The
+    // writerMutex_. The signal-loss grace runs under the input side's recording boundary lock, which
+    // also guards the input side's timeline (pause state, capture gate, video axis suspension). The
     // components are made by the device's recording source file (held by shared_ptr so the other
     // translation units of the device need not see them; the device is their only owner).
-    static std::shared_ptr<QMRecordingTimeline> makeRecordingTimeline(QMCaptureDevice& device);
     static std::shared_ptr<QMNoAppendWatchdog> makeNoAppendWatchdog();
     static std::shared_ptr<QMSignalLossGrace> makeSignalLossGrace();
     void stopRecordingOnWriterQueue(bool asynchronous);
@@ -403,33 +778,22 @@ private:
     void startNoAppendWatchdogLocked();
     void stopNoAppendWatchdogLocked();
     void stopNoVideoAppendRun(std::uint64_t writerGeneration, std::uint8_t terminal);
-    void notifyStatus(QMDeviceStatus status, bool asynchronous);
-    void notifyError(QMDeviceError error, bool asynchronous);
     void notifyRecordingFinalization(const std::string& attemptPath, const std::string& finalPath,
                                      bool success, bool asynchronous);
-    // Runs the function on recordingPlateQueue after writerQueue drained and the capture lifecycle lock
-    // could be taken, so the take's owners see the notice after the stop.
-    void deliverRecordingNoticeAfterOwners(std::function<void()> notice);
     // First step of destruction: the watchdog is cancelled and writerQueue drained, so no watchdog
     // tick can still be running on this object.
     void endRecordingWorkForTeardown();
     bool onWriterQueue() const;
 
-    std::function<std::uint64_t()> recordingClock_ = QMUptimeNanoseconds; // set before the first take
     std::mutex recordingControlMutex_;
-    std::mutex recordingBoundaryMutex_;
     std::mutex captureFormatAdmissionMutex_;
     std::atomic<std::uint64_t> recordingAdmissionTicketCounter_{0};
     std::atomic<std::uint64_t> recordingAdmissionsCancelledThrough_{0};
-    // Pause state, paused spans, stream clock, rails, PCM fill capture gate and video axis suspension.
-    const std::shared_ptr<QMRecordingTimeline> recordingTimeline_ = makeRecordingTimeline(*this);
     std::vector<std::shared_ptr<QMRecordingWriter>> writers_;     // under writerMutex_
     std::uint64_t currentWriterGeneration_ = 0;                   // under writerMutex_; 0: no take
     std::uint64_t lastIssuedWriterGeneration_ = 0;                // under writerMutex_
     std::vector<std::string> lastCompletedPaths_;                 // under writerMutex_
     std::shared_ptr<PendingStopRetarget> installedStopRetarget_;  // under writerMutex_; one at a time
-    StatusListener statusListener_;                               // under writerMutex_
-    ErrorListener errorListener_;                                 // under writerMutex_
     RecordingFinalizationListener recordingFinalizationListener_; // under writerMutex_
     const std::shared_ptr<QMNoAppendWatchdog> noAppendWatchdog_ =
         makeNoAppendWatchdog(); // under writerMutex_

@@ -59,6 +59,10 @@ struct QMDeckLinkProfileSnapshot {
 // A connection value is exact when it names one connection the profile supports.
 bool QMDeckLinkActiveVideoInputConnectionIsExact(const QMDeckLinkProfileSnapshot& snapshot);
 
+// The analog audio input to prefer: analog XLR, else analog RCA, else plain analog, when the snapshot
+// is available and knows its audio inputs; 0 otherwise.
+std::int64_t QMDeckLinkPreferredAnalogAudioInputConnection(const QMDeckLinkProfileSnapshot& snapshot);
+
 // Whether a device may capture with what it holds: an input, a published snapshot and a ready profile
 // callback; then on the current input generation only when the profile supports capture, on the
 // 14.2.1 generation always (that runtime gives no profile capability to check), on any other never.
@@ -149,6 +153,34 @@ public:
     ConnectionRequestStatus
     activeVideoInputConnectionRequestStatus(const ActiveVideoInputConnectionMutation& mutation) const;
 
+    // Input connection mutations: a request and the one SDK runner that carries it out. A runner is
+    // owned by its id; every step below acts only while the id still owns the runner (and, where
+    // named, while the token's epoch and request generation are the store's).
+    // Records a request for the connection; answers an owning mutation when it started a runner, a
+    // mutation marked invalidated for a connection the profile does not offer, a stale one (nothing
+    // changed) when the token no longer matches.
+    ActiveVideoInputConnectionMutation
+    beginActiveVideoInputConnectionMutation(std::int64_t connection,
+                                            const std::optional<MutationToken>& token, bool announce);
+    // The pending request the runner should carry out now (re-keying the runner when only the epoch
+    // moved); false when there is none, and a request the profile no longer offers releases the runner.
+    bool latestActiveVideoInputConnectionMutationIfSameProfile(const MutationToken& token,
+                                                               std::uint64_t runnerID,
+                                                               ActiveVideoInputConnectionMutation& latest);
+    bool isActiveVideoInputConnectionMutationCurrent(const MutationToken& token) const;
+    bool publishActiveVideoInputConnectionIfCurrent(std::int64_t connection, const MutationToken& token);
+    // Ends the runner; announce tells whether the requester asked for a notice.
+    bool completeActiveVideoInputConnectionMutationIfCurrent(const MutationToken& token,
+                                                             std::uint64_t runnerID, bool& announce);
+    // Ends the runner, drops the request and makes the active connection unknown.
+    bool failActiveVideoInputConnectionSDKRunnerIfOwned(std::uint64_t runnerID);
+    bool failActiveVideoInputConnectionMutationIfCurrent(const MutationToken& token, std::uint64_t runnerID);
+    // Ends the runner and nothing else.
+    bool abandonActiveVideoInputConnectionSDKRunnerIfOwned(std::uint64_t runnerID);
+    // Whether analog audio is in effect for the running input-mode session (false without one).
+    bool publishCaptureAnalogAudioInputEffectiveForRunningSession(bool effective);
+    bool sdkRunnerActive() const;
+
     // The registry's misses (cards without a bound store), process-wide.
     static std::uint64_t outputAdmissionRegistryMissCount();
 
@@ -172,6 +204,15 @@ private:
     std::uint64_t sdkRunnerCounter_ = 0;
     std::uint64_t inputModeSessionID_ = 0; // 0: no session (sessions belong to capture start)
     bool inputModeSessionRunning_ = false;
+    bool ownsRunnerLocked(std::uint64_t runnerID) const {
+        return sdkRunnerActive_ && sdkRunnerID_ == runnerID;
+    }
+    bool mutationTokenCurrentLocked(const MutationToken& token) const {
+        return token.epoch == token_.epoch && token.requestGeneration == token_.requestGeneration;
+    }
+    void failRunnerLocked();
+    bool analogAudioInputEffective_ = false;
+    std::uint64_t analogAudioInputEffectiveRevision_ = 0;
     std::uint64_t activeRefreshID_ = 0;
     std::uint64_t refreshCounter_ = 0;
     std::uint64_t refreshSequence_ = 0;

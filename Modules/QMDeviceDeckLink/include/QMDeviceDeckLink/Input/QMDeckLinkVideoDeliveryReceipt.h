@@ -1,8 +1,8 @@
 #pragma once
 // What a capture callback saw of the device's take when it began: the I/O state, the lifecycle
-// generation, the take's stop entry and the pause state word. Work the callback does later (black fill
-// during signal loss, the grace expiry, the media hand-over) compares it with a fresh receipt and acts
-// only while the two match exactly. A plain value, copied freely; any thread.
+// generation, the take's stop entry and the pause state word, read in that order. Work the callback does
+// later (black fill during signal loss, the grace expiry, the media hand-over) compares it with a fresh
+// receipt and acts only while the two match exactly. A plain value, copied freely; any thread.
 
 #include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
 #include <cstdint>
@@ -11,17 +11,16 @@ struct QMDeckLinkVideoDeliveryReceipt {
     QMDeviceIOState ioState = QMDeviceIOState::idle;
     std::uint64_t lifecycleGeneration = 0;
     std::uint64_t stopEntry = 0;
-    std::uint64_t pauseWord = 0;
+    std::uint64_t pauseState = 0;
 
-    bool exactlyMatches(const QMDeckLinkVideoDeliveryReceipt& other) const {
-        return ioState == other.ioState && lifecycleGeneration == other.lifecycleGeneration &&
-               stopEntry == other.stopEntry && pauseWord == other.pauseWord;
-    }
-    // Recording, with a generation and a take, and the pause bit (bit 0 of the pause word) clear.
+    bool exactlyMatches(const QMDeckLinkVideoDeliveryReceipt& other) const { return *this == other; }
+    // Recording, with a generation and a take, and not paused (bit 0 of the pause state word clear).
     bool isActiveUnpausedTake() const {
         return ioState == QMDeviceIOState::recording && lifecycleGeneration != 0 && stopEntry != 0 &&
-               (pauseWord & 1) == 0;
+               (pauseState & 1) == 0;
     }
+    friend bool operator==(const QMDeckLinkVideoDeliveryReceipt&,
+                           const QMDeckLinkVideoDeliveryReceipt&) = default;
 };
 
 // What one capture callback tells the signal-loss grace.

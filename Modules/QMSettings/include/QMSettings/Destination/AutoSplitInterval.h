@@ -5,16 +5,13 @@
 // A plain value: copy it freely; every member may be called from any thread (displayLabel runs the
 // given lookup on the caller's thread).
 
-#include <array>
-#include <cstddef>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-class AutoSplitInterval {
-public:
+struct AutoSplitIntervalCases {
     // Declaration order is the order of allCases().
     enum Value : std::int32_t {
         off,
@@ -27,23 +24,30 @@ public:
         size2gb,
         size4gb,
     };
+};
 
-    constexpr AutoSplitInterval(Value value) : value_(value) {}
+class AutoSplitInterval : public QMRawValueEnum<AutoSplitInterval, AutoSplitIntervalCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
 
-    // "off", "15min", "30min", "1hr", "2hr", "4hr", "custom", "2GB", "4GB", case-sensitive;
-    // anything else gives none.
-    static std::optional<AutoSplitInterval> fromRawValue(std::string_view rawValue);
+    // The raw value (case-sensitive; anything else reads as none) and the label key, which is
+    // "dest.autosplit." and the case name.
+    struct Row {
+        Value value;
+        std::string_view rawValue;
+        std::string_view labelKey;
+    };
+    static constexpr Row rawValues[] = {
+        {off, "off", "dest.autosplit.off"},          {min15, "15min", "dest.autosplit.min15"},
+        {min30, "30min", "dest.autosplit.min30"},    {hr1, "1hr", "dest.autosplit.hr1"},
+        {hr2, "2hr", "dest.autosplit.hr2"},          {hr4, "4hr", "dest.autosplit.hr4"},
+        {custom, "custom", "dest.autosplit.custom"}, {size2gb, "2GB", "dest.autosplit.size2gb"},
+        {size4gb, "4GB", "dest.autosplit.size4gb"},
+    };
 
-    static constexpr std::array<AutoSplitInterval, 9> allCases() {
-        return {off, min15, min30, hr1, hr2, hr4, custom, size2gb, size4gb};
-    }
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
 
-    // "dest.autosplit.off" ... "dest.autosplit.size4gb" (the case name after the dot).
-    std::string_view labelKey() const;
+    std::string_view labelKey() const { return row().labelKey; }
     // Looks a localisation key up in the current language (the localisation service's lookup).
     using LocalizationLookup = std::function<std::string(std::string_view key)>;
     // The text of labelKey(), looked up on every call.
@@ -51,16 +55,6 @@ public:
 
     // The size intervals split by a size estimated from elapsed time and data rate, not by the
     // file's measured size.
-    bool usesEstimatedCapacityBoundary() const { return value_ == size2gb || value_ == size4gb; }
-
-    friend constexpr bool operator==(AutoSplitInterval, AutoSplitInterval) = default;
-
-private:
-    Value value_;
+    bool usesEstimatedCapacityBoundary() const { return value() == size2gb || value() == size4gb; }
 };
-
-template <> struct std::hash<AutoSplitInterval> {
-    std::size_t operator()(AutoSplitInterval interval) const noexcept {
-        return std::hash<std::string_view>{}(interval.rawValue());
-    }
-};
+static_assert(AutoSplitInterval::hasDistinctRows());

@@ -4,17 +4,12 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <array>
-#include <cstddef>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
-class H264Profile {
-public:
+struct H264ProfileCases {
     // Declaration order is the order of allCases().
     enum Value : std::int32_t {
         baselineAuto,
@@ -24,38 +19,38 @@ public:
         high41,
         high42,
     };
+};
 
-    constexpr H264Profile(Value value) : value_(value) {}
+class H264Profile : public QMRawValueEnum<H264Profile, H264ProfileCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
 
-    // Exact, case-sensitive match of the raw values; anything else gives none.
-    static std::optional<H264Profile> fromRawValue(std::string_view rawValue);
+    // The raw value is the case name (exact, case-sensitive match; anything else reads as none).
+    struct Row {
+        Value value;
+        std::string_view rawValue;
+        std::string_view displayLabel;
+    };
+    static constexpr Row rawValues[] = {
+        {baselineAuto, "baselineAuto", "Baseline Auto"},
+        {mainAuto, "mainAuto", "Main Auto"},
+        {highAuto, "highAuto", "High Auto"},
+        {high40, "high40", "High 4.0"},
+        {high41, "high41", "High 4.1"},
+        {high42, "high42", "High 4.2"},
+    };
 
-    static constexpr std::array<H264Profile, 6> allCases() {
-        return {baselineAuto, mainAuto, highAuto, high40, high41, high42};
-    }
     // What the destination editor offers: every case but high42.
     static std::vector<H264Profile> selectableCases();
 
-    constexpr Value value() const { return value_; }
-    // The case name ("baselineAuto" ... "high42").
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
-    // "Baseline Auto", "Main Auto", "High Auto", "High 4.0", "High 4.1", "High 4.2".
-    std::string_view displayLabel() const;
+    std::string_view displayLabel() const { return row().displayLabel; }
 
     // The profile handed to the platform encoder: high42 becomes highAuto, the others stay.
-    H264Profile normalizedForAVFoundation() const { return value_ == high42 ? H264Profile(highAuto) : *this; }
+    H264Profile normalizedForAVFoundation() const {
+        return value() == high42 ? H264Profile(highAuto) : *this;
+    }
 
     enum class DecodeError { notAText, unknownRawValue };
-
-    friend constexpr bool operator==(H264Profile, H264Profile) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<H264Profile> {
-    std::size_t operator()(H264Profile profile) const noexcept {
-        return std::hash<std::string_view>{}(profile.rawValue());
-    }
-};
+static_assert(H264Profile::hasDistinctRows());

@@ -11,7 +11,7 @@
 #include <QMSettings/Audio/AudioTrackConfig.h>
 #include <QMSettings/Audio/SavedAudioTrack.h>
 #include <QMSettings/Destination/SavedDestinationDecodingError.h>
-#include <QMSettings/Naming/NamingTokenSaved.h>
+#include <QMSettings/Naming/NamingToken.h>
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -5,16 +5,13 @@
 // given lookup on the caller's thread).
 
 #include <QMBase/QMExpected.h>
-#include <array>
-#include <cstddef>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-class SignalInterpretation {
-public:
+struct SignalInterpretationCases {
     // Declaration order is the order of allCases() and the engine value. The automatic case is
     // spelled auto_ because auto is a keyword; its raw value is "auto".
     enum Value : std::int32_t {
@@ -25,6 +22,27 @@ public:
         rec601_525SDR = 4,
         rec601_625SDR = 5,
     };
+};
+
+class SignalInterpretation : public QMRawValueEnum<SignalInterpretation, SignalInterpretationCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
+
+    // Raw values match exactly, case-sensitive; labels such as "Rec.709 SDR" are none. The fixed
+    // label is empty where the label is localised (auto_).
+    struct Row {
+        Value value;
+        std::string_view rawValue;
+        std::string_view fixedLabel;
+    };
+    static constexpr Row rawValues[] = {
+        {auto_, "auto", ""},
+        {rec709SDR, "rec709SDR", "Rec.709 SDR"},
+        {rec2020HLG, "rec2020HLG", "Rec.2020 HLG"},
+        {rec2020PQ, "rec2020PQ", "Rec.2020 PQ"},
+        {rec601_525SDR, "rec601_525SDR", "Rec.601 525 SDR"},
+        {rec601_625SDR, "rec601_625SDR", "Rec.601 625 SDR"},
+    };
 
     enum class DecodeError { notAText, unknownRawValue };
 
@@ -34,35 +52,14 @@ public:
     // The localisation key of auto_'s label; the other labels are fixed English.
     static constexpr std::string_view autoLabelKey = "signal.interpretation.auto";
 
-    constexpr SignalInterpretation(Value value) : value_(value) {}
-
-    // Exactly the raw values, case-sensitive; labels such as "Rec.709 SDR" are none.
-    static std::optional<SignalInterpretation> fromRawValue(std::string_view rawValue);
-
-    static constexpr std::array<SignalInterpretation, 6> allCases() {
-        return {auto_, rec709SDR, rec2020HLG, rec2020PQ, rec601_525SDR, rec601_625SDR};
-    }
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
     std::string displayLabel(const LocalizationLookup& localize) const;
 
     // The integer the engine bridge takes for this interpretation (0 to 5).
-    constexpr std::int32_t engineValue() const { return value_; }
+    constexpr std::int32_t engineValue() const { return value(); }
     // What to assume when automatic detection has nothing to go on: rec709SDR for auto_, else self.
     constexpr SignalInterpretation automaticFallbackValue() const {
-        return value_ == auto_ ? SignalInterpretation(rec709SDR) : *this;
-    }
-
-    friend constexpr bool operator==(SignalInterpretation, SignalInterpretation) = default;
-
-private:
-    Value value_;
-};
-
-template <> struct std::hash<SignalInterpretation> {
-    std::size_t operator()(SignalInterpretation interpretation) const noexcept {
-        return std::hash<std::int32_t>{}(interpretation.value());
+        return value() == auto_ ? SignalInterpretation(rec709SDR) : *this;
     }
 };
+static_assert(SignalInterpretation::hasDistinctRows());

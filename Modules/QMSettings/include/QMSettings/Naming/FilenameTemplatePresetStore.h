@@ -1,4 +1,9 @@
 #pragma once
+// Filename template presets: a filename template saved under a name, to be applied later to any
+// destination (FilenameTemplatePreset, a plain value: copy it freely; any thread); why a store
+// operation failed (FilenameTemplatePresetError, no texts of its own: the destination editor shows
+// its own message for each case); and the store.
+//
 // The saved filename template presets: all of them in one user-defaults value under one key
 // ("filenameTemplatePresets.v1" unless told otherwise), which nothing else reads or writes.
 //
@@ -20,15 +25,45 @@
 #include <QMBase/QMExpected.h>
 #include <QMFoundation/QMUserDefaults.h>
 #include <QMFoundationKit/QMUUID.h>
-#include <QMSettings/Naming/FilenameTemplatePreset.h>
-#include <QMSettings/Naming/FilenameTemplatePresetError.h>
 #include <QMSettings/Naming/NamingToken.h>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A filename template saved under a name.
+struct FilenameTemplatePreset {
+    // Made when the preset is saved, never changed.
+    QMUUID id;
+    // Trimmed; unique among the presets, ignoring case and diacritics.
+    std::string name;
+    // The template itself.
+    std::vector<NamingToken> tokens;
+    // The template as text with placeholders; always parses back to tokens.
+    std::string templateText;
+
+    friend bool operator==(const FilenameTemplatePreset&, const FilenameTemplatePreset&) = default;
+};
+
+// Why an operation of the store failed.
+enum class FilenameTemplatePresetError : std::int32_t {
+    // The name is empty after trimming white space and line breaks.
+    blankName,
+    // The tokens' template text is empty or only white space.
+    emptyFormat,
+    // Another preset has the same name, ignoring case and diacritics.
+    duplicateName,
+    // No preset has the id.
+    notFound,
+    // The stored value is damaged or unreadable, the template text does not match the tokens, or
+    // the value would grow past its limit.
+    corrupt,
+    // The stored value has a version other than 1.
+    unsupportedVersion,
+};
 
 class FilenameTemplatePresetStore {
 public:

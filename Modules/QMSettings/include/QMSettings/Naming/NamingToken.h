@@ -14,7 +14,6 @@
 // sequences and palettes are immutable and live for the whole process.
 
 #include <QMSettings/Naming/CounterFormat.h>
-#include <QMSettings/Naming/NamingTokenSaved.h>
 #include <QMSettings/Naming/TimecodeFormat.h>
 #include <array>
 #include <cstddef>
@@ -24,6 +23,20 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The stored form of one naming token (SavedNamingToken): the kind's case name and the texts of its
+// payload. Written as a JSON object with "kind" (always) and "literal", "counterFormat",
+// "timecodeFormat" (each only when present). NamingToken::toSaved() and NamingToken::from() convert.
+// A plain value like the token.
+struct SavedNamingToken {
+    std::string kind;
+    std::optional<std::string> literal;
+    std::optional<std::string> counterFormat;
+    std::optional<std::string> timecodeFormat;
+
+    // Compares the kind and, pairwise, the three optional texts.
+    friend bool operator==(const SavedNamingToken&, const SavedNamingToken&) = default;
+};
 
 struct NamingTemplateParseResult;
 

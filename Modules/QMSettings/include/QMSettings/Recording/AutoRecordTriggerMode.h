@@ -5,34 +5,53 @@
 // landed onto a mode the source's backend offers, with the reason when it had to be folded down.
 // A plain value: copy it freely; every member may be called from any thread.
 
+#include <QMBase/QMRawValueEnum.h>
 #include <QMMediaTypes/SourceBackend.h>
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 class AutoRecordTriggerModeLanding;
 
-class AutoRecordTriggerMode {
-public:
+struct AutoRecordTriggerModeCases {
     // Declaration order is the order of allCases() and of every picker.
     enum Value : std::int32_t {
         recordFlag,
         hdmiTimecodeRun,
         hudRec,
     };
+};
 
+class AutoRecordTriggerMode : public QMRawValueEnum<AutoRecordTriggerMode, AutoRecordTriggerModeCases> {
+public:
     // Implicit so that `AutoRecordTriggerMode mode = AutoRecordTriggerMode::hudRec;` reads naturally.
-    constexpr AutoRecordTriggerMode(Value value) : value_(value) {}
+    using QMRawValueEnum::QMRawValueEnum;
 
-    // The case whose raw value is exactly the text (letter case included); none otherwise.
-    static std::optional<AutoRecordTriggerMode> fromRawValue(std::string_view rawValue);
+    // bridgeMode: the code given to the engine bridge when the mode is pushed to a device.
+    // labelKey and descriptionKey: localisation keys of the picker label and the explanation; the
+    // view layer localises them.
+    struct Row {
+        Value value;
+        std::string_view rawValue;
+        std::int32_t bridgeMode;
+        std::string_view labelKey;
+        std::string_view descriptionKey;
+    };
+    static constexpr Row rawValues[] = {
+        {recordFlag, "recordFlag", 0, "source.trigger.record_flag", "source.trigger.desc.record_flag"},
+        {hdmiTimecodeRun, "hdmiTimecodeRun", 1, "source.trigger.hdmi_tc_run",
+         "source.trigger.desc.hdmi_tc_run"},
+        {hudRec, "hudRec", 2, "source.trigger.hud_rec", "source.trigger.desc.hud_rec"},
+    };
+
     // The reading of a stored text. There are no legacy values, so this is fromRawValue.
-    static std::optional<AutoRecordTriggerMode> migrating(std::string_view storedValue);
-    static bool acceptsStoredValue(std::string_view storedValue);
+    static std::optional<AutoRecordTriggerMode> migrating(std::string_view storedValue) {
+        return fromRawValue(storedValue);
+    }
+    static bool acceptsStoredValue(std::string_view storedValue) {
+        return fromRawValue(storedValue).has_value();
+    }
 
     // A raw value lands on its mode; anything else, the empty text included, on recordFlag with the
     // reason unreadable.
@@ -46,30 +65,12 @@ public:
     // hudRec only where the backend supports the HUD record trigger (DeckLink, AJA).
     static std::vector<AutoRecordTriggerMode> availableModes(SourceBackend backend);
 
-    static constexpr std::array<AutoRecordTriggerMode, 3> allCases() {
-        return {recordFlag, hdmiTimecodeRun, hudRec};
-    }
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
-    // The code given to the engine bridge when the mode is pushed to a device: 0, 1, 2.
-    std::int32_t bridgeMode() const;
-    // Localisation keys of the picker label and the explanation; the view layer localises them.
-    std::string_view displayLabelKey() const;
-    std::string_view descriptionKey() const;
-
-    friend constexpr bool operator==(AutoRecordTriggerMode, AutoRecordTriggerMode) = default;
-
-private:
-    Value value_;
+    std::int32_t bridgeMode() const { return row().bridgeMode; }
+    std::string_view displayLabelKey() const { return row().labelKey; }
+    std::string_view descriptionKey() const { return row().descriptionKey; }
 };
-
-template <> struct std::hash<AutoRecordTriggerMode> {
-    std::size_t operator()(AutoRecordTriggerMode mode) const noexcept {
-        return std::hash<std::int32_t>{}(mode.value());
-    }
-};
+static_assert(AutoRecordTriggerMode::hasDistinctRows());
 
 // The landing type is part of this type's interface; including it here lets callers use the
 // landing functions with this header alone.

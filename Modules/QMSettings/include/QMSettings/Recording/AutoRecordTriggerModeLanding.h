@@ -4,40 +4,42 @@
 // log key and explains the change in the source settings with its notice key.
 // A plain value: copy it freely; every member may be called from any thread.
 
+#include <QMBase/QMRawValueEnum.h>
 #include <QMSettings/Recording/AutoRecordTriggerMode.h>
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
 class AutoRecordTriggerModeLanding {
 public:
-    class Reason {
-    public:
+    struct ReasonCases {
         // Declaration order is the order of allCases().
         enum Value : std::int32_t {
             unreadable,
             notOpenedOnBackend,
         };
+    };
 
-        constexpr Reason(Value value) : value_(value) {}
+    class Reason : public QMRawValueEnum<Reason, ReasonCases> {
+    public:
+        using QMRawValueEnum::QMRawValueEnum;
 
-        static std::optional<Reason> fromRawValue(std::string_view rawValue);
-        static constexpr std::array<Reason, 2> allCases() { return {unreadable, notOpenedOnBackend}; }
-
-        constexpr Value value() const { return value_; }
-        std::string_view rawValue() const;
         // Localisation keys: the note in the source settings, and the activity-log warning whose
         // first "%@" is the source's name.
-        std::string_view noticeKey() const;
-        std::string_view logKey() const;
+        struct Row {
+            Value value;
+            std::string_view rawValue;
+            std::string_view noticeKey;
+            std::string_view logKey;
+        };
+        static constexpr Row rawValues[] = {
+            {unreadable, "unreadable", "source.trigger.demoted_notice", "log.hudrec.trigger_demoted"},
+            {notOpenedOnBackend, "notOpenedOnBackend", "source.trigger.demoted_notice.backend",
+             "log.hudrec.trigger_demoted.backend"},
+        };
 
-        friend constexpr bool operator==(Reason, Reason) = default;
-
-    private:
-        Value value_;
+        std::string_view noticeKey() const { return row().noticeKey; }
+        std::string_view logKey() const { return row().logKey; }
     };
 
     constexpr AutoRecordTriggerModeLanding(AutoRecordTriggerMode mode, std::optional<Reason> reason)
@@ -56,8 +58,4 @@ private:
     std::optional<Reason> reason_;
 };
 
-template <> struct std::hash<AutoRecordTriggerModeLanding::Reason> {
-    std::size_t operator()(AutoRecordTriggerModeLanding::Reason reason) const noexcept {
-        return std::hash<std::int32_t>{}(reason.value());
-    }
-};
+static_assert(AutoRecordTriggerModeLanding::Reason::hasDistinctRows());

@@ -5,20 +5,18 @@
 // settings explain it per camera model with statusKey().
 // A plain value: copy it freely; every member may be called from any thread.
 
+#include <QMBase/QMRawValueEnum.h>
 #include <QMFoundationKit/QMPropertyListValue.h>
 #include <QMSettings/Recording/AutoRecordTriggerMode.h>
 #include <QMSettings/Recording/RecordFlagPreset.h>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 struct CameraRecordTransportReceipt {
-    class PacketRoute {
-    public:
+    struct PacketRouteCases {
         // Raw values are the case names, in this order.
         enum Value : std::int32_t {
             unknown,     // not verified
@@ -29,47 +27,34 @@ struct CameraRecordTransportReceipt {
             inactive,    // not active, as with no input signal
             connection,  // the input connection is not an SDI HANC route
         };
-
-        constexpr PacketRoute(Value value) : value_(value) {}
-
-        // Exactly a case name (letter case included); none otherwise.
-        static std::optional<PacketRoute> fromRawValue(std::string_view rawValue);
-        static constexpr std::array<PacketRoute, 7> allCases() {
-            return {unknown, ready, unsupported, capacity, filter, inactive, connection};
-        }
-
-        constexpr Value value() const { return value_; }
-        std::string_view rawValue() const;
-
-        friend constexpr bool operator==(PacketRoute, PacketRoute) = default;
-
-    private:
-        Value value_;
     };
 
-    // The camera models whose record transport the source settings explain.
-    class Camera {
+    class PacketRoute : public QMRawValueEnum<PacketRoute, PacketRouteCases> {
     public:
+        using QMRawValueEnum::QMRawValueEnum;
+        static constexpr QMRawValueCase<Value> rawValues[] = {
+            {unknown, "unknown"},      {ready, "ready"},   {unsupported, "unsupported"},
+            {capacity, "capacity"},    {filter, "filter"}, {inactive, "inactive"},
+            {connection, "connection"}};
+    };
+
+    struct CameraCases {
         enum Value : std::int32_t {
             alexa35,
             vRaptorX,
             venice2,
         };
+    };
 
-        constexpr Camera(Value value) : value_(value) {}
+    // The camera models whose record transport the source settings explain. The raw values are
+    // shown as they are.
+    class Camera : public QMRawValueEnum<Camera, CameraCases> {
+    public:
+        using QMRawValueEnum::QMRawValueEnum;
+        static constexpr QMRawValueCase<Value> rawValues[] = {
+            {alexa35, "ARRI ALEXA 35"}, {vRaptorX, "RED V-RAPTOR X"}, {venice2, "Sony VENICE 2"}};
 
-        static std::optional<Camera> fromRawValue(std::string_view rawValue);
-        static constexpr std::array<Camera, 3> allCases() { return {alexa35, vRaptorX, venice2}; }
-
-        constexpr Value value() const { return value_; }
-        // "ARRI ALEXA 35", "RED V-RAPTOR X" or "Sony VENICE 2", shown as they are.
-        std::string_view rawValue() const;
         std::string_view id() const { return rawValue(); }
-
-        friend constexpr bool operator==(Camera, Camera) = default;
-
-    private:
-        Value value_;
     };
 
     PacketRoute packetRoute = PacketRoute::unknown;
@@ -91,17 +76,8 @@ struct CameraRecordTransportReceipt {
                                      const CameraRecordTransportReceipt&) = default;
 };
 
-template <> struct std::hash<CameraRecordTransportReceipt::PacketRoute> {
-    std::size_t operator()(CameraRecordTransportReceipt::PacketRoute route) const noexcept {
-        return std::hash<std::int32_t>{}(route.value());
-    }
-};
-
-template <> struct std::hash<CameraRecordTransportReceipt::Camera> {
-    std::size_t operator()(CameraRecordTransportReceipt::Camera camera) const noexcept {
-        return std::hash<std::int32_t>{}(camera.value());
-    }
-};
+static_assert(CameraRecordTransportReceipt::PacketRoute::hasDistinctRows());
+static_assert(CameraRecordTransportReceipt::Camera::hasDistinctRows());
 
 template <> struct std::hash<CameraRecordTransportReceipt> {
     std::size_t operator()(const CameraRecordTransportReceipt& receipt) const noexcept {

@@ -5,16 +5,12 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
-#include <array>
-#include <cstddef>
+#include <QMBase/QMRawValueEnum.h>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 
-class RecordResolution {
-public:
+struct RecordResolutionCases {
     // Declaration order is the order of allCases() and of the destination editor's list. "auto" is
     // a keyword, hence the underscore.
     enum Value : std::int32_t {
@@ -23,34 +19,36 @@ public:
         hd1080p,
         hd720p,
     };
+};
 
-    constexpr RecordResolution(Value value) : value_(value) {}
+class RecordResolution : public QMRawValueEnum<RecordResolution, RecordResolutionCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
 
-    // "auto", "uhd2160p", "hd1080p", "hd720p", case-sensitive; anything else gives none.
-    static std::optional<RecordResolution> fromRawValue(std::string_view rawValue);
+    // The raw value (case-sensitive; anything else reads as none), the display name, and the
+    // target height in lines (0 for auto, which keeps the source's own).
+    struct Row {
+        Value value;
+        std::string_view rawValue;
+        std::string_view displayName;
+        std::int64_t targetHeight;
+    };
+    static constexpr Row rawValues[] = {
+        {auto_, "auto", "Auto", 0},
+        {uhd2160p, "uhd2160p", "2160p", 2160},
+        {hd1080p, "hd1080p", "1080p", 1080},
+        {hd720p, "hd720p", "720p", 720},
+    };
+
     // How stored forms that keep the choice as text read it: a missing or unknown text is auto.
     static RecordResolution normalizingPersisted(std::optional<std::string_view> rawValue);
 
-    static constexpr std::array<RecordResolution, 4> allCases() { return {auto_, uhd2160p, hd1080p, hd720p}; }
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
     // "Auto", "2160p", "1080p", "720p".
-    std::string_view displayName() const;
+    std::string_view displayName() const { return row().displayName; }
     // 2160, 1080, 720; none for auto.
     std::optional<std::int64_t> targetHeight() const;
 
     enum class DecodeError { notAText, unknownRawValue };
-
-    friend constexpr bool operator==(RecordResolution, RecordResolution) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<RecordResolution> {
-    std::size_t operator()(RecordResolution resolution) const noexcept {
-        return std::hash<std::string_view>{}(resolution.rawValue());
-    }
-};
+static_assert(RecordResolution::hasDistinctRows());

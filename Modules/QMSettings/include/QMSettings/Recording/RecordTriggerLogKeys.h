@@ -4,19 +4,15 @@
 // first "%@"; the caller formats it and appends the result to the activity log.
 // Pure functions; any thread.
 
+#include <QMBase/QMRawValueEnum.h>
 #include <QMSettings/Recording/AutoRecordTriggerMode.h>
 #include <QMSettings/Recording/RecordFlagFollow.h>
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string_view>
 
 struct RecordTriggerLogKeys {
-    // A record-trigger event. Raw values are the case names.
-    class Event {
-    public:
+    struct EventCases {
         // Declaration order is the order of allCases().
         enum Value : std::int32_t {
             rec,               // the camera's record state was seen as REC
@@ -27,32 +23,43 @@ struct RecordTriggerLogKeys {
             autoStopCancelled, // the camera returned to REC within the stop delay
             outageResumeStart, // a new take started as the signal came back with the camera rolling
         };
-
-        constexpr Event(Value value) : value_(value) {}
-
-        static std::optional<Event> fromRawValue(std::string_view rawValue);
-        static constexpr std::array<Event, 7> allCases() {
-            return {rec,
-                    stby,
-                    recCooldown,
-                    autoRecordStart,
-                    autoRecordStop,
-                    autoStopCancelled,
-                    outageResumeStart};
-        }
-
-        constexpr Value value() const { return value_; }
-        std::string_view rawValue() const;
-
-        friend constexpr bool operator==(Event, Event) = default;
-
-    private:
-        Value value_;
     };
 
-    // A record-flag evidence event. Raw values are the case names.
-    class RecordFlagEvidenceEvent {
+    // A record-trigger event. Raw values are the case names; each event has one key per trigger
+    // mode, in AutoRecordTriggerMode's declaration order (recordFlag, hdmiTimecodeRun, hudRec),
+    // written out in full so every key can be found by searching for it.
+    class Event : public QMRawValueEnum<Event, EventCases> {
     public:
+        using QMRawValueEnum::QMRawValueEnum;
+        struct Row {
+            Value value;
+            std::string_view rawValue;
+            std::array<std::string_view, 3> keyByMode;
+        };
+        static constexpr Row rawValues[] = {
+            {rec, "rec", {"log.sdi.flag_rec", "log.trigger.tc_run_rec", "log.hudrec.rec"}},
+            {stby, "stby", {"log.sdi.flag_stby", "log.trigger.tc_run_stby", "log.hudrec.stby"}},
+            {recCooldown,
+             "recCooldown",
+             {"log.sdi.rec_cooldown", "log.trigger.rec_cooldown", "log.hudrec.rec_cooldown"}},
+            {autoRecordStart,
+             "autoRecordStart",
+             {"log.sdi.auto_record_start", "log.trigger.auto_record_start", "log.hudrec.auto_record_start"}},
+            {autoRecordStop,
+             "autoRecordStop",
+             {"log.sdi.auto_record_stop", "log.trigger.auto_record_stop", "log.hudrec.auto_record_stop"}},
+            {autoStopCancelled,
+             "autoStopCancelled",
+             {"log.sdi.auto_stop_cancelled", "log.trigger.auto_stop_cancelled",
+              "log.hudrec.auto_stop_cancelled"}},
+            {outageResumeStart,
+             "outageResumeStart",
+             {"log.sdi.outage_resume_start", "log.trigger.outage_resume_start",
+              "log.hudrec.outage_resume_start"}},
+        };
+    };
+
+    struct RecordFlagEvidenceEventCases {
         // Declaration order is the order of allCases().
         enum Value : std::int32_t {
             unconfirmed,
@@ -60,21 +67,25 @@ struct RecordTriggerLogKeys {
             packetDropoutNoStop,
             packetDropoutHandedOver,
         };
+    };
 
-        constexpr RecordFlagEvidenceEvent(Value value) : value_(value) {}
-
-        static std::optional<RecordFlagEvidenceEvent> fromRawValue(std::string_view rawValue);
-        static constexpr std::array<RecordFlagEvidenceEvent, 4> allCases() {
-            return {unconfirmed, packetDropoutGrace, packetDropoutNoStop, packetDropoutHandedOver};
-        }
-
-        constexpr Value value() const { return value_; }
-        std::string_view rawValue() const;
-
-        friend constexpr bool operator==(RecordFlagEvidenceEvent, RecordFlagEvidenceEvent) = default;
-
-    private:
-        Value value_;
+    // A record-flag evidence event. Raw values are the case names. Evidence events exist only for
+    // the record flag, so their keys carry its prefix.
+    class RecordFlagEvidenceEvent
+        : public QMRawValueEnum<RecordFlagEvidenceEvent, RecordFlagEvidenceEventCases> {
+    public:
+        using QMRawValueEnum::QMRawValueEnum;
+        struct Row {
+            Value value;
+            std::string_view rawValue;
+            std::string_view key;
+        };
+        static constexpr Row rawValues[] = {
+            {unconfirmed, "unconfirmed", "log.sdi.flag_unconfirmed"},
+            {packetDropoutGrace, "packetDropoutGrace", "log.sdi.packet_dropout.grace"},
+            {packetDropoutNoStop, "packetDropoutNoStop", "log.sdi.packet_dropout.no_stop"},
+            {packetDropoutHandedOver, "packetDropoutHandedOver", "log.sdi.packet_dropout.handover"},
+        };
     };
 
     // The mode's prefix ("log.sdi", "log.trigger", "log.hudrec") and the event's suffix; only rec and
@@ -83,22 +94,12 @@ struct RecordTriggerLogKeys {
     // A REC seen while camera-follow is held: the mode's prefix, ".rec_held." and the reason in
     // lower snake case ("log.hudrec.rec_held.follow_enabled").
     static std::string_view heldKey(AutoRecordTriggerMode mode, RecordFlagFollowLatchReason reason);
-    // Evidence events exist only for the record flag, so their keys carry its prefix. The text of
-    // packetDropoutGrace takes a second "%@": the grace as AutoRecordStopDelayPolicy::secondsText
-    // writes it.
-    static std::string_view key(RecordFlagEvidenceEvent event);
+    // The text of packetDropoutGrace takes a second "%@": the grace as
+    // AutoRecordStopDelayPolicy::secondsText writes it.
+    static std::string_view key(RecordFlagEvidenceEvent event) { return event.row().key; }
 
     RecordTriggerLogKeys() = delete;
 };
 
-template <> struct std::hash<RecordTriggerLogKeys::Event> {
-    std::size_t operator()(RecordTriggerLogKeys::Event event) const noexcept {
-        return std::hash<std::int32_t>{}(event.value());
-    }
-};
-
-template <> struct std::hash<RecordTriggerLogKeys::RecordFlagEvidenceEvent> {
-    std::size_t operator()(RecordTriggerLogKeys::RecordFlagEvidenceEvent event) const noexcept {
-        return std::hash<std::int32_t>{}(event.value());
-    }
-};
+static_assert(RecordTriggerLogKeys::Event::hasDistinctRows());
+static_assert(RecordTriggerLogKeys::RecordFlagEvidenceEvent::hasDistinctRows());

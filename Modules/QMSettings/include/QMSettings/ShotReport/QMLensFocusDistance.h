@@ -4,8 +4,8 @@
 // A plain value: copy it freely; every member may be called from any thread.
 
 #include <QMBase/QMExpected.h>
+#include <QMBase/QMRawValueEnum.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,28 +14,26 @@
 
 class QMLensFocusDistance {
 public:
-    // The unit of `raw`, stored as its raw value (the case name).
-    class Unit {
-    public:
+    struct UnitCases {
         enum Value : std::int32_t {
             // raw counts thousandths of an inch.
             inch,
             // raw counts millimetres.
             meter,
         };
+    };
 
-        constexpr Unit(Value value) : value_(value) {}
-
-        static constexpr std::array<Unit, 2> allCases() { return {inch, meter}; }
-        static std::optional<Unit> fromRawValue(std::string_view rawValue);
-
-        constexpr Value value() const { return value_; }
-        std::string_view rawValue() const;
-
-        friend constexpr bool operator==(Unit, Unit) = default;
-
-    private:
-        Value value_;
+    // The unit of `raw`, stored as its raw value (the case name); metadataCode is the camera
+    // metadata's code for it.
+    class Unit : public QMRawValueEnum<Unit, UnitCases> {
+    public:
+        using QMRawValueEnum::QMRawValueEnum;
+        struct Row {
+            Value value;
+            std::string_view rawValue;
+            std::int64_t metadataCode;
+        };
+        static constexpr Row rawValues[] = {{inch, "inch", 0}, {meter, "meter", 1}};
     };
 
     // The raw value that means infinity, in either unit.
@@ -45,7 +43,7 @@ public:
 
     constexpr QMLensFocusDistance(Unit unitValue, std::int64_t rawValue) : unit(unitValue), raw(rawValue) {}
 
-    // From the camera metadata's unit code (0 inch, 1 meter) and raw value. None for any other unit
+    // From the camera metadata's unit code (a Unit's metadataCode) and raw value. None for any other unit
     // code, and for a raw value that is neither infiniteRaw nor within 1...maximumMetadataRaw.
     static std::optional<QMLensFocusDistance> fromMetadata(std::int64_t unitCode, std::int64_t raw);
 
@@ -59,11 +57,7 @@ public:
     friend constexpr bool operator==(const QMLensFocusDistance&, const QMLensFocusDistance&) = default;
 };
 
-template <> struct std::hash<QMLensFocusDistance::Unit> {
-    std::size_t operator()(QMLensFocusDistance::Unit unit) const noexcept {
-        return std::hash<std::int32_t>{}(unit.value());
-    }
-};
+static_assert(QMLensFocusDistance::Unit::hasDistinctRows());
 
 template <> struct std::hash<QMLensFocusDistance> {
     std::size_t operator()(const QMLensFocusDistance& distance) const noexcept;

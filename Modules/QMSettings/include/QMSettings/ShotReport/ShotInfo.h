@@ -12,6 +12,7 @@
 
 #include <QMBase/QMExpected.h>
 #include <QMSettings/Delivery/NLEFinalFileTimecode.h>
+#include <QMSettings/Look/CDLGradeFields.h>
 #include <QMSettings/Look/CDLProcessingStyle.h>
 #include <QMSettings/ShotReport/LensAperture.h>
 #include <QMSettings/ShotReport/LensApertureKind.h>
@@ -57,14 +58,8 @@ struct ShotInfo {
     // The camera values; lensFStop is an f-number or a T-stop, as lensApertureKind says.
     QM_CLIP_CAMERA_VALUES(QM_CLIP_FIELD_DECLARATION)
     std::optional<LensApertureKind> lensApertureKind{};
-    bool cdlEnabled = false;
-    // Red, green, blue (three entries as the system writes them; any length is kept).
-    std::vector<double> cdlSlope{1, 1, 1};
-    std::vector<double> cdlOffset{0, 0, 0};
-    std::vector<double> cdlPower{1, 1, 1};
-    std::vector<double> cdlLift{0, 0, 0};
-    double cdlSaturation = 1.0;
-    double cdlAmount = 1.0;
+    // The CDL grade in force: cdlEnabled to cdlAmount (Look/CDLGradeFields.h).
+    QM_CDL_GRADE_FIELDS(QM_RECORD_FIELD_DECLARATION)
     std::optional<CDLProcessingStyle> cdlProcessingStyle{};
     // The CDL was burnt into the recorded picture.
     std::optional<bool> cdlBaked{};

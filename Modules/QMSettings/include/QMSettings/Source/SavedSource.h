@@ -18,6 +18,7 @@
 #include <QMSettings/Look/CDLProcessingStyle.h>
 #include <QMSettings/Source/SavedSourceCodingError.h>
 #include <QMSettings/Take/SavedClipMetadata.h>
+#include <QMSettings/Viewer/CompositeFields.h>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -121,39 +122,11 @@ struct SavedSource {
     /* 83 */ double overlayScale = 1.0;
     /* 84 */ bool overlayAutoDetectFrame = false;
     /* 85 */ std::vector<double> cdlLift{0.0, 0.0, 0.0};
-    /* 86 */ std::int64_t compositeMode = 0;
-    /* 87 */ double compositeOpacity = 0.5;
-    /* 88 */ double compositeWipe = 0.5;
-    /* 89 */ double compositeWipeAngle = 0.0;
-    /* 90 */ double compositeWipeFeather = 0.0;
-    /* 91 */ double compositeDiffGain = 0.5;
-    /* 92 */ bool compositeKeyInvert = false;
-    /* 93 */ double compositeKeyChoke = 0.0;
-    /* 94 */ bool compositeShowMatte = false;
-    /* 95 */ std::int64_t compositeBlendMode = 0;
-    /* 96 */ double compositePlateOffsetX = 0.0;
-    /* 97 */ double compositePlateOffsetY = 0.0;
-    /* 98 */ double compositePlateScale = 1.0;
-    /* 99 */ bool compositeKeyEnabled = false;
-    /* 100 */ std::int64_t compositeKeyType = 0;
-    /* 101 */ std::vector<double> compositeKeyColor{0.0, 0.8, 0.2};
-    /* 102 */ double compositeKeySimilarity = 0.22;
-    /* 103 */ double compositeKeySmoothness = 0.1;
-    /* 104 */ double compositeKeySpill = 0.5;
-    /* 105 */ double compositeMatteBlack = 0.0;
-    /* 106 */ double compositeMatteWhite = 1.0;
-    /* 107 */ bool compositePlateFG = false;
-    /* 108 */ bool compositeKeyTargetPlate = false;
+    // compositeMode to compositeKeyTargetPlate (Viewer/CompositeFields.h).
+    /* 86-108 */ QM_SOURCE_COMPOSITE_FIELDS(QM_RECORD_FIELD_DECLARATION)
     /* 109 */ bool compositeApplyToRecording = false;
-    /* 110 */ bool maskEnabled = false;
-    /* 111 */ std::int64_t maskShape = 0;
-    /* 112 */ double maskCenterX = 0.5;
-    /* 113 */ double maskCenterY = 0.5;
-    /* 114 */ double maskRadiusX = 0.3;
-    /* 115 */ double maskRadiusY = 0.3;
-    /* 116 */ double maskRotation = 0.0;
-    /* 117 */ double maskFeather = 0.05;
-    /* 118 */ bool maskInvert = false;
+    // maskEnabled to maskInvert (Viewer/CompositeFields.h).
+    /* 110-118 */ QM_COMPOSITE_MASK_FIELDS(QM_RECORD_FIELD_DECLARATION)
     /* 119 */ std::int64_t previewDisplayMode = 0;
     /* 120 */ std::int64_t monitorAssistMode = 0;
     /* 121 */ double falseColorOpacity = 0.9;

@@ -40,6 +40,7 @@
 #include <QMSettings/Capture/VideoFormatMode.h>
 #include <QMSettings/Look/ACESLiveMonitoringConfiguration.h>
 #include <QMSettings/Look/AdvancedColorRuntimeState.h>
+#include <QMSettings/Look/CDLGradeFields.h>
 #include <QMSettings/Look/CDLProcessingStyle.h>
 #include <QMSettings/Look/CameraInputColorSpace.h>
 #include <QMSettings/Look/SignalInterpretation.h>
@@ -56,6 +57,7 @@
 #include <QMSettings/Source/TimecodeSource.h>
 #include <QMSettings/Take/ChapterMarker.h>
 #include <QMSettings/Take/ClipMetadata.h>
+#include <QMSettings/Viewer/CompositeFields.h>
 #include <QMSettings/Viewer/OverlayFraming.h>
 #include <QMSettings/Viewer/QMObjectCutoutSettings.h>
 #include <cstddef>
@@ -366,17 +368,9 @@ struct Source {
     double lutStrength = 1.0;
     // 121. Master bypass switch of the LUT.
     bool lutBypassMaster = false;
-    // 122. Whether the CDL is applied.
-    bool cdlEnabled = false;
-    // 123-126. CDL slope, offset and power, and lift, per channel (red, green, blue).
-    std::vector<double> cdlSlope{1.0, 1.0, 1.0};
-    std::vector<double> cdlOffset{0.0, 0.0, 0.0};
-    std::vector<double> cdlPower{1.0, 1.0, 1.0};
-    std::vector<double> cdlLift{0.0, 0.0, 0.0};
-    // 127. CDL saturation.
-    double cdlSaturation = 1.0;
-    // 128. How much of the CDL is applied; 1 is all of it.
-    double cdlAmount = 1.0;
+    // 122-128. The CDL grade: cdlEnabled, cdlSlope, cdlOffset, cdlPower, cdlLift, cdlSaturation,
+    // cdlAmount (Look/CDLGradeFields.h).
+    QM_CDL_GRADE_FIELDS(QM_RECORD_FIELD_DECLARATION)
     // 129. How the CDL is computed.
     CDLProcessingStyle cdlProcessingStyle = CDLProcessingStyle::ascFwd;
     // 130. Apply the CDL to the recording.
@@ -403,45 +397,9 @@ struct Source {
 
     // ---- Composite ----
 
-    // 141. Active composite stages (CompositeModeBit); 0 is off.
-    std::int64_t compositeMode = 0;
-    // 142. Opacity of the mix stage.
-    double compositeOpacity = 0.5;
-    // 143-145. Position, angle and edge feather of the wipe.
-    double compositeWipe = 0.5;
-    double compositeWipeAngle = 0.0;
-    double compositeWipeFeather = 0.0;
-    // 146. Gain of the difference stage.
-    double compositeDiffGain = 0.5;
-    // 147. Invert the key.
-    bool compositeKeyInvert = false;
-    // 148. Choke of the key matte.
-    double compositeKeyChoke = 0.0;
-    // 149. Show the key matte instead of the composite.
-    bool compositeShowMatte = false;
-    // 150. Blend mode of the mix: 0 normal, 1 add, 2 screen, 3 multiply, 4 overlay.
-    std::int64_t compositeBlendMode = 0;
-    // 151-153. Offset and scale of the plate.
-    double compositePlateOffsetX = 0.0;
-    double compositePlateOffsetY = 0.0;
-    double compositePlateScale = 1.0;
-    // 154. Whether the key stage is on.
-    bool compositeKeyEnabled = false;
-    // 155. Key type: 0 chroma, 1 luma.
-    std::int64_t compositeKeyType = 0;
-    // 156. Colour that the chroma key removes (red, green, blue).
-    std::vector<double> compositeKeyColor{0.0, 0.8, 0.2};
-    // 157-159. Key similarity, smoothness and spill suppression.
-    double compositeKeySimilarity = 0.22;
-    double compositeKeySmoothness = 0.1;
-    double compositeKeySpill = 0.5;
-    // 160-161. Black and white points of the matte.
-    double compositeMatteBlack = 0.0;
-    double compositeMatteWhite = 1.0;
-    // 162. Put the plate in front of the source instead of behind it.
-    bool compositePlateFG = false;
-    // 163. Key the plate instead of the source.
-    bool compositeKeyTargetPlate = false;
+    // 141-163. compositeMode (CompositeModeBit) to compositeKeyTargetPlate
+    // (Viewer/CompositeFields.h).
+    QM_SOURCE_COMPOSITE_FIELDS(QM_RECORD_FIELD_DECLARATION)
     // 164. Live. Whether the loaded plate carries an alpha channel.
     bool compositePlateHasAlpha = false;
     // 165. Bake the composite into the recording.
@@ -449,21 +407,8 @@ struct Source {
 
     // ---- Mask (the composite window) ----
 
-    // 166. Whether the window mask is on.
-    bool maskEnabled = false;
-    // 167. Shape: 0 ellipse, 1 rectangle.
-    std::int64_t maskShape = 0;
-    // 168-171. Centre and radii, fractions of the width (X) and height (Y).
-    double maskCenterX = 0.5;
-    double maskCenterY = 0.5;
-    double maskRadiusX = 0.3;
-    double maskRadiusY = 0.3;
-    // 172. Rotation in degrees.
-    double maskRotation = 0.0;
-    // 173. Feather of the mask edge.
-    double maskFeather = 0.05;
-    // 174. Invert the mask.
-    bool maskInvert = false;
+    // 166-174. maskEnabled to maskInvert (Viewer/CompositeFields.h).
+    QM_COMPOSITE_MASK_FIELDS(QM_RECORD_FIELD_DECLARATION)
 
     // ---- Monitoring aids ----
 
@@ -688,13 +633,7 @@ struct Source {
         visit("lutApplyToRecording", source.lutApplyToRecording);
         visit("lutStrength", source.lutStrength);
         visit("lutBypassMaster", source.lutBypassMaster);
-        visit("cdlEnabled", source.cdlEnabled);
-        visit("cdlSlope", source.cdlSlope);
-        visit("cdlOffset", source.cdlOffset);
-        visit("cdlPower", source.cdlPower);
-        visit("cdlLift", source.cdlLift);
-        visit("cdlSaturation", source.cdlSaturation);
-        visit("cdlAmount", source.cdlAmount);
+        forEachCDLGradeField(source, visit);
         visit("cdlProcessingStyle", source.cdlProcessingStyle);
         visit("cdlApplyToRecording", source.cdlApplyToRecording);
         visit("previewDisplayMode", source.previewDisplayMode);
@@ -709,41 +648,11 @@ struct Source {
         visit("advancedColorArtifactPublicationToken", source.advancedColorArtifactPublicationToken);
         visit("advancedColorCompileError", source.advancedColorCompileError);
         // 141-165: composite.
-        visit("compositeMode", source.compositeMode);
-        visit("compositeOpacity", source.compositeOpacity);
-        visit("compositeWipe", source.compositeWipe);
-        visit("compositeWipeAngle", source.compositeWipeAngle);
-        visit("compositeWipeFeather", source.compositeWipeFeather);
-        visit("compositeDiffGain", source.compositeDiffGain);
-        visit("compositeKeyInvert", source.compositeKeyInvert);
-        visit("compositeKeyChoke", source.compositeKeyChoke);
-        visit("compositeShowMatte", source.compositeShowMatte);
-        visit("compositeBlendMode", source.compositeBlendMode);
-        visit("compositePlateOffsetX", source.compositePlateOffsetX);
-        visit("compositePlateOffsetY", source.compositePlateOffsetY);
-        visit("compositePlateScale", source.compositePlateScale);
-        visit("compositeKeyEnabled", source.compositeKeyEnabled);
-        visit("compositeKeyType", source.compositeKeyType);
-        visit("compositeKeyColor", source.compositeKeyColor);
-        visit("compositeKeySimilarity", source.compositeKeySimilarity);
-        visit("compositeKeySmoothness", source.compositeKeySmoothness);
-        visit("compositeKeySpill", source.compositeKeySpill);
-        visit("compositeMatteBlack", source.compositeMatteBlack);
-        visit("compositeMatteWhite", source.compositeMatteWhite);
-        visit("compositePlateFG", source.compositePlateFG);
-        visit("compositeKeyTargetPlate", source.compositeKeyTargetPlate);
+        forEachSourceCompositeField(source, visit);
         visit("compositePlateHasAlpha", source.compositePlateHasAlpha);
         visit("compositeApplyToRecording", source.compositeApplyToRecording);
         // 166-174: mask.
-        visit("maskEnabled", source.maskEnabled);
-        visit("maskShape", source.maskShape);
-        visit("maskCenterX", source.maskCenterX);
-        visit("maskCenterY", source.maskCenterY);
-        visit("maskRadiusX", source.maskRadiusX);
-        visit("maskRadiusY", source.maskRadiusY);
-        visit("maskRotation", source.maskRotation);
-        visit("maskFeather", source.maskFeather);
-        visit("maskInvert", source.maskInvert);
+        forEachCompositeMaskField(source, visit);
         // 175-180: monitoring aids.
         visit("monitorAssistMode", source.monitorAssistMode);
         visit("falseColorOpacity", source.falseColorOpacity);

@@ -11,6 +11,7 @@
 #include <QMBase/QMExpected.h>
 #include <QMFoundationKit/QMUUID.h>
 #include <QMSettings/Take/ClipRecordCodingError.h>
+#include <QMSettings/Viewer/CompositeFields.h>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,15 +46,8 @@ struct CompPreset {
     double plateOffsetX = 0.0;
     double plateOffsetY = 0.0;
     double plateScale = 1.0;
-    bool maskEnabled = false;
-    std::int64_t maskShape = 0;
-    double maskCenterX = 0.5;
-    double maskCenterY = 0.5;
-    double maskRadiusX = 0.3;
-    double maskRadiusY = 0.3;
-    double maskRotation = 0.0;
-    double maskFeather = 0.05;
-    bool maskInvert = false;
+    // The window mask: maskEnabled to maskInvert, as a source has it (Viewer/CompositeFields.h).
+    QM_COMPOSITE_MASK_FIELDS(QM_RECORD_FIELD_DECLARATION)
 
     // Every field in declaration order as visit(name, member): the order of hashing and of reading.
     // Defined beside the coding, for this record's own use.

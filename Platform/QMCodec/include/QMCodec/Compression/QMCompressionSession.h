@@ -3,8 +3,9 @@
 //
 // The session runs its encoder (FFmpeg's libavcodec) on worker threads of its own, in real-time
 // mode: no frame reordering and no look-ahead, so every picture comes back as exactly one sample
-// whose decode time equals its presentation time. Intra-only codecs (ProRes, DNxHR) encode several
-// pictures at once, each on an encoder context of its own; long-GOP codecs use one context.
+// whose decode time equals its presentation time. Intra-only codecs (ProRes, DNxHR, AVC-Intra)
+// encode several pictures at once, each on an encoder context of its own; long-GOP codecs use one
+// context.
 // encodeFrame() queues the picture (holding a reference to it, no copy) and returns; when the
 // bounded queue is full it waits for room, so a caller that cannot keep up is slowed rather than
 // growing memory without limit.
@@ -41,6 +42,13 @@ enum class QMCompressionCodec : std::uint8_t {
     hevc,
     // DNxHR at the profile of QMCompressionSettings::dnxhrProfile.
     dnxhr,
+    // AVC-Intra through libx264's classes: class 50 is 10-bit 4:2:0 coded at three quarters of the
+    // width (1440x1080 or 960x720, pixels 4:3 wide), class 100 10-bit 4:2:2 at the full raster
+    // (1920x1080 or 1280x720). Other rasters and the rates the classes do not define are refused.
+    avcIntra50,
+    avcIntra100,
+    // HEVC Main10 (10-bit 4:2:0).
+    hevcMain10,
 };
 
 enum class QMH264Profile : std::uint8_t { baseline, main, high };
@@ -106,17 +114,19 @@ public:
     QMCompressionSession(const QMCompressionSession&) = delete;
     QMCompressionSession& operator=(const QMCompressionSession&) = delete;
 
-    // The description every sample carries: codec type, raster, colour tags and the encoder's
+    // The description every sample carries: codec type, coded raster, colour tags and the encoder's
     // parameter sets (for H.264 and HEVC the sequence and picture parameter sets in start-code
     // form, as libx264 and libx265 give them).
     const QMFormatDescriptionRef& formatDescription() const;
     // The registry name of the encoder in use ("prores_aw").
     const std::string& encoderName() const;
 
-    // Queues one picture of the session's size in a format the session reads: '2vuy', 'v210',
-    // 'BGRA', '420v', '420f', 'x420' or 'x422'. pts must be numeric and duration numeric and
-    // positive. Refused at once (no handler call) for a null picture, bad times, or a session that
-    // was invalidated; a picture of another size or format is answered through the handler.
+    // Queues one picture of the session's size, in any pixel buffer format; a pixel transfer session
+    // per encoder context brings it to the encoder's planar format and raster, applying the
+    // picture's Y'CbCr matrix (its tag; Rec. 709 when untagged) and the session's. pts must be
+    // numeric and duration numeric and positive. Refused at once (no handler call) for a null
+    // picture, bad times, or a session that was invalidated; a picture of another size, or one whose
+    // matrix the transfer does not apply, is answered through the handler.
     QMExpected<void, QMCompressionError> encodeFrame(QMPixelBufferRef picture, QMMediaTime pts,
                                                      QMMediaTime duration, bool forceKeyFrame = false);
     // Waits until every queued picture has had its handler call.
@@ -134,5 +144,6 @@ private:
 
 // The encoder that a codec uses when the settings name none.
 std::string QMCompressionDefaultEncoderName(QMCompressionCodec codec);
-// The four-character codec type of the samples ('apch', 'avc1', 'AVdh').
+// The four-character codec type of the samples ('apch', 'avc1', 'AVdh'; AVC-Intra is 'avc1' with
+// its class in the parameter sets).
 std::uint32_t QMCompressionCodecType(QMCompressionCodec codec);

@@ -32,6 +32,8 @@ inline constexpr std::uint32_t kQMVideoCodecDNxHR = QMFourCC('A', 'V', 'd', 'h')
 
 // Audio formats.
 inline constexpr std::uint32_t kQMAudioFormatLinearPCM = QMFourCC('l', 'p', 'c', 'm');
+// MPEG-4 AAC packets of `framesPerPacket` frames each.
+inline constexpr std::uint32_t kQMAudioFormatMPEG4AAC = QMFourCC('a', 'a', 'c', ' ');
 
 // Timecode sample formats: a 32-bit or a 64-bit frame number per sample.
 inline constexpr std::uint32_t kQMTimecodeFormat32 = QMFourCC('t', 'm', 'c', 'd');
@@ -117,6 +119,9 @@ struct QMAudioFormat {
     bool isBigEndian = false;
     std::uint32_t framesPerPacket = 1;
     QMAudioChannelLayout channelLayout;
+    // What a decoder of a compressed format needs first (for AAC the MPEG-4 AudioSpecificConfig);
+    // empty for linear PCM.
+    std::vector<std::uint8_t> decoderConfiguration;
 
     // Linear PCM: channels interleaved in one buffer, so one frame is channels × bytes per sample.
     std::uint32_t bytesPerFrame() const { return channels * ((bitsPerChannel + 7) / 8); }
