@@ -9,6 +9,7 @@
 #include <QMCodec/Compression/QMCompressionSession.h>
 #include <QMMedia/QMImageBufferKeys.h>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -75,30 +76,32 @@ void encodeBatches(benchmark::State& state, QMCompressionCodec codec, const char
     }
     state.SetLabel((*session)->encoderName());
     std::int64_t frame = 0;
+    // One take: pictures keep coming and the session completes once, at the end (an encoder that
+    // holds pictures ends its stream there), so the rate is taken over the whole take.
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i, ++frame) {
             (*session)->encodeFrame(pictures[static_cast<std::size_t>(frame % kDistinctPictures)],
                                     QMMediaTime::make(1001 * frame, 60000), QMMediaTime::make(1001, 60000));
         }
-        (*session)->completeFrames();
     }
+    (*session)->completeFrames();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
     const auto frames = static_cast<double>(frame);
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["fps"] = frames / elapsed.count();
     state.counters["target_fps"] = kTargetFramesPerSecond;
     state.counters["Mbit_per_frame"] = static_cast<double>(bytes) * 8 / 1e6 / frames;
     state.counters["failures"] = static_cast<double>(failures);
 
     const qm_codec_test::DecodedStream decoded = qm_codec_test::decode(decoderFor(codec), lastPictures);
-    double worst = 99;
-    for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
-        // Pictures coded at another raster (AVC-Intra 50) are not compared.
-        if (decoded.frames[i]->width != kWidth) {
-            worst = 0;
-            break;
+    // Pictures coded at another raster (AVC-Intra 50) are not compared: no PSNR is printed.
+    if (decoded.frames.empty() || decoded.frames.front()->width == kWidth) {
+        double worst = 99;
+        for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
+            worst = std::min(worst, qm_codec_test::psnr(*decoded.frames[i], *pictures[i]));
         }
-        worst = std::min(worst, qm_codec_test::psnr(*decoded.frames[i], *pictures[i]));
+        state.counters["psnr_dB_min"] = decoded.frames.empty() ? 0 : worst;
     }
-    state.counters["psnr_dB_min"] = decoded.frames.empty() ? 0 : worst;
 }
 
 void BM_ProResHQ1080p10bit_prores_ks(benchmark::State& state) {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto visible = preferences->visible();
     const std::unordered_set<QMShotReportColumn> distinct(visible.begin(), visible.end());
-    if (distinct.size() != visible.size() || visible.size() > QMShotReportColumn::caseCount) {
+    if (distinct.size() != visible.size() || visible.size() > QMShotReportColumn::allCases().size()) {
         std::abort();
     }
     return 0;

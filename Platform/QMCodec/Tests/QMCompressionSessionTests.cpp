@@ -243,6 +243,43 @@ TEST(QMCompressionSessionTests, LongGOPMarksLaterPicturesNotSyncAndHonoursForced
     EXPECT_FALSE((*session)->formatDescription()->video()->decoderConfiguration.empty());
 }
 
+TEST(QMCompressionSessionTests, HEVCAnswersHeldPicturesWhenAskedToCompleteAndGoesOn) {
+    // libx265 answers a few pictures late; completeFrames() ends its stream so that every picture
+    // is answered, and the next picture starts a new stream with a key frame.
+    Collector collector;
+    auto session = QMCompressionSession::create(settingsFor(QMCompressionCodec::hevcMain10, 320, 180),
+                                                collector.handler());
+    ASSERT_TRUE(session);
+    for (int frame = 0; frame < 6; ++frame) {
+        ASSERT_TRUE((*session)->encodeFrame(makePicture(320, 180, kQMPixelFormatV210, frame), t(frame, 24),
+                                            t(1, 24)));
+        if (frame == 2) {
+            (*session)->completeFrames();
+            EXPECT_EQ(collector.results.size(), 3U);
+        }
+    }
+    (*session)->completeFrames();
+    const std::vector<QMSampleBuffer> samples = collector.samples();
+    ASSERT_EQ(samples.size(), 6U);
+    for (int frame = 0; frame < 6; ++frame) {
+        EXPECT_EQ(samples[static_cast<std::size_t>(frame)].presentationTimeStamp(), t(frame, 24));
+    }
+    EXPECT_TRUE(samples[1].sampleAttachments(0).notSync);
+    EXPECT_FALSE(samples[3].sampleAttachments(0).notSync);
+    EXPECT_EQ(decode(AV_CODEC_ID_HEVC, samples).frames.size(), 6U);
+
+    // Invalidation answers the pictures the encoder holds with their samples (and those still
+    // queued, which the encoder never saw, as invalidated): nothing is lost or failed.
+    ASSERT_TRUE((*session)->encodeFrame(makePicture(320, 180, kQMPixelFormatV210, 6), t(6, 24), t(1, 24)));
+    ASSERT_TRUE((*session)->encodeFrame(makePicture(320, 180, kQMPixelFormatV210, 7), t(7, 24), t(1, 24)));
+    (*session)->invalidate();
+    ASSERT_EQ(collector.results.size(), 8U);
+    for (std::size_t index = 6; index < 8; ++index) {
+        const auto& result = collector.results[index];
+        EXPECT_TRUE(result || result.error().kind == Kind::invalidated) << result.error().message;
+    }
+}
+
 TEST(QMCompressionSessionTests, RefusesMissingEncodersAndBadSettingsAsValues) {
     Collector collector;
     QMCompressionSettings settings = settingsFor(QMCompressionCodec::proRes422HQ, 64, 36);

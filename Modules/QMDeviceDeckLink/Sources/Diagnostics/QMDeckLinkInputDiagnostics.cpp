@@ -211,36 +211,37 @@ QMDeckLinkInputDiagnostics::requestRecordLocked(const QMDeckLinkProfileStateStor
 void QMDeckLinkInputDiagnostics::noteFirstColdConnectorSDKResult(
     const QMDeckLinkProfileStateStore::MutationToken& token, bool set, HRESULT result,
     std::int64_t readBack) {
-    std::lock_guard guard(mutex_);
-    std::string key;
-    QMDiagnosticDictionary* const request = requestRecordLocked(token, key);
-    if (request == nullptr) {
-        return;
-    }
-    QMDiagnosticDictionary& record = *request;
-    record.insert_or_assign(key + (set ? "SetHR" : "GetHR"), static_cast<std::int64_t>(result));
-    record.insert_or_assign(key + (set ? "SetCompletedElapsedMs" : "GetCompletedElapsedMs"),
-                            elapsedMillisecondsLocked());
-    if (!set && result == S_OK) {
-        record.insert_or_assign(key + "Readback", readBack);
-    }
+    updateRequestRecord(
+        token, [&](QMDiagnosticDictionary& record, const std::string& key, std::int64_t elapsed) {
+            record.insert_or_assign(key + (set ? "SetHR" : "GetHR"), static_cast<std::int64_t>(result));
+            record.insert_or_assign(key + (set ? "SetCompletedElapsedMs" : "GetCompletedElapsedMs"), elapsed);
+            if (!set && result == S_OK) {
+                record.insert_or_assign(key + "Readback", readBack);
+            }
+        });
 }
 
 void QMDeckLinkInputDiagnostics::noteFirstColdConnectorSettled(
     const QMDeckLinkProfileStateStore::MutationToken& token, std::int64_t readBack) {
+    updateRequestRecord(token,
+                        [&](QMDiagnosticDictionary& record, const std::string& key, std::int64_t elapsed) {
+                            record.insert_or_assign(key + "Settled", true);
+                            record.insert_or_assign(key + "SettledElapsedMs", elapsed);
+                            record.insert_or_assign(key + "Readback", readBack);
+                            if (readBack == kHDMIConnection && key != "sdi") {
+                                record.insert_or_assign("restoreProven", true);
+                                storePending(record, false);
+                            }
+                        });
+}
+
+void QMDeckLinkInputDiagnostics::updateRequestRecord(
+    const QMDeckLinkProfileStateStore::MutationToken& token,
+    const std::function<void(QMDiagnosticDictionary&, const std::string&, std::int64_t)>& update) {
     std::lock_guard guard(mutex_);
     std::string key;
-    QMDiagnosticDictionary* const request = requestRecordLocked(token, key);
-    if (request == nullptr) {
-        return;
-    }
-    QMDiagnosticDictionary& record = *request;
-    record.insert_or_assign(key + "Settled", true);
-    record.insert_or_assign(key + "SettledElapsedMs", elapsedMillisecondsLocked());
-    record.insert_or_assign(key + "Readback", readBack);
-    if (readBack == kHDMIConnection && key != "sdi") {
-        record.insert_or_assign("restoreProven", true);
-        storePending(record, false);
+    if (QMDiagnosticDictionary* const record = requestRecordLocked(token, key)) {
+        update(*record, key, elapsedMillisecondsLocked());
     }
 }
 

@@ -163,30 +163,26 @@ void settle(const std::shared_ptr<QMNativeMediaPositionState>& state,
         settledDestinations = token->destinations;
     }
 
-    std::vector<QMNativeMediaPositionReceipt> answers;
-    answers.reserve(actions.size());
     std::uint64_t notOutstanding = 0;
     for (QMNativeMediaPositionAction& action : actions) {
-        QMNativeMediaPositionStatus answer = Status::failed;
-        if (action.destinations.size() == settledDestinations.size()) {
+        QMNativeMediaPositionReceipt& answer = action.receipt;
+        if (answer.destinations.size() == settledDestinations.size()) {
             for (std::size_t index = 0; index < settledDestinations.size(); ++index) {
-                QMNativeMediaPositionDestination& destination = action.destinations[index];
+                QMNativeMediaPositionDestination& destination = answer.destinations[index];
                 const QMNativeMediaPositionDestination& settledDestination = settledDestinations[index];
                 destination.status = settledDestination.status;
                 destination.presentationStart = settledDestination.presentationStart;
                 destination.sourceFrameDuration = settledDestination.sourceFrameDuration;
                 destination.provisionalExclusiveEnd = settledDestination.provisionalExclusiveEnd;
             }
-            answer = answerFromDestinations(action.kind, action.destinations);
+            answer.status = answerFromDestinations(answer.kind, answer.destinations);
         } else {
-            action.destinations.clear();
+            answer.status = Status::failed;
+            answer.destinations.clear();
         }
-        if (!answerCountsAsOutstanding(answer)) {
+        if (!answerCountsAsOutstanding(answer.status)) {
             ++notOutstanding;
         }
-        answers.push_back({action.actionID, action.kind, answer, action.takeGeneration,
-                           action.captureGeneration, action.writerGeneration, action.targetVideoSequence,
-                           std::move(action.destinations)});
     }
     if (notOutstanding != 0) {
         std::lock_guard guard(state->lock);
@@ -194,9 +190,9 @@ void settle(const std::shared_ptr<QMNativeMediaPositionState>& state,
             state->outstandingRequests -= std::min(state->outstandingRequests, notOutstanding);
         }
     }
-    for (std::size_t index = 0; index < actions.size(); ++index) {
-        if (actions[index].completion) {
-            callContained(actions[index].completion, answers[index], QMDeckLinkLogLevel::standard);
+    for (const QMNativeMediaPositionAction& action : actions) {
+        if (action.completion) {
+            callContained(action.completion, action.receipt, QMDeckLinkLogLevel::standard);
         }
     }
 }
@@ -284,16 +280,8 @@ std::optional<QMNativeMediaPositionReceipt> request(const std::shared_ptr<QMNati
         receipt.destinations = std::move(destinations);
         return answer(status);
     }
-    QMNativeMediaPositionAction action;
-    action.actionID = actionID;
-    action.kind = kind;
-    action.takeGeneration = state->takeGeneration;
-    action.captureGeneration = token->captureGeneration;
-    action.targetVideoSequence = token->sequence;
-    action.writerGeneration = writerGeneration;
-    action.destinations = std::move(destinations);
-    action.completion = completion;
-    token->pendingActions.push_back(std::move(action));
+    receipt.destinations = std::move(destinations);
+    token->pendingActions.push_back({std::move(receipt), completion});
     ++state->pendingActions;
     ++state->outstandingRequests;
     return std::nullopt;

@@ -42,6 +42,21 @@ protected:
         reader.join();
         return answer;
     }
+    // The take's writers bound with a 1080p 'v210' format and stereo audio of that depth.
+    static QMCaptureDevice::OrdinaryWriterQueueBinding
+    bindingOf(std::vector<std::shared_ptr<QMProResWriter>> writers, std::int32_t audioBitsPerSample = 32) {
+        QMCaptureDevice::OrdinaryWriterQueueBinding binding;
+        binding.writers = std::move(writers);
+        binding.videoWidth = 1920;
+        binding.videoHeight = 1080;
+        binding.pixelFormat = kV210;
+        binding.pictureStructure = 0;
+        binding.frameDuration = 1001;
+        binding.timeScale = 60000;
+        binding.audioChannelCount = 2;
+        binding.audioBitsPerSample = audioBitsPerSample;
+        return binding;
+    }
     static void retire(com_ptr<QMCaptureDevice>& captureDevice) {
         captureDevice->disable();
         EXPECT_TRUE(captureDevice->finalizeRetiredCaptureCleanup());
@@ -143,9 +158,8 @@ TEST_F(CaptureDeviceInputSideTest, MediaPositionRequestsOutsideATakeAreStaleAndA
 TEST_F(CaptureDeviceInputSideTest, MarksOfARecordingTakeAreAnsweredFromItsWritersPositions) {
     auto captureDevice = initialisedDevice();
     auto writer = RecordingTestWriter::make(0, "/takes/E005.mov");
-    QMCaptureDevice::OrdinaryWriterQueueBinding binding;
-    binding.writers = {writer};
-    const std::uint64_t writerGeneration = captureDevice->bindRecordingWriters(binding, {}, false);
+    const std::uint64_t writerGeneration =
+        captureDevice->bindRecordingWriters(bindingOf({writer}), {}, false);
     captureDevice->setState(QMDeviceIOState::recording, false);
     const auto state = captureDevice->openNativeMediaPositions(1);
     const std::uint64_t captureGeneration = captureDevice->lifecycleGeneration();
@@ -184,16 +198,7 @@ TEST_F(CaptureDeviceInputSideTest, MarksOfARecordingTakeAreAnsweredFromItsWriter
 TEST_F(CaptureDeviceInputSideTest, BufferedTakesAdmitUnderTheDevicesWriterBinding) {
     auto captureDevice = initialisedDevice();
     auto writer = RecordingTestWriter::make(0, "/takes/D004.mov");
-    QMCaptureDevice::OrdinaryWriterQueueBinding binding;
-    binding.writers = {writer};
-    binding.videoWidth = 1920;
-    binding.videoHeight = 1080;
-    binding.pixelFormat = kV210;
-    binding.pictureStructure = 0;
-    binding.frameDuration = 1001;
-    binding.timeScale = 60000;
-    binding.audioChannelCount = 2;
-    binding.audioBitsPerSample = 20;
+    QMCaptureDevice::OrdinaryWriterQueueBinding binding = bindingOf({writer}, 20);
     QMFrameSignalReceipt contract;
     const std::uint64_t generation = captureDevice->bindRecordingWriters(binding, contract, false);
     EXPECT_EQ(generation, captureDevice->currentWriterGeneration());

@@ -3,18 +3,6 @@
 #include <QMSettings/Application/LogEntry.h>
 #include <utility>
 
-std::string_view LogEntry::Level::text() const {
-    switch (value_) {
-    case info:
-        return "info";
-    case warning:
-        return "warning";
-    case error:
-        break;
-    }
-    return "error";
-}
-
 LogEntry::LogEntry(QMDate timestamp, Level level, std::string message)
     : id_(QMUUID::random()), timestamp_(timestamp), level_(level), message_(std::move(message)) {}
 

@@ -141,6 +141,13 @@ struct Job {
     bool forceKeyFrame = false;
 };
 
+// A picture an encoder holds: its submission number and timing.
+struct HeldPicture {
+    std::uint64_t number = 0;
+    QMMediaTime pts;
+    QMMediaTime duration;
+};
+
 // One encoder context with the buffers it fills. A lane is used by one worker at a time.
 struct Lane {
     CodecContext context;
@@ -148,7 +155,17 @@ struct Lane {
     Packet packet;
     QMPixelTransferSession transfer;
     std::int64_t frameNumber = 0;
+    // Pictures sent to an encoder that answers later, oldest first (its output keeps input order).
+    std::deque<HeldPicture> held;
 };
+
+// libx265 runs this many frame threads: without them one stream cannot keep up at 1080p, and
+// with them it answers a picture a few pictures later (in order: no B-frames).
+constexpr int kHEVCFrameThreads = 4;
+
+bool holdsPictures(QMCompressionCodec codec) {
+    return codec == QMCompressionCodec::hevc || codec == QMCompressionCodec::hevcMain10;
+}
 
 bool isIntraOnly(QMCompressionCodec codec) {
     return codec != QMCompressionCodec::h264 && codec != QMCompressionCodec::hevc &&
@@ -177,7 +194,11 @@ public:
     ~Implementation() { invalidate(); }
 
     QMExpected<void, QMCompressionError> open();
-    QMExpected<void, QMCompressionError> enqueue(Job job);
+    QMExpected<void, QMCompressionError> enqueue(Job job, bool waitForRoom);
+    bool hasRoom() const {
+        std::lock_guard guard(lock_);
+        return !stopping_ && queue_.size() < settings_.queueCapacity;
+    }
     void completeFrames();
     void invalidate();
 
@@ -186,23 +207,37 @@ public:
 
 private:
     using Result = QMExpected<QMSampleBuffer, QMCompressionError>;
+    using Results = std::vector<std::pair<std::uint64_t, Result>>;
 
     QMExpected<void, QMCompressionError> openLane(Lane& lane, const AVCodec* encoder,
                                                   const QMMediaTime& duration);
     void run(Lane& lane);
     void deliverInOrder(std::unique_lock<std::mutex>& guard);
-    bool mayTakeNext() const { return !queue_.empty() && queue_.front().first - delivered_ < lanes_.size(); }
-    Result encode(Lane& lane, const Job& job);
+    bool mayTakeNext() const { return !queue_.empty() && queue_.front().first - delivered_ < heldLimit_; }
+    // An encoder that holds pictures gives them up at the end of its stream: when the session
+    // stops, when completeFrames() waits for them, or when it holds every picture the session
+    // lets it take.
+    bool mustFlush(const Lane& lane) const {
+        return !lane.held.empty() && (stopping_ || (queue_.empty() ? flushing_ : !mayTakeNext()));
+    }
+    Results encode(Lane& lane, std::uint64_t number, const Job& job);
+    Result sampleOfPacket(Lane& lane, const QMMediaTime& pts, const QMMediaTime& duration);
+    void receiveHeld(Lane& lane, Results& results);
+    Results flush(Lane& lane, bool reopen);
     QMExpected<void, QMCompressionError> fillFrame(Lane& lane, const QMPixelBuffer& picture,
                                                    const QMMediaTime& pts);
 
     const QMCompressionSettings settings_;
     const QMCompressionOutputHandler handler_;
     std::string encoderName_;
+    const AVCodec* encoder_ = nullptr;
+    QMMediaTime duration_;
     QMFormatDescriptionRef format_;
     std::vector<std::unique_ptr<Lane>> lanes_;
+    // Pictures taken and not yet delivered, at most: one per lane, plus what an encoder may hold.
+    std::size_t heldLimit_ = 1;
 
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::condition_variable changed_;
     // Pictures not yet taken by a worker, each with its submission number.
     std::deque<std::pair<std::uint64_t, Job>> queue_;
@@ -212,6 +247,7 @@ private:
     std::uint64_t delivered_ = 0;
     bool delivering_ = false;
     bool stopping_ = false;
+    bool flushing_ = false;
     std::vector<std::thread> workers_;
 };
 
@@ -241,6 +277,9 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::open(
         return QMUnexpected(
             QMCodecFailure(Kind::invalidSettings, "encoder " + encoderName_ + " does not write this codec"));
     }
+    encoder_ = encoder;
+    duration_ = duration;
+    heldLimit_ = laneCountFor(s.codec) + (holdsPictures(s.codec) ? 2 * kHEVCFrameThreads : 0);
     for (std::size_t index = 0; index < laneCountFor(s.codec); ++index) {
         auto lane = std::make_unique<Lane>();
         if (auto opened = openLane(*lane, encoder, duration); !opened) {
@@ -344,7 +383,9 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
             av_dict_set(&options, "preset", "ultrafast", 0);
             // Spelled out as well as through the tune: nothing may be held back.
             av_dict_set(&options, "x265-params",
-                        "log-level=error:bframes=0:b-adapt=0:rc-lookahead=0:frame-threads=1:no-scenecut=1",
+                        ("log-level=error:bframes=0:b-adapt=0:rc-lookahead=0:no-scenecut=1:frame-threads=" +
+                         std::to_string(kHEVCFrameThreads))
+                            .c_str(),
                         0);
         }
     }
@@ -371,7 +412,8 @@ QMCompressionSession::Implementation::openLane(Lane& lane, const AVCodec* encode
     return {};
 }
 
-QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enqueue(Job job) {
+QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enqueue(Job job,
+                                                                                   bool waitForRoom) {
     if (!job.picture) {
         return QMUnexpected(QMCodecFailure(Kind::unsupportedInput, "no picture"));
     }
@@ -380,6 +422,9 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enque
             QMCodecFailure(Kind::unsupportedInput, "time or duration not numeric and positive", 0, job.pts));
     }
     std::unique_lock guard(lock_);
+    if (!waitForRoom && !stopping_ && queue_.size() >= settings_.queueCapacity) {
+        return QMUnexpected(QMCodecFailure(Kind::queueFull, "the session's queue is full", 0, job.pts));
+    }
     changed_.wait(guard, [this] { return stopping_ || queue_.size() < settings_.queueCapacity; });
     if (stopping_) {
         return QMUnexpected(QMCodecFailure(Kind::invalidated, "session invalidated", 0, job.pts));
@@ -391,7 +436,10 @@ QMExpected<void, QMCompressionError> QMCompressionSession::Implementation::enque
 
 void QMCompressionSession::Implementation::completeFrames() {
     std::unique_lock guard(lock_);
+    flushing_ = true;
+    changed_.notify_all();
     changed_.wait(guard, [this] { return delivered_ == submitted_; });
+    flushing_ = false;
 }
 
 void QMCompressionSession::Implementation::invalidate() {
@@ -421,18 +469,31 @@ void QMCompressionSession::Implementation::run(Lane& lane) {
     for (;;) {
         // A picture is taken only while fewer than one per lane are taken and undelivered, so a
         // slow handler holds back the queue (and so the producer) instead of piling up results.
-        changed_.wait(guard, [this] { return stopping_ || mayTakeNext(); });
-        if (stopping_) {
+        changed_.wait(guard, [&] { return stopping_ || mayTakeNext() || mustFlush(lane); });
+        Results results;
+        if (mustFlush(lane)) {
+            const bool reopen = !stopping_;
+            guard.unlock();
+            results = flush(lane, reopen);
+            guard.lock();
+        } else if (stopping_) {
             return; // invalidate() answers what is still queued
+        } else {
+            const bool wasFull = queue_.size() >= settings_.queueCapacity;
+            auto [number, job] = std::move(queue_.front());
+            queue_.pop_front();
+            changed_.notify_all();
+            guard.unlock();
+            if (wasFull && settings_.roomHandler) {
+                settings_.roomHandler();
+            }
+            results = encode(lane, number, job);
+            job.picture.reset(); // give the picture back before waiting for earlier ones
+            guard.lock();
         }
-        auto [number, job] = std::move(queue_.front());
-        queue_.pop_front();
-        changed_.notify_all();
-        guard.unlock();
-        Result result = encode(lane, job);
-        job.picture.reset(); // give the picture back before waiting for earlier ones
-        guard.lock();
-        finished_.emplace(number, std::move(result));
+        for (auto& [number, result] : results) {
+            finished_.emplace(number, std::move(result));
+        }
         deliverInOrder(guard);
     }
 }
@@ -484,43 +545,103 @@ QMCompressionSession::Implementation::fillFrame(Lane& lane, const QMPixelBuffer&
     return {};
 }
 
-QMExpected<QMSampleBuffer, QMCompressionError> QMCompressionSession::Implementation::encode(Lane& lane,
-                                                                                            const Job& job) {
+QMCompressionSession::Implementation::Results
+QMCompressionSession::Implementation::encode(Lane& lane, std::uint64_t number, const Job& job) {
+    Results results;
+    auto fail = [&](QMCompressionError error) {
+        results.emplace_back(number, QMUnexpected(std::move(error)));
+        return std::move(results);
+    };
+    if (!lane.context) {
+        return fail(QMCodecFailure(Kind::encodeFailed, "encoder could not be opened again", 0, job.pts));
+    }
     if (auto filled = fillFrame(lane, *job.picture, job.pts); !filled) {
-        return QMUnexpected(filled.error());
+        return fail(filled.error());
     }
     lane.frame->pts = lane.frameNumber++;
     lane.frame->pict_type = job.forceKeyFrame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     if (const int status = avcodec_send_frame(lane.context.get(), lane.frame.get()); status < 0) {
-        return QMUnexpected(
-            QMCodecFailure(Kind::encodeFailed, "encoder refused the picture", status, job.pts));
+        return fail(QMCodecFailure(Kind::encodeFailed, "encoder refused the picture", status, job.pts));
     }
-    const int status = avcodec_receive_packet(lane.context.get(), lane.packet.get());
-    if (status < 0) {
+    if (holdsPictures(settings_.codec)) {
+        lane.held.push_back(HeldPicture{number, job.pts, job.duration});
+        receiveHeld(lane, results);
+        return results;
+    }
+    if (const int status = avcodec_receive_packet(lane.context.get(), lane.packet.get()); status < 0) {
         // In real-time mode nothing is held back, so a missing packet is a failure of this picture.
-        return QMUnexpected(
+        return fail(
             QMCodecFailure(Kind::encodeFailed, "encoder gave no sample for the picture", status, job.pts));
     }
+    Result sample = sampleOfPacket(lane, job.pts, job.duration);
+    // A second packet for one picture would break the one-sample-per-picture promise.
+    if (avcodec_receive_packet(lane.context.get(), lane.packet.get()) >= 0) {
+        av_packet_unref(lane.packet.get());
+        return fail(QMCodecFailure(Kind::encodeFailed, "encoder gave more than one sample for the picture", 0,
+                                   job.pts));
+    }
+    results.emplace_back(number, std::move(sample));
+    return results;
+}
+
+QMCompressionSession::Implementation::Result
+QMCompressionSession::Implementation::sampleOfPacket(Lane& lane, const QMMediaTime& pts,
+                                                     const QMMediaTime& duration) {
     const bool key = (lane.packet->flags & AV_PKT_FLAG_KEY) != 0;
     QMBlockBuffer block =
         QMBlockBuffer::copying({lane.packet->data, static_cast<std::size_t>(lane.packet->size)});
     const std::size_t size = block.size();
     av_packet_unref(lane.packet.get());
-    // A second packet for one picture would break the one-sample-per-picture promise.
-    if (avcodec_receive_packet(lane.context.get(), lane.packet.get()) >= 0) {
-        av_packet_unref(lane.packet.get());
-        return QMUnexpected(QMCodecFailure(Kind::encodeFailed,
-                                           "encoder gave more than one sample for the picture", 0, job.pts));
-    }
-    auto sample = QMSampleBuffer::makeWithBlock(std::move(block), format_, 1,
-                                                {{job.duration, job.pts, job.pts}}, {size});
+    auto sample = QMSampleBuffer::makeWithBlock(std::move(block), format_, 1, {{duration, pts, pts}}, {size});
     if (!sample) {
-        return QMUnexpected(QMCodecFailure(Kind::encodeFailed, "encoder gave an empty sample", 0, job.pts));
+        return QMUnexpected(QMCodecFailure(Kind::encodeFailed, "encoder gave an empty sample", 0, pts));
     }
     if (!key) {
         sample->setSampleAttachments(0, QMSampleAttachments{true, true, false});
     }
     return std::move(sample).value();
+}
+
+void QMCompressionSession::Implementation::receiveHeld(Lane& lane, Results& results) {
+    for (;;) {
+        const int status = avcodec_receive_packet(lane.context.get(), lane.packet.get());
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) {
+            return;
+        }
+        if (status < 0 || lane.held.empty()) {
+            // A failing encoder, or a packet for no picture: what it holds is lost.
+            av_packet_unref(lane.packet.get());
+            for (const HeldPicture& picture : lane.held) {
+                results.emplace_back(
+                    picture.number,
+                    QMUnexpected(QMCodecFailure(Kind::encodeFailed, "encoder failed", status, picture.pts)));
+            }
+            lane.held.clear();
+            return;
+        }
+        const HeldPicture picture = lane.held.front();
+        lane.held.pop_front();
+        results.emplace_back(picture.number, sampleOfPacket(lane, picture.pts, picture.duration));
+    }
+}
+
+QMCompressionSession::Implementation::Results QMCompressionSession::Implementation::flush(Lane& lane,
+                                                                                          bool reopen) {
+    Results results;
+    if (avcodec_send_frame(lane.context.get(), nullptr) >= 0) {
+        receiveHeld(lane, results);
+    }
+    for (const HeldPicture& picture : lane.held) {
+        results.emplace_back(picture.number, QMUnexpected(QMCodecFailure(
+                                                 Kind::encodeFailed, "encoder gave no sample for the picture",
+                                                 0, picture.pts)));
+    }
+    lane.held.clear();
+    // The encoder's stream has ended; the next picture starts a new one with a key frame.
+    if (reopen && !openLane(lane, encoder_, duration_)) {
+        lane.context.reset();
+    }
+    return results;
 }
 
 QMCompressionSession::QMCompressionSession(std::unique_ptr<Implementation> implementation)
@@ -551,7 +672,18 @@ const std::string& QMCompressionSession::encoderName() const {
 QMExpected<void, QMCompressionError> QMCompressionSession::encodeFrame(QMPixelBufferRef picture,
                                                                        QMMediaTime pts, QMMediaTime duration,
                                                                        bool forceKeyFrame) {
-    return implementation_->enqueue(Job{std::move(picture), pts, duration, forceKeyFrame});
+    return implementation_->enqueue(Job{std::move(picture), pts, duration, forceKeyFrame}, true);
+}
+
+QMExpected<void, QMCompressionError> QMCompressionSession::tryEncodeFrame(QMPixelBufferRef picture,
+                                                                          QMMediaTime pts,
+                                                                          QMMediaTime duration,
+                                                                          bool forceKeyFrame) {
+    return implementation_->enqueue(Job{std::move(picture), pts, duration, forceKeyFrame}, false);
+}
+
+bool QMCompressionSession::hasRoomForFrame() const {
+    return implementation_->hasRoom();
 }
 
 void QMCompressionSession::completeFrames() {

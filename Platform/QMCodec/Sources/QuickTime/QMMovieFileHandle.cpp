@@ -108,6 +108,15 @@ QMExpected<bool, QMMovieFileError> QMMovieFileHandle::isLinked() const {
     return status.st_nlink > 0;
 }
 
+QMExpected<void, QMMovieFileError> QMMovieFileHandle::truncate(std::uint64_t size) const {
+    while (::ftruncate(descriptor_, static_cast<off_t>(size)) != 0) {
+        if (errno != EINTR) {
+            return QMUnexpected(QMMovieFileError::fromSystemError(errno, "cut the movie file back"));
+        }
+    }
+    return {};
+}
+
 void QMMovieFileHandle::close() {
     if (descriptor_ >= 0) {
         ::close(descriptor_);

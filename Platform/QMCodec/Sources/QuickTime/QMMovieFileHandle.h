@@ -30,6 +30,7 @@ public:
     QMExpected<void, QMMovieFileError> sync(const char* what) const;
     // Whether the file still has a name in some folder.
     QMExpected<bool, QMMovieFileError> isLinked() const;
+    QMExpected<void, QMMovieFileError> truncate(std::uint64_t size) const;
     void close();
 
 private:

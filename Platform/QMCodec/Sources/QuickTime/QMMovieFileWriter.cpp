@@ -335,19 +335,7 @@ public:
         if (auto closed = closeFragment(); !closed) {
             return QMUnexpected(closed.error());
         }
-        const std::filesystem::path temporary =
-            path_.parent_path() / ("." + path_.filename().string() + ".finishing-" + randomSuffix());
-        bool replaced = false;
-        auto completed = writeCompleteMovie(temporary, replaced);
-        if (!completed && !replaced) {
-            ::unlink(temporary.c_str());
-            return QMUnexpected(completed.error());
-        }
-        // Once renamed, the complete movie is the file (a failing folder sync only leaves the
-        // rename's durability in doubt): the recording is over either way.
-        file_.close();
-        state_ = State::finished;
-        return completed;
+        return options_.finishInPlace ? finishInPlace() : finishBeside();
     }
 
     const std::filesystem::path& path() const { return path_; }
@@ -685,31 +673,9 @@ private:
         return {};
     }
 
-    Result<QMMovieFileSummary> writeCompleteMovie(const std::filesystem::path& temporary, bool& replaced) {
-        auto created = QMMovieFileHandle::createExclusive(temporary);
-        if (!created) {
-            return QMUnexpected(created.error());
-        }
-        const QMMovieFileHandle& output = *created;
-        if (auto copied = output.copyFrom(file_, fileEnd_); !copied) {
-            return QMUnexpected(copied.error());
-        }
-        // The recording's header stays, as the empty header marker, and the fragment headers
-        // become free space (their media data boxes stay where the sample tables point). The
-        // marker is typed 'free' rather than 'hoov': demuxers take a 'hoov' holding a movie header
-        // for the movie itself, and this one has no samples.
-        std::uint8_t type[4];
-        QMStoreBigEndian32(type, QMBoxType("free"));
-        if (auto written = output.writeAt(recordingHeaderOffset_ + 4, type, "write the complete movie");
-            !written) {
-            return QMUnexpected(written.error());
-        }
-        for (std::uint64_t offset : fragmentHeaderOffsets_) {
-            if (auto written = output.writeAt(offset + 4, type, "write the complete movie"); !written) {
-                return QMUnexpected(written.error());
-            }
-        }
-        std::uint64_t end = fileEnd_;
+    // The complete movie's own part, written at `end` of `output`: the chapter samples and the
+    // complete movie header. Returns the new end.
+    Result<std::uint64_t> appendCompleteHeader(const QMMovieFileHandle& output, std::uint64_t end) {
         if (chapterTrack_ != 0) {
             if (auto written = writeChapterSamples(output, end); !written) {
                 return QMUnexpected(written.error());
@@ -719,7 +685,70 @@ private:
         if (auto written = output.writeAt(end, header, "write the complete movie header"); !written) {
             return QMUnexpected(written.error());
         }
-        end += header.size();
+        return end + header.size();
+    }
+
+    // The fragment headers become free space (their media data boxes stay where the sample
+    // tables point), then the recording's header becomes the empty header marker. The marker is
+    // typed 'free' rather than 'hoov': demuxers take a 'hoov' holding a movie header for the
+    // movie itself, and this one has no samples.
+    Result<void> retypeRecordingHeaders(const QMMovieFileHandle& output) {
+        std::uint8_t type[4];
+        QMStoreBigEndian32(type, QMBoxType("free"));
+        for (std::uint64_t offset : fragmentHeaderOffsets_) {
+            if (auto written = output.writeAt(offset + 4, type, "write the complete movie"); !written) {
+                return written;
+            }
+        }
+        return output.writeAt(recordingHeaderOffset_ + 4, type, "write the complete movie");
+    }
+
+    QMMovieFileSummary summaryOfMovie(std::uint64_t fileSize) const {
+        QMMovieFileSummary summary;
+        summary.fileSize = fileSize;
+        std::int64_t duration = 0;
+        for (const auto& track : tracks_) {
+            duration = std::max(duration, QMMovieTrackEnd(track, movieTimescale_));
+            summary.samplesPerTrack.push_back(track.sampleCount);
+        }
+        summary.duration = QMMediaTime::make(duration, movieTimescale_);
+        summary.fragmentCount = fragmentsCompleted_;
+        return summary;
+    }
+
+    // A copy beside the recording becomes the complete movie and is renamed over it.
+    Result<QMMovieFileSummary> finishBeside() {
+        const std::filesystem::path temporary =
+            path_.parent_path() / ("." + path_.filename().string() + ".finishing-" + randomSuffix());
+        bool replaced = false;
+        auto completed = writeCompleteCopy(temporary, replaced);
+        if (!completed && !replaced) {
+            ::unlink(temporary.c_str());
+            return QMUnexpected(completed.error());
+        }
+        // Once renamed, the complete movie is the file (a failing folder sync only leaves the
+        // rename's durability in doubt): the recording is over either way.
+        file_.close();
+        state_ = State::finished;
+        return completed;
+    }
+
+    Result<QMMovieFileSummary> writeCompleteCopy(const std::filesystem::path& temporary, bool& replaced) {
+        auto created = QMMovieFileHandle::createExclusive(temporary);
+        if (!created) {
+            return QMUnexpected(created.error());
+        }
+        const QMMovieFileHandle& output = *created;
+        if (auto copied = output.copyFrom(file_, fileEnd_); !copied) {
+            return QMUnexpected(copied.error());
+        }
+        if (auto retyped = retypeRecordingHeaders(output); !retyped) {
+            return QMUnexpected(retyped.error());
+        }
+        auto end = appendCompleteHeader(output, fileEnd_);
+        if (!end) {
+            return QMUnexpected(end.error());
+        }
         if (auto synced = output.sync("sync the complete movie"); !synced) {
             return QMUnexpected(synced.error());
         }
@@ -731,17 +760,30 @@ private:
         if (auto synced = QMSyncParentFolder(path_); !synced) {
             return QMUnexpected(synced.error());
         }
+        return summaryOfMovie(*end);
+    }
 
-        QMMovieFileSummary summary;
-        summary.fileSize = end;
-        std::int64_t duration = 0;
-        for (const auto& track : tracks_) {
-            duration = std::max(duration, QMMovieTrackEnd(track, movieTimescale_));
-            summary.samplesPerTrack.push_back(track.sampleCount);
+    // The recording's own file becomes the complete movie: the complete header is appended and
+    // synced first (the recording still reads as before: demuxers skip a second movie header),
+    // then the recording's headers are retyped and the file synced again.
+    Result<QMMovieFileSummary> finishInPlace() {
+        auto end = appendCompleteHeader(file_, fileEnd_);
+        Result<void> synced = end ? file_.sync("sync the complete movie") : QMUnexpected(end.error());
+        if (!synced) {
+            // Nothing of the recording was touched: cut the appended part off and keep recording.
+            (void)file_.truncate(fileEnd_);
+            return QMUnexpected(synced.error());
         }
-        summary.duration = QMMediaTime::make(duration, movieTimescale_);
-        summary.fragmentCount = fragmentsCompleted_;
-        return summary;
+        if (auto retyped = retypeRecordingHeaders(file_); !retyped) {
+            return fail(retyped.error());
+        }
+        if (auto durable = file_.sync("sync the complete movie"); !durable) {
+            return fail(durable.error());
+        }
+        fileEnd_ = *end;
+        file_.close();
+        state_ = State::finished;
+        return summaryOfMovie(*end);
     }
 
     std::filesystem::path path_;

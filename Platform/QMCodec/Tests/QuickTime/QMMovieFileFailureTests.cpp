@@ -325,6 +325,51 @@ TEST(QMMovieFileFullDiskTests, AFinishThatDoesNotFitLeavesTheRecordingAndCanBeRe
     EXPECT_EQ(result, 0);
 }
 
+TEST(QMMovieFileFullDiskTests, AnInPlaceFinishThatDoesNotFitCutsItsPartOffAndCanBeRetried) {
+    qm_test::TemporaryFolder folder("qm-movie-full");
+    const int result = runOnTinyVolume(folder.path(), 512, [&] {
+        const auto path = folder / "take.mov";
+        const auto filler = folder / "filler";
+        QMMovieFileWriterOptions options;
+        options.fragmentInterval = QMMediaTimeMultiplyByRatio(kFrameDuration, 4, 1);
+        options.finishInPlace = true;
+        auto take = Take::open(path, options);
+        QM_CHILD_CHECK(take, 1);
+        constexpr int kFrames = 30;
+        for (int index = 0; index < kFrames; ++index) {
+            QM_CHILD_CHECK(take->append(index), 2);
+        }
+        QM_CHILD_CHECK(take->writer->flushFragment(), 3);
+        const auto recordingSize = std::filesystem::file_size(path);
+        {
+            const int descriptor = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            QM_CHILD_CHECK(descriptor >= 0, 4);
+            std::vector<char> block(512, 'x');
+            while (::write(descriptor, block.data(), block.size()) > 0) {
+            }
+            ::close(descriptor);
+        }
+        const auto refused = take->writer->finish();
+        QM_CHILD_CHECK(!refused, 5);
+        std::fprintf(stderr, "finish refused: %s\n", refused.error().message.c_str());
+        QM_CHILD_CHECK(refused.error().kind == Kind::diskFull, 6);
+        QM_CHILD_CHECK(std::filesystem::file_size(path) == recordingSize, 7);
+        QM_CHILD_CHECK(holdsFrames(path, kFrames, kFrames * 48048 / 30), 8);
+
+        std::filesystem::remove(filler);
+        const auto finished = take->writer->finish();
+        QM_CHILD_CHECK(finished, 9);
+        QM_CHILD_CHECK(holdsFrames(path, kFrames, kFrames * 48048 / 30), 10);
+        expectCompleteMovieLayout(readFile(path), kFrames);
+        QM_CHILD_CHECK(!::testing::Test::HasFailure(), 11);
+        return 0;
+    });
+    if (result == kSkipExit) {
+        GTEST_SKIP() << "no private mount namespace for a tmpfs here";
+    }
+    EXPECT_EQ(result, 0);
+}
+
 } // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QMMedia/QMImageBufferKeys.h>
 #include <QMTestSupport/QMTemporaryFolder.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -551,6 +552,53 @@ TEST(QMMovieFileWriterTests, ChaptersKeepTheirTimesAndOnlyThoseInsideTheMovieAre
     ASSERT_TRUE(edits);
     EXPECT_EQ(bigEndian32(file, edits->payloadStart + 8), 7500U);
     EXPECT_EQ(bigEndian32(file, edits->payloadStart + 12), 0xFFFFFFFFU);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QMMovieFileWriterTests, AFinishInPlaceKeepsTheFileAndMakesTheSameCompleteMovie) {
+    qm_test::TemporaryFolder folder("qm-movie");
+    const auto path = folder / "take.mov";
+    const auto frameFormat = syntheticProResFormat();
+    const auto audioFormat = pcmFormat(2, {QMAudioChannelLayout::stereo, {}});
+    auto options = optionsWithInterval(t(1, 5));
+    options.finishInPlace = true;
+    auto writer = makeWriter(path, options);
+    ASSERT_TRUE(writer);
+    const QMMovieTrackID videoTrack = addTrack(*writer, settingsOf(frameFormat, kFrameDuration));
+    const QMMovieTrackID audioTrack = addTrack(*writer, settingsOf(audioFormat));
+    auto chapters = writer->addChapterTrack();
+    ASSERT_TRUE(chapters);
+    ASSERT_TRUE(writer->associate(videoTrack, *chapters, QMMovieTrackAssociation::chapterList));
+    ASSERT_TRUE(writer->start(QMMediaTime::zero()));
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    for (int index = 0; index < 20; ++index) {
+        ASSERT_TRUE(writer->append(videoTrack, syntheticFrame(frameFormat, index)));
+        ASSERT_TRUE(writer->append(audioTrack, pcmBuffer(audioFormat, index * 1600, 1600)));
+    }
+    ASSERT_TRUE(writer->addChapter({QMMediaTime::zero(), "Take"}));
+    auto summary = writer->finish();
+    ASSERT_TRUE(summary) << summary.error().message;
+
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_dev, before.st_dev);
+    EXPECT_EQ(static_cast<std::uint64_t>(after.st_size), summary->fileSize);
+    expectCompleteMovieLayout(readFile(path), 20);
+    const auto movie = readMovie(path, false);
+    ASSERT_TRUE(movie);
+    const Stream* picture = movie->firstOf(AVMEDIA_TYPE_VIDEO);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->packets.size(), 20U);
+    for (std::size_t index = 0; index < 20; ++index) {
+        EXPECT_TRUE(isSyntheticFrame(picture->packets[index].data, static_cast<int>(index))) << index;
+    }
+    ASSERT_EQ(movie->chapters.size(), 1U);
+    EXPECT_EQ(movie->chapters[0].title, "Take");
 }
 
 } // namespace

@@ -4,16 +4,13 @@
 // value is the status's localisation key; the user interface looks its text up by that key.
 // A plain value; any thread.
 
+#include <QMBase/QMRawValueEnum.h>
 #include <QMMediaTypes/QMCoreVideoFrameSignalContract.h>
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
-class PreviewHDRMonitoringStatus {
-public:
+struct PreviewHDRMonitoringStatusCases {
     enum Value : std::int32_t {
         waiting,
         native,
@@ -21,20 +18,31 @@ public:
         effects,
         unsupported,
     };
+};
 
-    constexpr PreviewHDRMonitoringStatus(Value value) : value_(value) {}
+class PreviewHDRMonitoringStatus
+    : public QMRawValueEnum<PreviewHDRMonitoringStatus, PreviewHDRMonitoringStatusCases> {
+public:
+    using QMRawValueEnum::QMRawValueEnum;
 
-    static constexpr std::array<PreviewHDRMonitoringStatus, 5> allCases() {
-        return {waiting, native, toneMapped, effects, unsupported};
-    }
+    // The raw value is the key ("monitor.hdr.path.waiting", ..., matched exactly); englishText is
+    // the key's English text.
+    struct Row {
+        Value value;
+        std::string_view rawValue;
+        std::string_view englishText;
+    };
+    static constexpr Row rawValues[] = {
+        {waiting, "monitor.hdr.path.waiting", "Waiting for HDR input"},
+        {native, "monitor.hdr.path.native", "HDR preview · EDR"},
+        {toneMapped, "monitor.hdr.path.sdr", "HDR preview · SDR tone mapping"},
+        {effects, "monitor.hdr.path.effects",
+         "HDR display paused: turn off LUT, CDL, compositing, masks and monitor assists."},
+        {unsupported, "monitor.hdr.path.unsupported",
+         "HDR display unavailable: exact BT.2020 PQ/HLG metadata and 10-bit v210 input are required."},
+    };
 
-    // Exactly the five keys ("monitor.hdr.path.waiting", ...); none for any other text.
-    static std::optional<PreviewHDRMonitoringStatus> fromRawValue(std::string_view rawValue);
-
-    constexpr Value value() const { return value_; }
-    std::string_view rawValue() const;
-    // The English text of the key.
-    std::string_view englishText() const;
+    std::string_view englishText() const { return row().englishText; }
 
     // The status of a frame: waiting without an HDR (PQ/HLG) colour space; effects when the colour
     // effects in force do not allow the HDR path; unsupported for a pixel format other than
@@ -43,15 +51,5 @@ public:
     static PreviewHDRMonitoringStatus
     resolve(const std::optional<QMCoreVideoFrameSignalContract>& signalContract, std::uint32_t pixelFormat,
             bool effectsAllowed, bool layerIsHDR, bool nativePipelineReady, bool sdrPipelineReady);
-
-    friend constexpr bool operator==(PreviewHDRMonitoringStatus, PreviewHDRMonitoringStatus) = default;
-
-private:
-    Value value_;
 };
-
-template <> struct std::hash<PreviewHDRMonitoringStatus> {
-    std::size_t operator()(PreviewHDRMonitoringStatus status) const noexcept {
-        return std::hash<std::string_view>{}(status.rawValue());
-    }
-};
+static_assert(PreviewHDRMonitoringStatus::hasDistinctRows());

@@ -133,6 +133,10 @@ private:
     std::int64_t elapsedMillisecondsLocked() const;
     // The first-cold record and the key prefix of the connector request the token names; null when
     // no request of the attempt matches.
+    // Runs the update on the record of the request the token names (key prefix, elapsed milliseconds).
+    void updateRequestRecord(
+        const QMDeckLinkProfileStateStore::MutationToken& token,
+        const std::function<void(QMDiagnosticDictionary&, const std::string&, std::int64_t)>& update);
     QMDiagnosticDictionary* requestRecordLocked(const QMDeckLinkProfileStateStore::MutationToken& token,
                                                 std::string& prefix);
 

@@ -59,16 +59,10 @@ struct QMNativeMediaPositionReceipt {
 
 using QMNativeMediaPositionCompletion = std::function<void(const QMNativeMediaPositionReceipt&)>;
 
-// A request waiting on an unsettled token.
+// A request waiting on an unsettled token: its answer so far (destinations with their paths) and whom
+// to give it to.
 struct QMNativeMediaPositionAction {
-    std::uint64_t actionID = 0;
-    QMNativeMediaActionKind kind = QMNativeMediaActionKind::markIn;
-    QMNativeMediaPositionStatus status = QMNativeMediaPositionStatus::unavailable;
-    std::uint64_t takeGeneration = 0;
-    std::uint64_t captureGeneration = 0;
-    std::uint64_t targetVideoSequence = 0;
-    std::uint64_t writerGeneration = 0;
-    std::vector<QMNativeMediaPositionDestination> destinations;
+    QMNativeMediaPositionReceipt receipt;
     QMNativeMediaPositionCompletion completion;
 };
 

@@ -6,7 +6,7 @@
 
 #include <QMMedia/SampleBuffer/QMFormatDescription.h>
 #include <QMMedia/Time/QMMediaTime.h>
-#include <QMMovieWriter/Audio/QMD1PCMFill.h>
+#include <QMMediaTypes/Audio/QMD1PCMFill.h>
 #include <QMMovieWriter/Lifecycle/QMDeferredWriterOutcome.h>
 #include <QMMovieWriter/Lifecycle/QMWriterFileLifecyclePolicy.h>
 #include <QMMovieWriter/Metadata/QMQuickTimeClipMetadata.h>

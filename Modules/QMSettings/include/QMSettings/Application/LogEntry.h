@@ -5,6 +5,7 @@
 // one text line with the level's text.
 // A plain value: copy it freely; every member may be called from any thread.
 
+#include <QMBase/QMRawValueEnum.h>
 #include <QMFoundationKit/QMDate.h>
 #include <QMFoundationKit/QMUUID.h>
 #include <array>
@@ -17,27 +18,24 @@
 
 class LogEntry {
 public:
-    class Level {
-    public:
+    struct LevelCases {
         // Declaration order is the order of allCases().
         enum Value : std::int32_t {
             info,
             warning,
             error,
         };
+    };
 
-        constexpr Level(Value value) : value_(value) {}
+    // The raw value is the case name, as the activity log file writes it.
+    class Level : public QMRawValueEnum<Level, LevelCases> {
+    public:
+        using QMRawValueEnum::QMRawValueEnum;
+        static constexpr QMRawValueCase<Value> rawValues[] = {
+            {info, "info"}, {warning, "warning"}, {error, "error"}};
 
-        static constexpr std::array<Level, 3> allCases() { return {info, warning, error}; }
-
-        constexpr Value value() const { return value_; }
-        // The case name, as the activity log file writes it: "info", "warning" or "error".
-        std::string_view text() const;
-
-        friend constexpr bool operator==(Level, Level) = default;
-
-    private:
-        Value value_;
+        // "info", "warning" or "error".
+        std::string_view text() const { return rawValue(); }
     };
 
     // A new entry with a new random identifier.
@@ -57,11 +55,7 @@ private:
     std::string message_;
 };
 
-template <> struct std::hash<LogEntry::Level> {
-    std::size_t operator()(LogEntry::Level level) const noexcept {
-        return std::hash<std::int32_t>{}(level.value());
-    }
-};
+static_assert(LogEntry::Level::hasDistinctRows());
 
 template <> struct std::hash<LogEntry> { std::size_t operator()(const LogEntry& entry) const noexcept; };
 

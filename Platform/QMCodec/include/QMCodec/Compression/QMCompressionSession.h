@@ -5,10 +5,14 @@
 // mode: no frame reordering and no look-ahead, so every picture comes back as exactly one sample
 // whose decode time equals its presentation time. Intra-only codecs (ProRes, DNxHR, AVC-Intra)
 // encode several pictures at once, each on an encoder context of its own; long-GOP codecs use one
-// context.
+// context. HEVC's encoder works on a few pictures at once and answers each a few pictures later
+// (still in order); completeFrames() makes it give up what it holds by ending its stream, so the
+// next picture starts a new stream with a key frame.
 // encodeFrame() queues the picture (holding a reference to it, no copy) and returns; when the
 // bounded queue is full it waits for room, so a caller that cannot keep up is slowed rather than
-// growing memory without limit.
+// growing memory without limit. A caller that must never wait (a capture thread) uses
+// tryEncodeFrame(), which refuses a picture the full queue has no room for, and learns of room
+// again through the settings' room handler.
 //
 // Every queued picture gets exactly one call of the output handler, in submission order, on one
 // of the session's worker threads (never two calls at once): the sample (with the session's format
@@ -74,6 +78,9 @@ struct QMCompressionSettings {
     QMDNxHRProfile dnxhrProfile = QMDNxHRProfile::hqx;
     // Pictures waiting for the worker before encodeFrame() waits (at least 1).
     std::size_t queueCapacity = 3;
+    // Called on a worker thread, without the session's lock, each time a picture leaves a queue
+    // that was full; may be empty. It must not call back into the session but hasRoomForFrame().
+    std::function<void()> roomHandler;
     // The registry name of the encoder; empty picks the default for the codec
     // (QMCompressionDefaultEncoderName). Only encoders of the codec's family are accepted.
     std::string encoderName;
@@ -93,6 +100,8 @@ struct QMCompressionError {
         encodeFailed,
         // The session was invalidated before the picture was encoded.
         invalidated,
+        // tryEncodeFrame() found the queue full; the picture was not taken.
+        queueFull,
     };
     Kind kind = Kind::encodeFailed;
     // What went wrong, for logs.
@@ -129,7 +138,12 @@ public:
     // matrix the transfer does not apply, is answered through the handler.
     QMExpected<void, QMCompressionError> encodeFrame(QMPixelBufferRef picture, QMMediaTime pts,
                                                      QMMediaTime duration, bool forceKeyFrame = false);
-    // Waits until every queued picture has had its handler call.
+    // As encodeFrame(), but refuses with `queueFull` instead of waiting for room.
+    QMExpected<void, QMCompressionError> tryEncodeFrame(QMPixelBufferRef picture, QMMediaTime pts,
+                                                        QMMediaTime duration, bool forceKeyFrame = false);
+    // Whether the queue has room for a picture now (any thread).
+    bool hasRoomForFrame() const;
+    // Waits until every queued picture has had its handler call (ending HEVC's stream, see above).
     void completeFrames();
     // Stops the session: queued pictures not yet started are answered with `invalidated`, the
     // pictures being encoded finish, and later encodeFrame() calls are refused.

@@ -15,8 +15,9 @@
 // holding a movie header of no duration and tracks without samples), the fragment headers become
 // 'free' boxes, the chapter samples follow in a media data box of their own, and the complete
 // movie header (sample tables, edit lists, track references, metadata) ends the file, which then
-// holds no fragment header and no 'hoov' box. The copy is synced and renamed over the fragmented file, then
-// the folder is synced; a finish that fails leaves the fragmented file as it was.
+// holds no fragment header and no 'hoov' box. The copy is synced and renamed over the fragmented
+// file, then the folder is synced; a finish that fails leaves the fragmented file as it was. With
+// `finishInPlace` the file itself is turned into the same complete movie (see there).
 //
 // Memory grows with the take only by its sample tables (a few bytes per video frame, a few per
 // audio buffer, one entry per fragment), never by media.
@@ -59,6 +60,13 @@ struct QMMovieFileWriterOptions {
     // The movie's metadata, written into the recording's header and the complete one (setMetadata
     // replaces it for the complete one).
     std::vector<QMMovieMetadataItem> metadata;
+    // Finish by completing the recording's own file rather than a copy renamed over it: the movie
+    // keeps its inode (a file published while it grows stays the same file) and needs no room for
+    // a second copy. The complete header is appended and synced before anything of the recording
+    // changes; then the fragment headers and the recording's header are retyped, a moment (a
+    // few four-byte writes) in which a killed process leaves a file that shows only part of its
+    // fragments until those retypes are completed.
+    bool finishInPlace = false;
     // Called on the writing thread after each fragment is completely in the file.
     std::function<void(const QMMovieFragmentReport&)> fragmentWritten;
 };

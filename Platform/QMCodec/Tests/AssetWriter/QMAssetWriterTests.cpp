@@ -1,0 +1,406 @@
+// The asset writer writes real movies through its inputs (ProRes encoded on the encoder's
+// threads, PCM, timecode), never blocks an appending thread (a full queue answers not ready and a
+// notification says when it is ready again), closes fragments on its timer while inputs stall,
+// finishes on a thread of its own, and reports failures with the kind of the system error.
+
+#include "QMCodecTestPictures.h"
+#include "QuickTime/QMMovieReadBack.h"
+#include "QuickTime/QMMovieTestTakes.h"
+
+#include <QMCodec/AssetWriter/QMAssetWriter.h>
+#include <QMTestSupport/QMTemporaryFolder.h>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace qm_movie_test;
+using ErrorKind = QMAssetWriterError::Kind;
+
+constexpr std::int32_t kWidth = 128;
+constexpr std::int32_t kHeight = 72;
+// Generous: the machine is shared and encoders run under load.
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// A fragment timer the test ticks itself.
+class ManualTimer final : public QMAssetWriterFragmentTimer {
+public:
+    struct Shared {
+        std::mutex lock;
+        std::function<void()> tick;
+    };
+    explicit ManualTimer(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    void start(std::uint64_t, std::function<void()> tick) override {
+        std::lock_guard guard(shared_->lock);
+        shared_->tick = std::move(tick);
+    }
+    void stop() override {
+        std::lock_guard guard(shared_->lock);
+        shared_->tick = nullptr;
+    }
+
+private:
+    std::shared_ptr<Shared> shared_;
+};
+
+// Something a writer's thread reports, waited for by the test.
+class Signal {
+public:
+    void raise() {
+        std::lock_guard guard(lock_);
+        ++count_;
+        changed_.notify_all();
+    }
+    bool waitFor(int count) {
+        std::unique_lock guard(lock_);
+        return changed_.wait_for(guard, kPatience, [&] { return count_ >= count; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    int count_ = 0;
+};
+
+QMSampleBuffer pictureSample(const QMPixelBufferRef& picture, int frame) {
+    QMVideoFormat video;
+    video.codec = picture->pixelFormat();
+    video.width = picture->width();
+    video.height = picture->height();
+    const QMMediaTime pts = QMMediaTimeMultiplyByRatio(kFrameDuration, frame, 1);
+    return QMSampleBuffer::makeWithPixelBuffer(picture, QMMakeFormatDescription(video),
+                                               {kFrameDuration, pts, QMMediaTime::invalidTime()})
+        .value();
+}
+
+// `frames` frames of stereo 32-bit PCM from `firstFrame` at 48 kHz, as capture delivers it.
+QMSampleBuffer capturedAudio(std::int64_t firstFrame, std::size_t frames) {
+    QMAudioFormat audio;
+    audio.bitsPerChannel = 32;
+    std::vector<std::int32_t> values(frames * 2);
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        values[index] = static_cast<std::int32_t>((firstFrame * 2 + static_cast<std::int64_t>(index)) << 12);
+    }
+    std::vector<std::uint8_t> bytes(values.size() * sizeof(std::int32_t));
+    std::memcpy(bytes.data(), values.data(), bytes.size());
+    return QMSampleBuffer::makeWithBlock(QMBlockBuffer(std::move(bytes)), QMMakeFormatDescription(audio),
+                                         frames,
+                                         {{QMMediaTime::make(1, 48000), QMMediaTime::make(firstFrame, 48000),
+                                           QMMediaTime::invalidTime()}},
+                                         {8})
+        .value();
+}
+
+QMCompressionSettings proResSettings(std::int32_t width = kWidth, std::int32_t height = kHeight) {
+    QMCompressionSettings settings;
+    settings.codec = QMCompressionCodec::proRes422HQ;
+    settings.width = width;
+    settings.height = height;
+    settings.frameDuration = kFrameDuration;
+    return settings;
+}
+
+// A writer of ProRes video, stereo PCM and timecode, its timer ticked by the test.
+struct Take {
+    std::shared_ptr<QMAssetWriter> writer;
+    std::shared_ptr<QMAssetWriterInput> video = QMAssetWriterInput::makeVideo(proResSettings());
+    std::shared_ptr<QMAssetWriterInput> audio = QMAssetWriterInput::makeAudio({});
+    std::shared_ptr<QMAssetWriterInput> timecode = QMAssetWriterInput::makeTimecode(timecodeFormat());
+    std::shared_ptr<ManualTimer::Shared> timer = std::make_shared<ManualTimer::Shared>();
+    Signal fragments;
+
+    explicit Take(const std::filesystem::path& path, QMMediaTime fragmentInterval = QMMediaTime::make(1, 1)) {
+        QMAssetWriterOptions options;
+        options.fragmentInterval = fragmentInterval;
+        options.fragmentTimer = std::make_unique<ManualTimer>(timer);
+        options.fragmentWritten = [this](const QMMovieFragmentReport&) { fragments.raise(); };
+        writer = QMAssetWriter::make(path, QMAssetWriterFileType::quickTimeMovie, std::move(options)).value();
+        audio->setLanguageCode("eng");
+        EXPECT_TRUE(writer->addInput(video));
+        EXPECT_TRUE(writer->addInput(audio));
+        EXPECT_TRUE(writer->addInput(timecode));
+    }
+
+    void tick() {
+        std::function<void()> tick;
+        {
+            std::lock_guard guard(timer->lock);
+            tick = timer->tick;
+        }
+        ASSERT_TRUE(tick) << "the fragment timer was not started";
+        tick();
+    }
+
+    // Appends frame `index` with its audio (1601 or 1602 frames at 48 kHz), waiting for the
+    // video input's readiness as a capture thread would poll it.
+    void appendFrame(int index) {
+        for (int attempt = 0; !video->isReadyForMoreMediaData(); ++attempt) {
+            ASSERT_LT(attempt, 100000) << "the video input never became ready";
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(video->append(
+            pictureSample(qm_codec_test::makePicture(kWidth, kHeight, kQMPixelFormatV210, index), index)));
+        const std::int64_t first = static_cast<std::int64_t>(index) * 48048 / 30;
+        const std::int64_t next = static_cast<std::int64_t>(index + 1) * 48048 / 30;
+        ASSERT_TRUE(audio->append(capturedAudio(first, static_cast<std::size_t>(next - first))));
+    }
+
+    // Finishes and waits for the completion; the thread it came on.
+    std::thread::id finish() {
+        Signal done;
+        std::thread::id completionThread;
+        writer->finishWriting([&] {
+            completionThread = std::this_thread::get_id();
+            done.raise();
+        });
+        EXPECT_TRUE(done.waitFor(1)) << "no completion";
+        return completionThread;
+    }
+};
+
+TEST(QMAssetWriterTests, WritesAProResTakeWithPCMAndTimecodeAndFinishesOnItsOwnThread) {
+    qm_test::TemporaryFolder folder("qm-asset-writer");
+    const auto path = folder.path() / "take.mov";
+    constexpr int kFrames = 30;
+    {
+        Take take(path);
+        take.writer->setMetadata(
+            {{QMMovieMetadataItem::KeySpace::quickTimeMetadata, "com.apple.quicktime.description",
+              QMMovieMetadataValue::utf8("Take one"), "", ""}});
+        ASSERT_TRUE(take.writer->startWriting()) << take.writer->error()->message;
+        EXPECT_EQ(take.writer->status(), QMAssetWriterStatus::writing);
+        take.writer->startSession(QMMediaTime::zero());
+        ASSERT_TRUE(
+            take.timecode->append(timecodeSample(timecodeFormat(), 108000, QMMediaTime::zero(),
+                                                 QMMediaTimeMultiplyByRatio(kFrameDuration, kFrames, 1))));
+        for (int frame = 0; frame < kFrames; ++frame) {
+            take.appendFrame(frame);
+        }
+        take.video->markAsFinished();
+        take.audio->markAsFinished();
+        take.timecode->markAsFinished();
+        EXPECT_FALSE(take.video->isReadyForMoreMediaData());
+        EXPECT_NE(take.finish(), std::this_thread::get_id());
+        EXPECT_EQ(take.writer->status(), QMAssetWriterStatus::completed);
+        EXPECT_FALSE(take.writer->error());
+        EXPECT_FALSE(take.video->append(
+            pictureSample(qm_codec_test::makePicture(kWidth, kHeight, kQMPixelFormatV210, 0), kFrames)));
+    }
+    const auto movie = readMovie(path);
+    ASSERT_TRUE(movie);
+    const Stream* picture = movie->firstOf(AVMEDIA_TYPE_VIDEO);
+    const Stream* sound = movie->firstOf(AVMEDIA_TYPE_AUDIO);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(picture->codec, AV_CODEC_ID_PRORES);
+    EXPECT_EQ(picture->codecTag, fourCC("apch"));
+    ASSERT_EQ(picture->packets.size(), static_cast<std::size_t>(kFrames));
+    EXPECT_EQ(decodedFrameCount(*picture), kFrames);
+    for (std::size_t index = 0; index < picture->packets.size(); ++index) {
+        EXPECT_EQ(picture->packets[index].pts, static_cast<std::int64_t>(index) * 1001);
+    }
+    EXPECT_EQ(picture->metadata.count("timecode") ? picture->metadata.at("timecode") : "", "01:00:00:00");
+    EXPECT_EQ(sound->codec, AV_CODEC_ID_PCM_S24LE);
+    EXPECT_EQ(sound->channels, 2);
+    EXPECT_EQ(sound->sampleRate, 48000);
+    EXPECT_EQ(sound->metadata.count("language") ? sound->metadata.at("language") : "", "eng");
+    std::int64_t audioFrames = 0;
+    for (const Packet& packet : sound->packets) {
+        audioFrames += static_cast<std::int64_t>(packet.data.size() / 6);
+    }
+    EXPECT_EQ(audioFrames, static_cast<std::int64_t>(kFrames) * 48048 / 30);
+    EXPECT_EQ(movie->metadata.count("com.apple.quicktime.description")
+                  ? movie->metadata.at("com.apple.quicktime.description")
+                  : "",
+              "Take one");
+    expectCompleteMovieLayout(readFile(path), kFrames);
+}
+
+TEST(QMAssetWriterTests, ReadinessGoesFalseWhenTheEncoderQueueIsFullAndIsToldWhenItIsReadyAgain) {
+    qm_test::TemporaryFolder folder("qm-asset-writer");
+    auto writer =
+        QMAssetWriter::make(folder.path() / "full.mov", QMAssetWriterFileType::quickTimeMovie).value();
+    // Full-raster pictures take the encoder far longer than an append takes, so the producer
+    // below outruns it and fills its bounded queue, as a capture thread would.
+    auto video = QMAssetWriterInput::makeVideo(proResSettings(1920, 1080));
+    // What the notifications said, in order.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<bool> told;
+    video->setReadinessHandler([&](bool ready) {
+        std::lock_guard guard(lock);
+        told.push_back(ready);
+        changed.notify_all();
+    });
+    const auto waitUntilLastTold = [&](bool ready) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, kPatience, [&] { return !told.empty() && told.back() == ready; });
+    };
+    ASSERT_TRUE(writer->addInput(video));
+    ASSERT_TRUE(writer->startWriting());
+    ASSERT_TRUE(waitUntilLastTold(true));
+    writer->startSession(QMMediaTime::zero());
+    const QMPixelBufferRef picture = qm_codec_test::makePicture(1920, 1080, kQMPixelFormatV210, 0, 40);
+    int appended = 0;
+    while (video->append(pictureSample(picture, appended))) {
+        ++appended;
+        ASSERT_LT(appended, 1000) << "the queue never filled";
+    }
+    // Refused without waiting and without failing the writer; the input said it was not ready.
+    EXPECT_GT(appended, 0);
+    EXPECT_EQ(writer->status(), QMAssetWriterStatus::writing);
+    {
+        std::lock_guard guard(lock);
+        EXPECT_NE(std::find(told.begin(), told.end(), false), told.end());
+        for (std::size_t index = 1; index < told.size(); ++index) {
+            EXPECT_NE(told[index], told[index - 1]) << "only changes are told";
+        }
+    }
+    ASSERT_TRUE(waitUntilLastTold(true)) << "no notification of readiness";
+    EXPECT_TRUE(video->isReadyForMoreMediaData());
+    EXPECT_TRUE(video->append(pictureSample(picture, appended)));
+    ++appended;
+
+    video->markAsFinished();
+    Signal done;
+    writer->finishWriting([&] { done.raise(); });
+    ASSERT_TRUE(done.waitFor(1));
+    EXPECT_EQ(writer->status(), QMAssetWriterStatus::completed);
+    const auto movie = readMovie(folder.path() / "full.mov", false);
+    ASSERT_TRUE(movie);
+    ASSERT_NE(movie->firstOf(AVMEDIA_TYPE_VIDEO), nullptr);
+    EXPECT_EQ(movie->firstOf(AVMEDIA_TYPE_VIDEO)->packets.size(), static_cast<std::size_t>(appended));
+}
+
+TEST(QMAssetWriterTests, TheTimerClosesTheFragmentWhileInputsStallAndPassThroughSamplesGoAsTheyAre) {
+    qm_test::TemporaryFolder folder("qm-asset-writer");
+    const auto path = folder.path() / "stall.mov";
+    const auto timer = std::make_shared<ManualTimer::Shared>();
+    Signal fragments;
+    QMAssetWriterOptions options;
+    // Fragments far longer than the take: only the timer closes one.
+    options.fragmentInterval = QMMediaTime::make(600, 1);
+    options.fragmentTimer = std::make_unique<ManualTimer>(timer);
+    options.fragmentWritten = [&](const QMMovieFragmentReport&) { fragments.raise(); };
+    auto writer =
+        QMAssetWriter::make(path, QMAssetWriterFileType::quickTimeMovie, std::move(options)).value();
+    const QMFormatDescriptionRef format = syntheticProResFormat();
+    const auto video = QMAssetWriterInput::makePassThrough(format, kFrameDuration);
+    ASSERT_TRUE(writer->addInput(video));
+    ASSERT_TRUE(writer->startWriting());
+    writer->startSession(QMMediaTime::zero());
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_TRUE(video->isReadyForMoreMediaData());
+        ASSERT_TRUE(video->append(syntheticFrame(format, frame)));
+    }
+    std::function<void()> tick;
+    {
+        std::lock_guard guard(timer->lock);
+        tick = timer->tick;
+    }
+    ASSERT_TRUE(tick) << "the session did not start the fragment timer";
+    tick();
+    ASSERT_TRUE(fragments.waitFor(1));
+    const auto movie = readMovie(path, false);
+    ASSERT_TRUE(movie) << "the recording does not read while the inputs stall";
+    const Stream* picture = movie->firstOf(AVMEDIA_TYPE_VIDEO);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->packets.size(), 5U);
+    for (std::size_t index = 0; index < picture->packets.size(); ++index) {
+        EXPECT_TRUE(isSyntheticFrame(picture->packets[index].data, static_cast<int>(index)));
+    }
+    EXPECT_EQ(writer->status(), QMAssetWriterStatus::writing);
+    // A tick with nothing appended since closes nothing.
+    tick();
+    writer->cancelWriting();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(QMAssetWriterTests, AVanishedFolderFailsTheWriterWithLocationMissing) {
+    qm_test::TemporaryFolder folder("qm-asset-writer");
+    const auto takeFolder = folder.path() / "card";
+    std::filesystem::create_directory(takeFolder);
+    Take take(takeFolder / "take.mov");
+    ASSERT_TRUE(take.writer->startWriting());
+    take.writer->startSession(QMMediaTime::zero());
+    take.appendFrame(0);
+    std::filesystem::remove_all(takeFolder);
+    take.appendFrame(1);
+    take.tick();
+    take.finish();
+    EXPECT_EQ(take.writer->status(), QMAssetWriterStatus::failed);
+    ASSERT_TRUE(take.writer->error());
+    EXPECT_EQ(take.writer->error()->kind, ErrorKind::locationMissing);
+    EXPECT_EQ(take.writer->error()->systemError, ENOENT);
+    EXPECT_FALSE(take.video->isReadyForMoreMediaData());
+    EXPECT_FALSE(take.audio->append(capturedAudio(0, 100)));
+}
+
+TEST(QMAssetWriterTests, StartingInAMissingFolderFailsWithLocationMissing) {
+    qm_test::TemporaryFolder folder("qm-asset-writer");
+    Take take(folder.path() / "absent" / "take.mov");
+    EXPECT_FALSE(take.writer->startWriting());
+    EXPECT_EQ(take.writer->status(), QMAssetWriterStatus::failed);
+    ASSERT_TRUE(take.writer->error());
+    EXPECT_EQ(take.writer->error()->kind, ErrorKind::locationMissing);
+    EXPECT_FALSE(take.video->isReadyForMoreMediaData());
+}
+
+TEST(QMAssetWriterTests, CancellingStopsTheInputsAndRemovesTheFile) {
+    qm_test::TemporaryFolder folder("qm-asset-writer");
+    const auto path = folder.path() / "cancelled.mov";
+    Take take(path);
+    ASSERT_TRUE(take.writer->startWriting());
+    take.writer->startSession(QMMediaTime::zero());
+    for (int frame = 0; frame < 4; ++frame) {
+        take.appendFrame(frame);
+    }
+    take.writer->cancelWriting();
+    EXPECT_EQ(take.writer->status(), QMAssetWriterStatus::cancelled);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(take.video->isReadyForMoreMediaData());
+    EXPECT_FALSE(take.audio->append(capturedAudio(0, 100)));
+    // A finish after the cancel still answers.
+    take.finish();
+    EXPECT_EQ(take.writer->status(), QMAssetWriterStatus::cancelled);
+}
+
+TEST(QMAssetWriterTests, RefusesWhatTheFileCannotHold) {
+    qm_test::TemporaryFolder folder("qm-asset-writer");
+    const auto mpeg4 = QMAssetWriter::make(folder.path() / "take.mp4", QMAssetWriterFileType::mpeg4);
+    ASSERT_FALSE(mpeg4);
+    EXPECT_EQ(mpeg4.error().kind, ErrorKind::unsupportedFileType);
+
+    auto writer =
+        QMAssetWriter::make(folder.path() / "take.mov", QMAssetWriterFileType::quickTimeMovie).value();
+    QMAssetWriterAudioSettings aac;
+    aac.formatID = kQMAudioFormatMPEG4AAC;
+    aac.bitRate = 128000;
+    const auto aacInput = QMAssetWriterInput::makeAudio(aac);
+    EXPECT_FALSE(writer->canAddInput(*aacInput));
+    const auto added = writer->addInput(aacInput);
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error().kind, ErrorKind::invalidRequest);
+
+    const auto video = QMAssetWriterInput::makeVideo(proResSettings());
+    ASSERT_TRUE(writer->addInput(video));
+    EXPECT_FALSE(writer->canAddInput(*video)) << "an input belongs to one writer";
+    ASSERT_TRUE(writer->startWriting());
+    EXPECT_FALSE(writer->canAddInput(*QMAssetWriterInput::makeAudio({}))) << "inputs come before the start";
+    // Before the session starts nothing is taken, and nothing fails.
+    EXPECT_FALSE(
+        video->append(pictureSample(qm_codec_test::makePicture(kWidth, kHeight, kQMPixelFormatV210, 0), 0)));
+    EXPECT_EQ(writer->status(), QMAssetWriterStatus::writing);
+    writer->startSession(QMMediaTime::zero());
+    // A video input with output settings takes pictures; encoded bytes fail the writer.
+    EXPECT_FALSE(video->append(timecodeSample(timecodeFormat(), 0, QMMediaTime::zero(), kFrameDuration)));
+    EXPECT_EQ(writer->status(), QMAssetWriterStatus::failed);
+    EXPECT_EQ(writer->error()->kind, ErrorKind::invalidRequest);
+}
+
+} // namespace
