@@ -37,7 +37,8 @@ public:
             device_.ioState_, *device_.inputSide_->stopSchedulingState, takeGeneration);
     }
     void setHasActiveRecording() override {
-        device_.hasActiveRecording_.store(true, std::memory_order_release);
+        // The buffered take's finalisation: recording control, which ends it, is not built yet.
+        device_.activeTakeFinalisations_.fetch_add(1, std::memory_order_acq_rel);
     }
     void raiseDeviceError(QMDeviceError error) override { device_.notifyError(error, false); }
     std::chrono::steady_clock::time_point steadyNow() override { return std::chrono::steady_clock::now(); }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -117,14 +118,14 @@ std::uint64_t QMCaptureDevice::record(std::vector<std::shared_ptr<QMProResWriter
         }
     }
     const QMD1PCMFill::CaptureGate::TakeIdentity take{entryGeneration, writerGeneration,
-                                     lifecycleGeneration_.load(std::memory_order_acquire)};
+                                                      lifecycleGeneration_.load(std::memory_order_acquire)};
     side.timeline.withCaptureGate([&](QMD1PCMFill::CaptureGate& gate) { gate.activate(take); });
     return writerGeneration;
 }
 
-void QMCaptureDevice::stopRecordingWithRetarget(
-    bool asynchronous, std::uint64_t writerGeneration, PendingStopRetarget::RenamePairs renames,
-    std::function<void(bool, const PendingStopRetarget::RenamePairs&)> completion) {
+void QMCaptureDevice::stopRecordingWithRetarget(bool asynchronous, std::uint64_t writerGeneration,
+                                                PendingStopRetarget::RenamePairs renames,
+                                                PendingStopRetarget::Completion completion) {
     auto retarget = std::make_shared<PendingStopRetarget>();
     retarget->writerGeneration = writerGeneration;
     retarget->renames = std::move(renames);
@@ -279,38 +280,44 @@ void QMCaptureDevice::stopRecordingOnWriterQueue(bool asynchronous) {
         side.take.contract = {};
     }
     applyStopRetarget(retarget, asynchronous, writerGeneration, writers);
-    if (asynchronous && !writers.empty()) {
-        hasActiveRecording_.store(true, std::memory_order_release);
-    }
-    const com_ptr<QMCaptureDevice> self = com_ptr<QMCaptureDevice>::retain(this);
-    QMRecordingStopCoordinator::Reporting reporting;
-    reporting.fileFinalized = [self](const std::string& attempt, const std::string& final, bool success) {
-        self->notifyRecordingFinalization(attempt, final, success, true);
-    };
-    reporting.completedPaths = [self](std::vector<std::string> paths) {
-        std::lock_guard writer(self->writerMutex_);
-        self->lastCompletedPaths_ = std::move(paths);
-    };
-    reporting.takeCompleted = [self] { self->notifyStatus(QMDeviceStatus::recordingCompleted, true); };
-    reporting.fileWriteFailed = [self] { self->notifyError(QMDeviceError::fileWriteFailed, true); };
-    reporting.finalNotice = [self] {
-        self->deliverRecordingNoticeAfterOwners([self] {
-            QMDispatchQueue::main().async(
-                [self] { self->hasActiveRecording_.store(false, std::memory_order_release); });
-        });
-    };
-    QMRecordingStopCoordinator coordinator(std::move(writers), asynchronous,
-                                           appendedNoVideo_.load(std::memory_order_acquire),
-                                           std::move(reporting));
-    coordinator.finishWriters();
-    if (!asynchronous) {
-        std::lock_guard writer(writerMutex_);
-        lastCompletedPaths_ = coordinator.requiredPaths();
+    // A stop without writers (the take lost them all before it ended) has no file to report.
+    std::optional<QMRecordingStopCoordinator> coordinator;
+    if (!writers.empty()) {
+        if (asynchronous) {
+            activeTakeFinalisations_.fetch_add(1, std::memory_order_acq_rel);
+        }
+        const com_ptr<QMCaptureDevice> self = com_ptr<QMCaptureDevice>::retain(this);
+        QMRecordingStopCoordinator::Reporting reporting;
+        reporting.fileFinalized = [self](const std::string& attempt, const std::string& final, bool success) {
+            self->notifyRecordingFinalization(attempt, final, success, true);
+        };
+        reporting.completedPaths = [self](std::vector<std::string> paths) {
+            std::lock_guard writer(self->writerMutex_);
+            self->lastCompletedPaths_ = std::move(paths);
+        };
+        reporting.takeCompleted = [self] { self->notifyStatus(QMDeviceStatus::recordingCompleted, true); };
+        reporting.fileWriteFailed = [self] { self->notifyError(QMDeviceError::fileWriteFailed, true); };
+        // This take's finalisation ends only its own count: another take's never clears it.
+        reporting.finalNotice = [self] {
+            self->deliverRecordingNoticeAfterOwners([self] {
+                QMDispatchQueue::main().async(
+                    [self] { self->activeTakeFinalisations_.fetch_sub(1, std::memory_order_acq_rel); });
+            });
+        };
+        coordinator.emplace(std::move(writers), asynchronous,
+                            appendedNoVideo_.load(std::memory_order_acquire), std::move(reporting));
+        coordinator->finishWriters();
+        if (!asynchronous) {
+            std::lock_guard writer(writerMutex_);
+            lastCompletedPaths_ = coordinator->requiredPaths();
+        }
     }
     side.timeline.setRecordingPaused(false, side.recordingBoundaryMutex, false, {});
     side.timeline.resetRecordingTimeline();
     setStateIfCurrent(QMDeviceIOState::stopping, QMDeviceIOState::running, nullptr, true);
-    coordinator.announce();
+    if (coordinator) {
+        coordinator->announce();
+    }
 }
 
 void QMCaptureDevice::applyStopRetarget(const std::shared_ptr<PendingStopRetarget>& retarget,
@@ -358,7 +365,7 @@ void QMCaptureDevice::joinBufferedTakeFinalizationForTeardown() {
 }
 
 bool QMCaptureDevice::hasActiveRecording() const {
-    if (hasActiveRecording_.load(std::memory_order_acquire)) {
+    if (activeTakeFinalisations_.load(std::memory_order_acquire) != 0) {
         return true;
     }
     std::lock_guard writer(writerMutex_);

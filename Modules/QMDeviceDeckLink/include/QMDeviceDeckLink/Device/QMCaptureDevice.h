@@ -387,15 +387,15 @@ public:
         using RenamePairs = std::vector<std::pair<std::string, std::string>>; // (current path, new path)
         std::uint64_t writerGeneration = 0;
         RenamePairs renames;
-        std::function<void(bool success, const RenamePairs& renamed)> completion;
+        using Completion = std::function<void(bool success, const RenamePairs& renamed)>;
+        Completion completion;
         std::atomic<bool> claimed{false};
         // True for the first claim only: whoever claims it answers it.
         bool claim() { return !claimed.exchange(true, std::memory_order_acq_rel); }
     };
-    void
-    stopRecordingWithRetarget(bool asynchronous, std::uint64_t writerGeneration,
-                              PendingStopRetarget::RenamePairs renames,
-                              std::function<void(bool, const PendingStopRetarget::RenamePairs&)> completion);
+    void stopRecordingWithRetarget(bool asynchronous, std::uint64_t writerGeneration,
+                                   PendingStopRetarget::RenamePairs renames,
+                                   PendingStopRetarget::Completion completion);
     // Teardown's bounded wait (70 s) for the work queued on writerQueue. Nothing without a writer
     // queue or on a writer queue.
     void joinBufferedTakeFinalizationForTeardown();
@@ -764,13 +764,15 @@ private:
     QMDeckLinkInputLifecycleReading readInputLifecycle() const;
 
     QMNativeMediaPositionSlot nativeMediaPositions_;
-    std::shared_ptr<BufferedTake> bufferedTake_;                             // under recordingBoundaryMutex_
+    std::shared_ptr<BufferedTake> bufferedTake_; // under recordingBoundaryMutex_
     // The binding's formats; its writers are the take's (the input side's take state).
-    OrdinaryWriterQueueBinding recordingWriters_; // under writerMutex_
+    OrdinaryWriterQueueBinding recordingWriters_;                            // under writerMutex_
     QMFrameSignalReceipt writerContractReceipt_;                             // under writerMutex_
     bool writerContractRequired_ = false;                                    // under writerMutex_
     std::atomic<std::uint64_t> writerGenerationStoppedForContractChange_{0}; // written under writerMutex_
-    std::atomic<bool> hasActiveRecording_{false};
+    // Takes whose finalisation still runs: each asynchronous stop with writers and each buffered take
+    // closed with finalisation (one take's end never clears another's).
+    std::atomic<std::uint32_t> activeTakeFinalisations_{0};
     std::atomic<std::uint64_t> droppedVideoFrames_{0};
     std::atomic<std::uint64_t> droppedAudioBlocks_{0};
     QMDeckLinkInputDiagnostics inputDiagnostics_{QMUptimeNanoseconds};
