@@ -387,3 +387,36 @@ TEST_F(CaptureDeviceRecordingStopTest, AStopWithRetargetRenamesTheTakesFilesAsIt
     EXPECT_FALSE(late.success);
     EXPECT_TRUE(std::filesystem::exists(renamedFirst));
 }
+
+TEST_F(CaptureDeviceRecordingStopTest, ALaterTakesEndLeavesAnEarlierTakesFinalisationActive) {
+    auto first = writer("A010.mov", {.finish = TakeFileWriter::Finish::deferred, .outcome = 0});
+    const std::uint64_t firstGeneration = startTake();
+    appendRealFrame(firstGeneration);
+    first->holdFinish();
+    captureDevice->stopRecording(true);
+    EXPECT_TRUE(captureDevice->hasActiveRecording()); // the first take's file still settles
+
+    auto second = std::make_shared<TakeFileWriter>(folder.path() / "A011.mov", TakeFileWriter::Options{});
+    const std::uint64_t secondGeneration = captureDevice->record({second});
+    ASSERT_NE(secondGeneration, 0u);
+    captureDevice->writerQueue()->sync([&] {
+        second->appendFrame();
+        captureDevice->noteRecordingVideoAppended(secondGeneration);
+    });
+    captureDevice->stopRecording(true);
+    ASSERT_TRUE(events.waitForStatus(QMDeviceStatus::recordingCompleted));
+    // The second take's finalisation has ended on the main queue (its end runs before the marker).
+    captureDevice->writerQueue()->sync([] {});
+    captureDevice->recordingPlateQueue().sync([] {});
+    std::atomic<bool> drained{false};
+    QMDispatchQueue::main().async([&] { drained = true; });
+    ASSERT_TRUE(QMDispatchRunMainQueueUntil([&] { return drained.load(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(second->finishCalls(), 1);
+    EXPECT_TRUE(captureDevice->hasActiveRecording()) << "the first take still finalises";
+
+    first->releaseFinish();
+    ASSERT_TRUE(first->waitSettled());
+    settleFinalisation();
+    EXPECT_FALSE(captureDevice->hasActiveRecording());
+    EXPECT_EQ(events.statusCount(QMDeviceStatus::recordingCompleted), 2);
+}
