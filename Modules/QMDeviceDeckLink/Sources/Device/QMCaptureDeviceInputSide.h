@@ -87,7 +87,8 @@ struct QMCaptureInputTiming {
 // The take the writer queue feeds: its writers from record() until the stop takes them, the writers'
 // contract and the source contract the frames carry.
 struct QMCaptureTakeState {
-    std::uint64_t writerGeneration = 0; // 0: no take open
+    // 0: no take open. Written under writerMutex; the writer queue's items read it without the lock.
+    std::atomic<std::uint64_t> writerGeneration{0};
     std::uint64_t lastIssuedGeneration = 0;
     std::vector<std::shared_ptr<QMProResWriter>> writers;
     QMCaptureVideoWriterContract contract;

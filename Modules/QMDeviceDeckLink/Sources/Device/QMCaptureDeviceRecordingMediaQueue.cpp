@@ -71,8 +71,8 @@ private:
 } // namespace
 
 bool QMCaptureDevice::takeIsCurrent(std::uint64_t writerGeneration) const {
-    std::lock_guard writer(writerMutex_);
-    return writerGeneration != 0 && inputSide_->take.writerGeneration == writerGeneration;
+    return writerGeneration != 0 &&
+           inputSide_->take.writerGeneration.load(std::memory_order_acquire) == writerGeneration;
 }
 
 std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMedia media) {

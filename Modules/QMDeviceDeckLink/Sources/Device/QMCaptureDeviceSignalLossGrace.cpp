@@ -114,12 +114,10 @@ void QMCaptureDevice::runSignalLossGraceExpiry(const QMDeckLinkVideoDeliveryRece
 }
 
 void QMCaptureDevice::noteRecordingVideoAppended(std::uint64_t writerGeneration) {
+    // A frame that just reached the writers cannot make the run terminal: no tick follows it.
     QMCaptureDeviceInputSide& side = *inputSide_;
-    {
-        std::lock_guard writer(writerMutex_);
-        side.noAppendWatchdog.noteAppended(writerGeneration, side.uptimeNanoseconds());
-    }
-    tickNoAppendWatchdog(side.uptimeNanoseconds(), writerGeneration);
+    std::lock_guard writer(writerMutex_);
+    side.noAppendWatchdog.noteAppended(writerGeneration, side.uptimeNanoseconds());
 }
 
 void QMCaptureDevice::startNoAppendWatchdogLocked() {
