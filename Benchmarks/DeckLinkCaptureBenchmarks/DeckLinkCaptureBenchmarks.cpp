@@ -3,15 +3,19 @@
 // queue hands the frame to the take's writer (p50 and p99 over every frame of eight cards running at
 // once). Targets: p99 at most 1 ms; no frame copied (each writer's picture is the card's own memory).
 
+#include "Recording/NeutralProResWriter.h"
+
 #include <DeckLinkSim/DeckLinkSimControl.h>
 #include <QMDeckLinkSDK/DeckLinkInterfaceIDs.h>
 #include <QMDeckLinkSDK/DeckLinkRuntime.h>
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
+#include <QMDispatch/QMMainQueue.h>
 #include <QMDispatch/QMUptimeClock.h>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -94,7 +98,7 @@ private:
 
 // The take's writer: notes when the writer queue handed it each frame and whether it was the card's
 // own memory.
-class TimingWriter final : public QMCaptureRecordingWriter {
+class TimingWriter final : public qm_recording_test::NeutralProResWriter {
 public:
     explicit TimingWriter(CardTimings& timings) : timings_(timings) {}
     void writeVideoFrame(const QMCaptureRecordedVideo& video,
@@ -166,7 +170,7 @@ void captureCards(benchmark::State& state, int cards, int frames) {
         timings.push_back(std::make_unique<CardTimings>());
         auto device = make_com_ptr<QMCaptureDevice>(deckLink);
         if (!device->init(0x0F030000) || !device->startCapture(bmdModeHD1080p5994, bmdFormat10BitYUV) ||
-            device->beginRecordingTake({std::make_shared<TimingWriter>(*timings.back())}) == 0) {
+            device->record({std::make_shared<TimingWriter>(*timings.back())}) == 0) {
             state.SkipWithError("capture did not start");
             return;
         }
@@ -199,6 +203,8 @@ void captureCards(benchmark::State& state, int cards, int frames) {
     }
     for (auto& device : devices) {
         device->stopCapture();
+        // The take's finalisation ends on the main queue.
+        QMDispatchRunMainQueueUntil([&] { return !device->hasActiveRecording(); }, std::chrono::seconds(20));
         device->disable();
         device->finalizeRetiredCaptureCleanup();
     }

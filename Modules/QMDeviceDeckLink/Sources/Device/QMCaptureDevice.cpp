@@ -1,7 +1,7 @@
-#include "Diagnostics/QMDeckLinkFailureReports.h"
-#include "Recording/QMRecordingIntegrity.h"
 #include "Device/QMDeckLinkConsole.h"
 #include "Device/QMDeckLinkContainedRuntimeCall.h"
+#include "Diagnostics/QMDeckLinkFailureReports.h"
+#include "Recording/QMRecordingIntegrity.h"
 
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkDeviceID.h>
@@ -84,6 +84,7 @@ QMCaptureDevice::QMCaptureDevice(com_ptr<IDeckLink>& deckLink)
 }
 
 QMCaptureDevice::~QMCaptureDevice() {
+    endRecordingWorkForTeardown();
     const bool finalized = hardwareCleanupFinalized_.load(std::memory_order_acquire);
     if (!finalized) {
         publishFullDisableRequest();
@@ -327,6 +328,10 @@ bool QMCaptureDevice::retryCaptureCleanup() {
             return true;
         }
         disabled_ = true;
+    }
+    {
+        std::lock_guard writer(writerMutex_);
+        stopNoAppendWatchdogLocked();
     }
     acceptInputCallbacks_.store(false, std::memory_order_release);
     if (full && configurationSDKOperationsInFlight_.load(std::memory_order_acquire) != 0) {

@@ -1,5 +1,6 @@
 // The capture device's writer bindings and its buffered takes' live media admission.
 
+#include "Device/QMCaptureDeviceInputSide.h"
 #include "Recording/QMBufferedLiveAdmission.h"
 #include "Recording/QMRecordingIntegrity.h"
 
@@ -18,8 +19,7 @@ public:
     }
     void noteWriterGenerationStoppedForContractChange(std::uint64_t writerGeneration) override {
         std::lock_guard writer(device_.writerMutex_);
-        if (writerGeneration != 0 &&
-            device_.writerGeneration_.load(std::memory_order_acquire) == writerGeneration) {
+        if (writerGeneration != 0 && device_.inputSide_->take.writerGeneration == writerGeneration) {
             device_.writerGenerationStoppedForContractChange_.store(writerGeneration,
                                                                     std::memory_order_release);
         }
@@ -29,15 +29,16 @@ public:
                                  std::uint64_t writerGeneration) override {
         return device_.requestBufferedAutoStop(takeGeneration, reason, writerGeneration);
     }
-    // The upstream video drop feed belongs to the no-append watchdog's run, which the device does not
-    // keep yet: a dropped frame is counted through checkWriteResult only.
+    // The no-append run counts only real frames that reached the writers: a dropped frame is counted
+    // through checkWriteResult only.
     void noteUpstreamVideoDrop(std::uint64_t, std::uint64_t) override {}
     bool reserveBufferedTakeStop(std::uint64_t takeGeneration) override {
-        const auto state = QMRecordingIntegrity::stopSchedulingStateFor(&device_);
-        return QMRecordingIntegrity::reserveBufferedTakeStop(device_.ioState_, *state, takeGeneration);
+        return QMRecordingIntegrity::reserveBufferedTakeStop(
+            device_.ioState_, *device_.inputSide_->stopSchedulingState, takeGeneration);
     }
     void setHasActiveRecording() override {
-        device_.hasActiveRecording_.store(true, std::memory_order_release);
+        // The buffered take's finalisation: recording control, which ends it, is not built yet.
+        device_.activeTakeFinalisations_.fetch_add(1, std::memory_order_acq_rel);
     }
     void raiseDeviceError(QMDeviceError error) override { device_.notifyError(error, false); }
     std::chrono::steady_clock::time_point steadyNow() override { return std::chrono::steady_clock::now(); }
@@ -74,21 +75,23 @@ bool QMCaptureDevice::OrdinaryWriterQueueBinding::sameFormat(const OrdinaryWrite
 
 QMCaptureDevice::OrdinaryWriterQueueBinding
 QMCaptureDevice::snapshotOrdinaryWriterQueueBindingLocked() const {
-    return recordingWriters_;
+    OrdinaryWriterQueueBinding binding = recordingWriters_;
+    binding.writers = inputSide_->take.writers;
+    return binding;
 }
 
 bool QMCaptureDevice::ordinaryWriterQueueBindingIsCurrentLocked(
     const OrdinaryWriterQueueBinding& binding) const {
-    return binding.ownsWriters(recordingWriters_.writers) && binding.sameFormat(recordingWriters_);
+    return binding.ownsWriters(inputSide_->take.writers) && binding.sameFormat(recordingWriters_);
 }
 
 std::shared_ptr<const QMCaptureDevice::BufferedWriterGeneration>
 QMCaptureDevice::snapshotBufferedWriterGeneration() const {
     auto generation = std::make_shared<BufferedWriterGeneration>();
     std::lock_guard writer(writerMutex_);
-    generation->writers = recordingWriters_.writers;
+    generation->writers = inputSide_->take.writers;
     generation->contractReceipt = writerContractReceipt_;
-    generation->writerGeneration = writerGeneration_.load(std::memory_order_acquire);
+    generation->writerGeneration = inputSide_->take.writerGeneration;
     generation->contractRequired = writerContractRequired_;
     generation->videoWidth = recordingWriters_.videoWidth;
     generation->videoHeight = recordingWriters_.videoHeight;
@@ -101,14 +104,18 @@ std::uint64_t QMCaptureDevice::bindRecordingWriters(OrdinaryWriterQueueBinding b
                                                     const QMFrameSignalReceipt& contract,
                                                     bool contractRequired) {
     std::lock_guard writer(writerMutex_);
+    QMCaptureTakeState& take = inputSide_->take;
+    take.writers = std::move(binding.writers); // the take's one writer list
     recordingWriters_ = std::move(binding);
+    recordingWriters_.writers.clear();
     writerContractReceipt_ = contract;
     writerContractRequired_ = contractRequired;
-    return writerGeneration_.fetch_add(1, std::memory_order_acq_rel) + 1;
+    return take.writerGeneration = ++take.lastIssuedGeneration;
 }
 
 std::uint64_t QMCaptureDevice::currentWriterGeneration() const {
-    return writerGeneration_.load(std::memory_order_acquire);
+    std::lock_guard writer(writerMutex_);
+    return inputSide_->take.writerGeneration;
 }
 
 std::uint64_t QMCaptureDevice::writerGenerationStoppedForContractChange() const {
@@ -128,12 +135,12 @@ bool QMCaptureDevice::admitBufferedLiveMedia(const std::shared_ptr<BufferedTake>
 }
 
 std::shared_ptr<QMCaptureDevice::BufferedTake> QMCaptureDevice::currentBufferedTake() const {
-    std::lock_guard boundary(recordingBoundaryMutex_);
+    std::lock_guard boundary(inputSide_->recordingBoundaryMutex);
     return bufferedTake_;
 }
 
 void QMCaptureDevice::setCurrentBufferedTake(std::shared_ptr<BufferedTake> take) {
-    std::lock_guard boundary(recordingBoundaryMutex_);
+    std::lock_guard boundary(inputSide_->recordingBoundaryMutex);
     bufferedTake_ = std::move(take);
 }
 
@@ -159,7 +166,7 @@ bool QMCaptureDevice::requestBufferedAutoStopWithBoundaryHeld(std::uint64_t take
 bool QMCaptureDevice::requestBufferedAutoStop(std::uint64_t takeGeneration,
                                               QMBufferedTakeTerminalReason reason,
                                               std::uint64_t writerGeneration) {
-    std::lock_guard boundary(recordingBoundaryMutex_);
+    std::lock_guard boundary(inputSide_->recordingBoundaryMutex);
     return requestBufferedAutoStopWithBoundaryHeld(takeGeneration, reason, writerGeneration);
 }
 

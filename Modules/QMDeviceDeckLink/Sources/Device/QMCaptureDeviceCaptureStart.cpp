@@ -1,6 +1,5 @@
-// The least capture start and stop of a DeckLink capture device, and the least take on a writer list:
-// enough for the input side to run end to end. Mode negotiation, connection selection and the ordered
-// take stop belong to the full capture start and recording control.
+// The least capture start and stop of a DeckLink capture device: enough for the input side to run end
+// to end. Mode negotiation and connection selection belong to the full capture start.
 
 #include "Device/QMCaptureDeviceInputSide.h"
 #include "Device/QMDeckLinkContainedRuntimeCall.h"
@@ -123,6 +122,7 @@ void QMCaptureDevice::stopInputStreamsLocked() {
 }
 
 void QMCaptureDevice::stopCapture() {
+    stopRecording(true);
     beginLifecycleChange();
     {
         std::lock_guard lifecycle(captureLifecycleMutex_);
@@ -141,53 +141,4 @@ void QMCaptureDevice::stopCapture() {
         }
     }
     endLifecycleChange();
-    endRecordingTake();
-}
-
-std::uint64_t
-QMCaptureDevice::beginRecordingTake(std::vector<std::shared_ptr<QMCaptureRecordingWriter>> writers) {
-    QMCaptureDeviceInputSide& side = *inputSide_;
-    std::lock_guard boundary(side.recordingBoundaryMutex);
-    std::lock_guard state(stateMutex_);
-    if (writers.empty() || ioState_.load(std::memory_order_acquire) != QMDeviceIOState::running) {
-        return 0;
-    }
-    side.timeline.resetRecordingTimeline();
-    std::uint64_t generation = 0;
-    {
-        std::lock_guard writer(writerMutex_);
-        generation = side.take.lastIssuedGeneration + 1;
-    }
-    QMRecordingIntegrity::TakeEntryPublication publication(ioState_, *side.stopSchedulingState, generation);
-    if (!publication.started()) {
-        return 0;
-    }
-    std::lock_guard writer(writerMutex_);
-    const QMCaptureInputTiming& timing = side.inputTiming;
-    side.take.lastIssuedGeneration = generation;
-    side.audioPairingGapLogged.store(false, std::memory_order_release);
-    side.take.writerGeneration = generation;
-    side.take.writers = std::move(writers);
-    side.take.contract = {timing.width,         timing.height,
-                          timing.pixelFormat,   timing.writerPictureStructure,
-                          timing.frameDuration, timing.timeScale};
-    return side.take.writerGeneration;
-}
-
-void QMCaptureDevice::endRecordingTake() {
-    QMCaptureDeviceInputSide& side = *inputSide_;
-    {
-        std::lock_guard boundary(side.recordingBoundaryMutex);
-        std::lock_guard state(stateMutex_);
-        QMDeviceIOState recording = QMDeviceIOState::recording;
-        ioState_.compare_exchange_strong(recording, QMDeviceIOState::running, std::memory_order_acq_rel);
-    }
-    // Items already queued still reach the writers; then the take lets go of them.
-    if (auto queue = writerQueue()) {
-        queue->sync([] {});
-    }
-    std::lock_guard writer(writerMutex_);
-    side.take.writerGeneration = 0;
-    side.take.writers.clear();
-    side.take.contract = {};
 }

@@ -179,13 +179,7 @@ struct QMCaptureDevice::FrameArrival {
 
     bool current() const { return side.lifecycleSnapshotIsCurrent(generation); }
 
-    // The take as it stands now: the stop entry, then the generation, then the pause word.
-    QMDeckLinkVideoDeliveryReceipt makeReceipt() const {
-        const auto entry =
-            QMRecordingIntegrity::stableStopEntrySnapshot(device.ioState_, *side.stopSchedulingState);
-        return {entry.ioState, device.lifecycleGeneration_.load(std::memory_order_acquire),
-                entry.entryGeneration, side.timeline.pauseState.load(std::memory_order_acquire)};
-    }
+    QMDeckLinkVideoDeliveryReceipt makeReceipt() const { return device.makeVideoDeliveryReceipt(); }
 
     // The take the callback saw at entry is still the one running.
     bool receiptMatches() const { return makeReceipt().exactlyMatches(captured); }
@@ -374,18 +368,23 @@ struct QMCaptureDevice::FrameArrival {
         const auto role = QMRecordingIntegrity::stopRequestRole(
             device.ioState_, captured.stopEntry, stop.entryGeneration.load(std::memory_order_acquire),
             stop.stoppedGeneration, stop.reservedStopGeneration.load(std::memory_order_acquire));
-        stopLock.unlock();
         if (role != QMRecordingIntegrity::StopRequestRole::owner) {
             return;
         }
+        const auto queue = device.writerQueue();
+        if (!queue) {
+            return;
+        }
+        device.reserveOwnedStopLocked(stop, captured.stopEntry, true);
+        // Queued under the state's lock, as every owned stop is: later requests wait behind it.
+        queue->async([held = com_ptr<QMCaptureDevice>::retain(&device), take = captured.stopEntry] {
+            held->runOwnedStop(true, take);
+            held->notifyError(QMDeviceError::videoDeliveryStopped);
+        });
+        stopLock.unlock();
         if (!side.nilOnlyTerminationLogged.exchange(true, std::memory_order_acq_rel)) {
             QMDeckLinkFailureReports::write(QMDeckLinkFailureReports::nilOnlyVideoCallbackDelivery(
                 kNilRunLimitNanoseconds / 1'000'000'000, deviceID));
-        }
-        if (auto queue = device.writerQueue()) {
-            queue->async([held = com_ptr<QMCaptureDevice>::retain(&device)] {
-                held->notifyError(QMDeviceError::videoDeliveryStopped);
-            });
         }
     }
 
@@ -429,6 +428,9 @@ struct QMCaptureDevice::FrameArrival {
     // reaches preview, the receipt, timecode or program output.
     void noInputFrame() {
         device.inputDiagnostics().noteVideoFrameIngress(false);
+        // The take rides out a short loss; the grace's answer (whether app-owned black may be recorded)
+        // has no black fill to drive yet.
+        device.updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceObservation::signalLost, captured);
         device.enterProgramOutSourceAuthorityHold(false, "bmdFrameHasNoInputSource", generation);
         QMRecordFlagDetector::FrameObservation observation;
         observation.configuration = configuration;
@@ -448,6 +450,7 @@ struct QMCaptureDevice::FrameArrival {
 
     void frameWithInput() {
         device.inputDiagnostics().noteVideoFrameIngress(true);
+        device.updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceObservation::signalPresent, captured);
         const long width = frame->GetWidth();
         const long height = frame->GetHeight();
         const BMDFrameFlags flags = frame->GetFlags();
@@ -709,6 +712,7 @@ HRESULT QMCaptureDevice::VideoInputFrameArrived(IDeckLinkVideoInputFrame* videoF
             return S_OK;
         }
         if (videoFrame == nullptr) {
+            updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceObservation::noVideo, arrival.captured);
             arrival.audioOnly();
         } else if (noInput) {
             arrival.noInputFrame();

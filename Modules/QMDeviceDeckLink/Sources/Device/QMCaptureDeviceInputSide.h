@@ -19,13 +19,15 @@
 #include "Input/QMDeckLinkTimecodeState.h"
 #include "Input/QMDeckLinkVideoDeliveryWatchdog.h"
 #include "Input/QMRecordFlagDetector.h"
+#include "Recording/QMNoAppendWatchdog.h"
 #include "Recording/QMPreRecordRing.h"
 #include "Recording/QMRecordingIntegrity.h"
 #include "Recording/QMRecordingTimeline.h"
+#include "Recording/QMSignalLossGrace.h"
 
 #include <QMDeviceDeckLink/Device/QMCaptureAudioBus.h>
-#include <QMDeviceDeckLink/Device/QMCaptureRecordingWriter.h>
 #include <QMDeviceDeckLink/Device/QMDeviceStatus.h>
+#include <QMDeviceDeckLink/Recording/QMProResWriter.h>
 #include <QMDeviceDeckLink/Recording/QMRecordingBacklog.h>
 #include <QMDispatch/QMUptimeClock.h>
 #include <atomic>
@@ -83,11 +85,13 @@ struct QMCaptureInputTiming {
     std::int32_t writerPictureStructure = -1; // -2 progressive, -3 interlaced, -4 PsF, -1 unknown
 };
 
-// The take the writer queue feeds (least form: a writer list and its contract).
+// The take the writer queue feeds: its writers from record() until the stop takes them, the writers'
+// contract and the source contract the frames carry.
 struct QMCaptureTakeState {
-    std::uint64_t writerGeneration = 0; // 0: no take open
+    // 0: no take open. Written under writerMutex; the writer queue's items read it without the lock.
+    std::atomic<std::uint64_t> writerGeneration{0};
     std::uint64_t lastIssuedGeneration = 0;
-    std::vector<std::shared_ptr<QMCaptureRecordingWriter>> writers;
+    std::vector<std::shared_ptr<QMProResWriter>> writers;
     QMCaptureVideoWriterContract contract;
     std::uint64_t sourceContractGeneration = 0;
     QMFrameSignalReceipt lastRecordingSourceReceipt;
@@ -155,11 +159,19 @@ struct QMCaptureDeviceInputSide {
     QMDeckLinkRecordTrigger recordTrigger;
     QMDeckLinkComponentRangeCounters componentRange;
 
+    // The steady clock of the recording timeline, the delivery watchdog, the signal-loss grace and the
+    // no-append watchdog (tests run it virtually; set before the first take).
+    std::function<std::uint64_t()> uptimeNanoseconds = QMUptimeNanoseconds;
+
     // Recording components.
     QMPreRecordRing preRecord;
-    QMRecordingTimeline timeline;
+    // Pause state, paused spans, stream clock, rails, the PCM fill capture gate and the video axis
+    // suspension, on uptimeNanoseconds.
+    QMRecordingTimeline timeline{[this] { return uptimeNanoseconds(); }};
     std::shared_ptr<QMRecordingIntegrity::StopSchedulingState> stopSchedulingState;
     QMRecordingBacklogCounters backlog;
+    // Under recordingBoundaryMutex.
+    QMSignalLossGrace signalLossGrace;
 
     // Settings (atomics).
     std::atomic<bool> recordFlagEnabled{false};
@@ -176,6 +188,7 @@ struct QMCaptureDeviceInputSide {
     // Under writerMutex.
     QMCaptureInputTiming inputTiming;
     QMCaptureTakeState take;
+    QMNoAppendWatchdog noAppendWatchdog;
 
     // Under consumersMutex.
     std::mutex consumersMutex;
@@ -187,8 +200,6 @@ struct QMCaptureDeviceInputSide {
     std::int32_t latestPreviewPictureStructure = -1;
     std::uint64_t latestPreviewHostNanoseconds = 0;
 
-    // The steady clock of the delivery watchdog (tests run it virtually).
-    std::function<std::uint64_t()> uptimeNanoseconds = QMUptimeNanoseconds;
     // Under recordingBoundaryMutex.
     QMDeckLinkVideoDeliveryWatchdog deliveryWatchdog;
     std::atomic<bool> nilOnlyTerminationLogged{false};

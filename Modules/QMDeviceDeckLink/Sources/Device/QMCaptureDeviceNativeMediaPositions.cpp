@@ -1,5 +1,7 @@
 // The capture device's native media positions: the current take's state and the requests made of it.
 
+#include "Device/QMCaptureDeviceInputSide.h"
+
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 
 std::shared_ptr<QMCaptureDevice::NativeMediaPositionToken> QMCaptureDevice::sealNativeMediaPositionVideo(
@@ -29,17 +31,17 @@ void QMCaptureDevice::requestRecordingMediaPosition(std::uint64_t actionID, QMNa
     }
     std::optional<QMNativeMediaPositionReceipt> answer;
     {
-        std::lock_guard boundary(recordingBoundaryMutex_);
+        std::lock_guard boundary(inputSide_->recordingBoundaryMutex);
         const std::shared_ptr<NativeMediaPositionState> state = nativeMediaPositions_.current();
         std::uint64_t currentWriterGeneration = 0;
         {
             std::lock_guard writer(writerMutex_);
-            currentWriterGeneration = writerGeneration_.load(std::memory_order_acquire);
+            currentWriterGeneration = inputSide_->take.writerGeneration;
         }
         QMNativeMediaPositionRequestContext context;
         context.recording = ioState_.load(std::memory_order_acquire) == QMDeviceIOState::recording;
         context.currentWriterGeneration = currentWriterGeneration;
-        context.paused = (recordingPauseState_.load(std::memory_order_acquire) & 1) != 0;
+        context.paused = (inputSide_->timeline.pauseState.load(std::memory_order_acquire) & 1) != 0;
         context.captureGenerationIsCurrent = [this](std::uint64_t captureGeneration) {
             return lifecycleChangesInFlight_.load(std::memory_order_acquire) == 0 &&
                    lifecycleGeneration_.load(std::memory_order_acquire) == captureGeneration;
@@ -68,6 +70,6 @@ std::shared_ptr<QMCaptureDevice::NativeMediaPositionState> QMCaptureDevice::nati
 }
 
 void QMCaptureDevice::setRecordingPauseState(std::uint64_t pauseState) {
-    std::lock_guard boundary(recordingBoundaryMutex_);
-    recordingPauseState_.store(pauseState, std::memory_order_release);
+    std::lock_guard boundary(inputSide_->recordingBoundaryMutex);
+    inputSide_->timeline.pauseState.store(pauseState, std::memory_order_release);
 }

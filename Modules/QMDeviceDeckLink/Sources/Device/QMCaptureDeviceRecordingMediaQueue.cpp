@@ -70,6 +70,11 @@ private:
 
 } // namespace
 
+bool QMCaptureDevice::takeIsCurrent(std::uint64_t writerGeneration) const {
+    return writerGeneration != 0 &&
+           inputSide_->take.writerGeneration.load(std::memory_order_acquire) == writerGeneration;
+}
+
 std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMedia media) {
     std::optional<QMDeviceError> report;
     QMCaptureDeviceInputSide& side = *inputSide_;
@@ -146,8 +151,9 @@ std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMed
     }
 
     std::optional<QMDispatchQueue> queue;
-    std::vector<std::shared_ptr<QMCaptureRecordingWriter>> writers;
+    std::vector<std::shared_ptr<QMProResWriter>> writers;
     QMCaptureVideoWriterContract contract;
+    std::uint64_t writerGeneration = 0;
     // Final admission: the take is still this one; stateMutex stays held until the item is queued so
     // no stop falls between the check and the hand-over.
     std::unique_lock state(stateMutex_);
@@ -163,6 +169,7 @@ std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMed
         queue = writerQueue_;
         writers = side.take.writers;
         contract = side.take.contract;
+        writerGeneration = side.take.writerGeneration;
     }
 
     if (reservation) {
@@ -185,10 +192,18 @@ std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMed
             recorded.contract.pictureStructure = -1;
         }
         side.counters.videoItemsQueued.fetch_add(1, std::memory_order_relaxed);
-        queue->async([writers = std::move(writers), recorded = std::move(recorded), audio = std::move(audio),
+        // The item runs before the device's destructor drains the writer queue, so it may use the device.
+        queue->async([this, writerGeneration, writers = std::move(writers), recorded = std::move(recorded),
+                      audio = std::move(audio),
                       held = std::make_shared<VideoReservation>(std::move(*reservation))] {
+            if (!takeIsCurrent(writerGeneration)) {
+                return;
+            }
             for (const auto& writer : writers) {
                 writeContained("DeckLink.writeVideoFrame", [&] { writer->writeVideoFrame(recorded, audio); });
+            }
+            if (!recorded.synthetic) {
+                noteRecordingVideoAppended(writerGeneration);
             }
         });
         return report;
@@ -212,11 +227,14 @@ std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMed
         return report;
     }
     side.counters.audioOnlyItemsQueued.fetch_add(1, std::memory_order_acq_rel);
-    queue->async([side = inputSide_, writers = std::move(writers), audio = std::move(*audio)] {
-        for (const auto& writer : writers) {
-            writeContained("DeckLink.writeAudioPackets", [&] { writer->writeAudioPackets(audio); });
-        }
-        side->counters.audioOnlyItemsQueued.fetch_sub(1, std::memory_order_acq_rel);
-    });
+    queue->async(
+        [this, side = inputSide_, writerGeneration, writers = std::move(writers), audio = std::move(*audio)] {
+            if (takeIsCurrent(writerGeneration)) {
+                for (const auto& writer : writers) {
+                    writeContained("DeckLink.writeAudioPackets", [&] { writer->writeAudioPackets(audio); });
+                }
+            }
+            side->counters.audioOnlyItemsQueued.fetch_sub(1, std::memory_order_acq_rel);
+        });
     return report;
 }

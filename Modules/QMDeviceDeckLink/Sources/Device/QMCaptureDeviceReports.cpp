@@ -4,6 +4,17 @@
 
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
 #include <exception>
+#include <mutex>
+
+namespace {
+
+// A copy of the listener taken under the mutex that guards it; the device calls it after letting go.
+template <typename Listener> Listener copiedUnder(std::mutex& mutex, const Listener& listener) {
+    std::lock_guard lock(mutex);
+    return listener;
+}
+
+} // namespace
 
 void QMCaptureDevice::setStatusListener(StatusListener listener) {
     std::lock_guard lock(writerMutex_);
@@ -15,27 +26,37 @@ void QMCaptureDevice::setErrorListener(ErrorListener listener) {
     errorListener_ = std::move(listener);
 }
 
+void QMCaptureDevice::setRecordingFinalizationListener(RecordingFinalizationListener listener) {
+    std::lock_guard lock(writerMutex_);
+    recordingFinalizationListener_ = std::move(listener);
+}
+
 void QMCaptureDevice::notifyStatus(QMDeviceStatus status, bool asynchronous) {
-    StatusListener listener;
-    {
-        std::lock_guard lock(writerMutex_);
-        listener = statusListener_;
-    }
-    if (listener) {
-        notifyListener("DeckLink.notifyStatus", [this, listener = std::move(listener), status] { listener(*this, status); },
-                       asynchronous);
+    if (StatusListener listener = copiedUnder(writerMutex_, statusListener_)) {
+        notifyListener(
+            "DeckLink.notifyStatus",
+            [this, listener = std::move(listener), status] { listener(*this, status); }, asynchronous);
     }
 }
 
 void QMCaptureDevice::notifyError(QMDeviceError error, bool asynchronous) {
-    ErrorListener listener;
-    {
-        std::lock_guard lock(writerMutex_);
-        listener = errorListener_;
+    if (ErrorListener listener = copiedUnder(writerMutex_, errorListener_)) {
+        notifyListener(
+            "DeckLink.notifyError", [this, listener = std::move(listener), error] { listener(*this, error); },
+            asynchronous);
     }
-    if (listener) {
-        notifyListener("DeckLink.notifyError", [this, listener = std::move(listener), error] { listener(*this, error); },
-                       asynchronous);
+}
+
+void QMCaptureDevice::notifyRecordingFinalization(const std::string& attemptPath,
+                                                  const std::string& finalPath, bool completed,
+                                                  bool asynchronous) {
+    if (RecordingFinalizationListener listener = copiedUnder(writerMutex_, recordingFinalizationListener_)) {
+        notifyListener(
+            "DeckLink.notifyRecordingFinalization",
+            [this, listener = std::move(listener), attemptPath, finalPath, completed] {
+                listener(*this, attemptPath, finalPath, completed);
+            },
+            asynchronous);
     }
 }
 
@@ -64,6 +85,24 @@ void QMCaptureDevice::setState(QMDeviceIOState state, bool asynchronous) {
         }
     }
     notifyStatus(QMDeviceStatus::stateChanged, asynchronous);
+}
+
+bool QMCaptureDevice::setStateIfCurrent(QMDeviceIOState expected, QMDeviceIOState next,
+                                        std::uint64_t* generation, bool asynchronous) {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (!ioState_.compare_exchange_strong(expected, next, std::memory_order_acq_rel)) {
+            return false;
+        }
+        const std::uint64_t current = expected != next
+                                          ? lifecycleGeneration_.fetch_add(2, std::memory_order_acq_rel) + 2
+                                          : lifecycleGeneration_.load(std::memory_order_acquire);
+        if (generation != nullptr) {
+            *generation = current;
+        }
+    }
+    notifyStatus(QMDeviceStatus::stateChanged, asynchronous);
+    return true;
 }
 
 void QMCaptureDevice::deliverRecordingNoticeAfterOwners(std::function<void()> notice) {

@@ -3,29 +3,11 @@
 // callback of an active, unpaused take is noted with the take it saw; a run of callbacks without a
 // video frame longer than the limit asks for the take to end.
 //
-// The receipt is a plain value. The watchdog is a member of the capture device, used on the capture
+// The watchdog is a member of the capture device, used on the capture
 // callback thread under the device's recordingBoundaryMutex.
 
-#include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
+#include <QMDeviceDeckLink/Input/QMDeckLinkVideoDeliveryReceipt.h>
 #include <cstdint>
-
-// Which take a callback saw: the I/O state, the lifecycle generation, the take's stop entry and the
-// pause state word, read in that order.
-struct QMDeckLinkVideoDeliveryReceipt {
-    QMDeviceIOState ioState = QMDeviceIOState::idle;
-    std::uint64_t lifecycleGeneration = 0;
-    std::uint64_t stopEntry = 0;
-    std::uint64_t pauseState = 0;
-
-    bool exactlyMatches(const QMDeckLinkVideoDeliveryReceipt& other) const { return *this == other; }
-    // Recording, with a generation and a take, and not paused.
-    bool isActiveUnpausedTake() const {
-        return ioState == QMDeviceIOState::recording && lifecycleGeneration != 0 && stopEntry != 0 &&
-               (pauseState & 1) == 0;
-    }
-    friend bool operator==(const QMDeckLinkVideoDeliveryReceipt&,
-                           const QMDeckLinkVideoDeliveryReceipt&) = default;
-};
 
 class QMDeckLinkVideoDeliveryWatchdog {
 public:

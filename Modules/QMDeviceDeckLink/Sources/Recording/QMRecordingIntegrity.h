@@ -33,6 +33,7 @@ struct StopSchedulingState {
     std::atomic<std::uint64_t> reservedStopGeneration{0}; // 0: none
     bool stopReserved = false;                            // under lock, set with reservedStopGeneration
     std::uint64_t takeTicket = 0;                         // under lock
+    bool stopInFlightAsynchronous = false;                // under lock: the flag of the stop in flight
 };
 
 // 0 when either factor is 0; the product when it fits; otherwise the largest 64-bit value.

@@ -1,6 +1,8 @@
 #include "Device/CaptureArrivalTestSupport.h"
 
 #include <QMDeckLinkSDK/DeckLinkInterfaceIDs.h>
+#include <QMDispatch/QMMainQueue.h>
+#include <chrono>
 #include <cstring>
 
 namespace capture_test {
@@ -75,6 +77,12 @@ void CaptureArrivalTest::TearDown() {
     if (captureDevice) {
         writer->hold(false);
         captureDevice->stopCapture();
+        // The take's reports reach the listeners (this fixture) before it goes: the plate queue's
+        // notices, then the finalisation's end on the main queue.
+        captureDevice->recordingPlateQueue().sync([] {});
+        EXPECT_TRUE(QMDispatchRunMainQueueUntil([&] { return !captureDevice->hasActiveRecording(); },
+                                                std::chrono::seconds(20)));
+        captureDevice->recordingPlateQueue().sync([] {});
         captureDevice->disable();
         captureDevice->finalizeRetiredCaptureCleanup();
     }
@@ -111,7 +119,7 @@ void CaptureArrivalTest::startCapture() {
 }
 
 std::uint64_t CaptureArrivalTest::beginTake() {
-    return captureDevice->beginRecordingTake({writer});
+    return captureDevice->record({writer});
 }
 
 void CaptureArrivalTest::drainWriterQueue() {

@@ -4,6 +4,7 @@
 // card's input callback that notes each frame's memory before the device sees it.
 
 #include "Device/DeckLinkDeviceTestSupport.h"
+#include "Recording/NeutralProResWriter.h"
 
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>
 #include <QMDeviceDeckLink/Device/QMCaptureDevice.h>
@@ -27,7 +28,7 @@ struct WrittenItem {
 };
 
 // A take writer that keeps every item; it can be held shut to make the writer queue back up.
-class KeepingWriter final : public QMCaptureRecordingWriter {
+class KeepingWriter final : public qm_recording_test::NeutralProResWriter {
 public:
     void writeVideoFrame(const QMCaptureRecordedVideo& video,
                          const std::optional<QMCaptureRecordedAudio>& audio) override;

@@ -3,6 +3,7 @@
 
 #include <QMDeviceDeckLink/Input/QMSignalPixelBufferAttachments.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 using namespace capture_test;
@@ -110,7 +111,7 @@ TEST_F(CaptureArrivalTest, AFullWriterQueueDropsAndCountsWithoutBlockingTheCallb
     // The error listener may call back into the device: no device lock is held around it.
     std::vector<QMDeviceError> reported;
     captureDevice->setErrorListener([&](QMCaptureDevice& device, QMDeviceError error) {
-        EXPECT_EQ(device.beginRecordingTake({}), 0u);
+        EXPECT_EQ(device.record({}), 0u);
         reported.push_back(error);
     });
     writer->hold(true);
@@ -180,6 +181,35 @@ TEST_F(CaptureArrivalTest, NoInputFramesSendOneLostEdgeAndReachNoOne) {
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[2].counter, 7u); // the pictures without signal never reached the writer
     EXPECT_EQ(captureDevice->inputSide().timecode.currentTimecode().valid, 1);
+}
+
+TEST_F(CaptureArrivalTest, ATakeRidesOutASignalLossAndItsWrittenFramesKeepTheNoAppendWatchdogQuiet) {
+    makeDevice(kStudioCard);
+    std::atomic<std::uint64_t> now{1'000'000'000'000};
+    captureDevice->useRecordingClock([&] { return now.load(); });
+    startCapture();
+    const std::uint64_t generation = beginTake();
+    ASSERT_NE(generation, 0u);
+    // Frames without input start the grace; the first frame with input ends it.
+    setSignalPresent(false);
+    advanceFrames(0, 2);
+    EXPECT_TRUE(captureDevice->signalLossGraceRunning());
+    setSignalPresent(true);
+    advanceFrames(0, 1);
+    EXPECT_FALSE(captureDevice->signalLossGraceRunning());
+    // Real frames written 20 s into the take: 40 s after its start is only 20 s after the last one.
+    now += 20'000'000'000;
+    advanceFrames(0, 2);
+    drainWriterQueue();
+    now += 20'000'000'000;
+    captureDevice->writerQueue()->sync([&] { captureDevice->tickNoAppendWatchdog(now.load(), generation); });
+    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::recording);
+    // 30 s after the last written frame the take ends with error 15.
+    now += 10'000'000'001;
+    captureDevice->writerQueue()->sync([&] { captureDevice->tickNoAppendWatchdog(now.load(), generation); });
+    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::running);
+    EXPECT_TRUE(writer->finished());
+    EXPECT_EQ(errors(), std::vector<QMDeviceError>{QMDeviceError::noInputFrameTimeout});
 }
 
 TEST_F(CaptureArrivalTest, AudioOnlyCallbacksFeedTheMixBusAndWriterWithoutVideo) {
@@ -287,7 +317,7 @@ TEST_F(CaptureArrivalTest, ARefusedPixelFormatFailsTheStartAndStartsNoStream) {
 TEST_F(CaptureArrivalTest, PicturelessCallbacksForMoreThanFiveSecondsEndTheTakeOnce) {
     makeDevice(kStudioCard);
     std::atomic<std::uint64_t> now{1'000'000'000};
-    captureDevice->inputSide().uptimeNanoseconds = [&] { return now.load(); };
+    captureDevice->useRecordingClock([&] { return now.load(); });
     startCapture();
     ASSERT_NE(beginTake(), 0u);
     advanceFrames(0, 2);
@@ -299,7 +329,9 @@ TEST_F(CaptureArrivalTest, PicturelessCallbacksForMoreThanFiveSecondsEndTheTakeO
     now += 1;
     advanceFrames(0, 3);
     drainWriterQueue();
-    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::stopping);
+    // The callback that owned the stop ended the take on the writer queue: the device runs again.
+    EXPECT_EQ(captureDevice->getDeviceIOState(), QMDeviceIOState::running);
+    EXPECT_TRUE(writer->finished());
     EXPECT_EQ(errors(), std::vector<QMDeviceError>{QMDeviceError::videoDeliveryStopped});
     // The audio of the run up to the end reached the writer; nothing after the take stopped.
     const auto items = writer->items();

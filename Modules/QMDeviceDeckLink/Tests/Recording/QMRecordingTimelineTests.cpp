@@ -92,9 +92,12 @@ TEST_F(RecordingTimelineTest, PauseAndResetClearTheCaptureGate) {
     timeline.withCaptureGate([](QMD1PCMFill::CaptureGate& gate) {
         gate.recordVideoFrame(QMRecordingMediaTime::make(0, 30000), QMRecordingMediaTime::make(1001, 30000),
                               1);
-        gate.confirmNoSignal();
+        const QMD1PCMFill::CaptureGate::TakeIdentity take{1, 1, 2};
+        gate.activate(take);
+        gate.confirmNoSignal(take);
     });
     EXPECT_TRUE(timeline.captureGate().hasVideoFrame());
+    EXPECT_TRUE(timeline.captureGate().noSignalConfirmed());
     setPaused(true);
     EXPECT_FALSE(timeline.captureGate().hasVideoFrame());
     EXPECT_FALSE(timeline.captureGate().noSignalConfirmed());

@@ -3,7 +3,8 @@
 // appended to it (each frame starts where the previous one ended) and answers what a take asks of a
 // writer (its media action ordinal and paths, whether it writes live MXF).
 
-#include <QMDeviceDeckLink/Recording/QMProResWriter.h>
+#include "Recording/NeutralProResWriter.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace qm_recording_test {
 
-class RecordingTestWriter final : public QMProResWriter,
+class RecordingTestWriter final : public NeutralProResWriter,
                                   public std::enable_shared_from_this<RecordingTestWriter> {
 public:
     static std::shared_ptr<RecordingTestWriter> make(std::int32_t ordinal, std::string path,

@@ -18,12 +18,12 @@
 #include <QMDeckLinkSDK/DeckLinkComPtr.h>
 #include <QMDeckLinkSDK/DeckLinkInterfaces.h>
 #include <QMDeviceDeckLink/Device/QMCaptureAudioBus.h>
-#include <QMDeviceDeckLink/Device/QMCaptureRecordingWriter.h>
 #include <QMDeviceDeckLink/Device/QMDeckLinkProfileStateStore.h>
 #include <QMDeviceDeckLink/Device/QMDeviceIOState.h>
 #include <QMDeviceDeckLink/Device/QMDeviceStatus.h>
 #include <QMDeviceDeckLink/Device/QMLatestOnlyWorkerSlot.h>
 #include <QMDeviceDeckLink/Diagnostics/QMDeckLinkInputDiagnostics.h>
+#include <QMDeviceDeckLink/Input/QMDeckLinkVideoDeliveryReceipt.h>
 #include <QMDeviceDeckLink/Input/QMFrameSignalReceipt.h>
 #include <QMDeviceDeckLink/Input/QMTimecode.h>
 #include <QMDeviceDeckLink/ProgramOut/QMDeckLinkProgramOutAuthorityRecoveryGate.h>
@@ -46,6 +46,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct QMPreRecordEntry;
@@ -55,6 +56,9 @@ struct QMBufferedWriterGeneration;
 enum class QMBufferedTakeTerminalReason : std::uint8_t;
 enum class QMWriteResult : std::uint8_t;
 struct QMCaptureDeviceInputSide;
+namespace QMRecordingIntegrity {
+struct StopSchedulingState;
+}
 
 // The queue-specific key every device's writer queue carries (with the key's own address as value),
 // so code can tell that it runs on a writer queue.
@@ -268,13 +272,26 @@ public:
     // free). A listener that throws is contained and logged. Any thread.
     using StatusListener = std::function<void(QMCaptureDevice& device, QMDeviceStatus status)>;
     using ErrorListener = std::function<void(QMCaptureDevice& device, QMDeviceError error)>;
+    // One file of a stopped take finalised: (device, attempt path, final path, completed).
+    using RecordingFinalizationListener =
+        std::function<void(QMCaptureDevice& device, const std::string& attemptPath,
+                           const std::string& finalPath, bool completed)>;
     void setStatusListener(StatusListener listener);
     void setErrorListener(ErrorListener listener);
+    void setRecordingFinalizationListener(RecordingFinalizationListener listener);
     void notifyStatus(QMDeviceStatus status, bool asynchronous = false);
     void notifyError(QMDeviceError error, bool asynchronous = false);
+    void notifyRecordingFinalization(const std::string& attemptPath, const std::string& finalPath,
+                                     bool completed, bool asynchronous);
     // Exchanges the I/O state under the state mutex (a change advances the lifecycle generation by 2)
     // and reports status 0 (state changed).
     void setState(QMDeviceIOState state, bool asynchronous);
+    // Under the state mutex: moves the I/O state from expected to next. A change to a different value
+    // advances the lifecycle generation by 2 (written to generation when given) and reports status 0
+    // (after the take's owners when asynchronous). False, with nothing changed, when the state was not
+    // expected.
+    bool setStateIfCurrent(QMDeviceIOState expected, QMDeviceIOState next, std::uint64_t* generation,
+                           bool asynchronous);
     // Runs the function on the recording-plate queue once the writer queue has run what was queued
     // before and the capture lifecycle is free; exceptions are contained.
     void deliverRecordingNoticeAfterOwners(std::function<void()> notice);
@@ -326,14 +343,68 @@ public:
     // and starts the streams; the device is then running. False (with the error reported) when the
     // device cannot capture or a runtime call refuses; whatever was enabled is turned off again.
     bool startCapture(BMDDisplayMode mode, BMDPixelFormat pixelFormat);
-    // Closes the input callbacks, stops the streams, turns the inputs off and removes the callback.
-    // Makes no runtime call once the card is physically lost. The device is idle afterwards.
+    // Ends a running take first (an asynchronous stop), then closes the input callbacks, stops the
+    // streams, turns the inputs off and removes the callback. Makes no runtime call once the card is
+    // physically lost. The device is idle afterwards.
     void stopCapture();
-    // Opens a take on these writers for the current input (the device must be running): media of
-    // every later callback goes to the writer queue. Answers the writer generation, 0 when refused.
-    std::uint64_t beginRecordingTake(std::vector<std::shared_ptr<QMCaptureRecordingWriter>> writers);
-    // Closes the take: the device runs again and the writer queue is drained before this returns.
-    void endRecordingTake();
+
+    // --- A take: start, stop, signal-loss grace and the no-append watchdog ------------------------
+    // The take lives in the input side (writers, writer generation, recording timeline, stop
+    // scheduling state, grace and watchdog), under its recordingBoundaryMutex and writerMutex.
+    //
+    // Replaces the steady clock (uptime nanoseconds) that the recording timeline, the delivery
+    // watchdog, the signal-loss grace and the no-append watchdog read; tests pass a virtual clock.
+    // Call before the first take, before any capture callback can arrive.
+    void useRecordingClock(std::function<std::uint64_t()> uptimeNanoseconds);
+    std::uint64_t recordingUptimeNanoseconds() const;
+    // Starts a take on a running device with these writers: the device moves to recording, the take
+    // gets a new stop entry and writer generation and the writers' contract is the published input
+    // format; media of every later callback goes to the writer queue. The no-append watchdog starts
+    // when a required writer is among them. Answers the writer generation, or 0 (nothing changed)
+    // when the device is not running, has no writer queue or the take has no writer.
+    std::uint64_t record(std::vector<std::shared_ptr<QMProResWriter>> writers);
+    // Ends the current take; exactly one request owns the stop of a take and runs it on writerQueue,
+    // where the take's writers live (media queued before the stop still reaches them). An asynchronous
+    // stop finishes the writers normally and reports later; a synchronous one abandons them, keeping
+    // what is already public. A request for a take that already stopped, or stops elsewhere, returns
+    // once that stop is done. Any thread.
+    void stopRecording(bool asynchronous);
+    // A stop that renames the take's files as it ends them. It applies only to an asynchronous stop of
+    // the take of that writer generation while no other retarget waits on the device; the completion
+    // (when given) runs once with whether it applied and the pairs actually renamed. A refused retarget
+    // answers failure with no pairs and stops nothing.
+    struct PendingStopRetarget {
+        using RenamePairs = std::vector<std::pair<std::string, std::string>>; // (current path, new path)
+        std::uint64_t writerGeneration = 0;
+        RenamePairs renames;
+        using Completion = std::function<void(bool success, const RenamePairs& renamed)>;
+        Completion completion;
+        std::atomic<bool> claimed{false};
+        // True for the first claim only: whoever claims it answers it.
+        bool claim() { return !claimed.exchange(true, std::memory_order_acq_rel); }
+    };
+    void stopRecordingWithRetarget(bool asynchronous, std::uint64_t writerGeneration,
+                                   PendingStopRetarget::RenamePairs renames,
+                                   PendingStopRetarget::Completion completion);
+    // Teardown's bounded wait (70 s) for the work queued on writerQueue. Nothing without a writer
+    // queue or on a writer queue.
+    void joinBufferedTakeFinalizationForTeardown();
+    // The final paths of the take that completed last.
+    std::vector<std::string> lastCompletedPaths() const;
+    // What a capture callback captures of the take at its start and compares with later.
+    QMDeckLinkVideoDeliveryReceipt makeVideoDeliveryReceipt() const;
+    // The frame callback's signal-loss report: true while app-owned black may be recorded for this
+    // callback. Called on the capture thread for a frame without input (signalLost), a frame with
+    // input (signalPresent) and a callback without video (noVideo).
+    bool updateSignalLossRecordingGrace(QMDeckLinkSignalLossGraceObservation observation,
+                                        const QMDeckLinkVideoDeliveryReceipt& captured);
+    bool signalLossGraceRunning() const;
+    // The writer path's report that a real video frame of that generation reached the take's writers
+    // (app-owned black is not reported). Runs on writerQueue.
+    void noteRecordingVideoAppended(std::uint64_t writerGeneration);
+    // The no-append check of the current take at now (uptime nanoseconds); a non-zero generation that
+    // is no longer current does nothing. Runs on writerQueue only.
+    void tickNoAppendWatchdog(std::uint64_t nowNanoseconds, std::uint64_t writerGeneration);
     // The newest preview buffer (the runtime's frame, wrapped) or null.
     QMPixelBufferRef latestPreviewPixelBuffer() const;
     // The input side's components and counters, for the module's own code and its tests.
@@ -488,8 +559,43 @@ private:
     // --- Status and error reports ----------------------------------------------------------------
     // Calls the report now or after the take's owners, containing what it throws.
     void notifyListener(const char* site, std::function<void()> report, bool asynchronous);
-    StatusListener statusListener_; // under writerMutex_
-    ErrorListener errorListener_;   // under writerMutex_
+    StatusListener statusListener_;                               // under writerMutex_
+    ErrorListener errorListener_;                                 // under writerMutex_
+    RecordingFinalizationListener recordingFinalizationListener_; // under writerMutex_
+
+    // --- A take: start, stop, signal-loss grace and the no-append watchdog ------------------------
+    // Lock order: recordingControlMutex_, the input side's recordingBoundaryMutex, stateMutex_, the stop
+    // scheduling state's lock, writerMutex_.
+    void stopRecordingOnWriterQueue(bool asynchronous);
+    // The stop of the request that owns it (the one that moved the device from recording to stopping):
+    // reserved under the stop scheduling state's lock, then run on writerQueue, which also ends the
+    // reservation.
+    void reserveOwnedStopLocked(QMRecordingIntegrity::StopSchedulingState& state, std::uint64_t requested,
+                                bool asynchronous);
+    void runOwnedStop(bool asynchronous, std::uint64_t requested);
+    // Takes the caller's retarget out of its thread's slot and installs it for the stop; false when it
+    // was refused (and answered), which ends the stop request.
+    bool installCallersStopRetarget(bool asynchronous);
+    void applyStopRetarget(const std::shared_ptr<PendingStopRetarget>& retarget, bool asynchronous,
+                           std::uint64_t writerGeneration,
+                           const std::vector<std::shared_ptr<QMProResWriter>>& writers);
+    void runSignalLossGraceExpiry(const QMDeckLinkVideoDeliveryReceipt& captured,
+                                  std::uint64_t writerGeneration);
+    void startNoAppendWatchdogLocked();
+    void stopNoAppendWatchdogLocked();
+    void stopNoVideoAppendRun(std::uint64_t writerGeneration, std::uint8_t terminal);
+    // First step of destruction: the watchdog is cancelled and writerQueue drained, so no watchdog
+    // tick can still be running on this object.
+    void endRecordingWorkForTeardown();
+    bool onWriterQueue() const;
+    std::mutex recordingControlMutex_;
+    std::mutex captureFormatAdmissionMutex_;
+    std::atomic<std::uint64_t> recordingAdmissionTicketCounter_{0};
+    std::atomic<std::uint64_t> recordingAdmissionsCancelledThrough_{0};
+    std::vector<std::string> lastCompletedPaths_;                // under writerMutex_
+    std::shared_ptr<PendingStopRetarget> installedStopRetarget_; // under writerMutex_; one at a time
+    std::atomic<bool> forcedStop_{false};
+    std::atomic<bool> appendedNoVideo_{false};
 
     // --- Input format change ---------------------------------------------------------------------
     friend class QMCaptureDeviceCaptureStartForTests;
@@ -588,6 +694,7 @@ public:
     std::shared_ptr<const BufferedWriterGeneration> snapshotBufferedWriterGeneration() const;
     std::uint64_t bindRecordingWriters(OrdinaryWriterQueueBinding binding,
                                        const QMFrameSignalReceipt& contract, bool contractRequired);
+    // The take's writer generation (0: no take).
     std::uint64_t currentWriterGeneration() const;
     std::uint64_t writerGenerationStoppedForContractChange() const;
     // The pause state word of the take (bit 0 set while paused).
@@ -616,7 +723,8 @@ public:
     std::uint64_t droppedAudioBlockCount() const {
         return droppedAudioBlocks_.load(std::memory_order_acquire);
     }
-    bool hasActiveRecording() const { return hasActiveRecording_.load(std::memory_order_acquire); }
+    // True while a take has writers or its asynchronous finalisation is still running.
+    bool hasActiveRecording() const;
 
     // Input diagnostics. Capture start, format change and connector mutations note their stages;
     // frame arrival feeds inputDiagnostics() (noteVideoFrameIngress, noteVideoFrameAdmitted and the
@@ -644,16 +752,16 @@ private:
     class BufferedTakeServices;
     QMDeckLinkInputLifecycleReading readInputLifecycle() const;
 
-    mutable std::mutex recordingBoundaryMutex_;
     QMNativeMediaPositionSlot nativeMediaPositions_;
-    std::shared_ptr<BufferedTake> bufferedTake_;                             // under recordingBoundaryMutex_
+    std::shared_ptr<BufferedTake> bufferedTake_; // under recordingBoundaryMutex_
+    // The binding's formats; its writers are the take's (the input side's take state).
     OrdinaryWriterQueueBinding recordingWriters_;                            // under writerMutex_
     QMFrameSignalReceipt writerContractReceipt_;                             // under writerMutex_
     bool writerContractRequired_ = false;                                    // under writerMutex_
-    std::atomic<std::uint64_t> writerGeneration_{0};                         // written under writerMutex_
     std::atomic<std::uint64_t> writerGenerationStoppedForContractChange_{0}; // written under writerMutex_
-    std::atomic<std::uint64_t> recordingPauseState_{0};
-    std::atomic<bool> hasActiveRecording_{false};
+    // Takes whose finalisation still runs: each asynchronous stop with writers and each buffered take
+    // closed with finalisation (one take's end never clears another's).
+    std::atomic<std::uint32_t> activeTakeFinalisations_{0};
     std::atomic<std::uint64_t> droppedVideoFrames_{0};
     std::atomic<std::uint64_t> droppedAudioBlocks_{0};
     QMDeckLinkInputDiagnostics inputDiagnostics_{QMUptimeNanoseconds};
@@ -666,6 +774,9 @@ private:
     // to report once the caller holds no lock.
     struct RecordingMedia;
     std::optional<QMDeviceError> enqueueRecordingMedia(RecordingMedia media);
+    // On the writer queue: an item queued for that writer generation still belongs to the take (a
+    // stop that ran before it took the writers, so it writes nothing).
+    bool takeIsCurrent(std::uint64_t writerGeneration) const;
     // Stops the input streams when they run (no runtime call once the card is lost).
     void stopInputStreamsLocked();
     bool inputStreamsRunning_ = false; // under captureLifecycleMutex_

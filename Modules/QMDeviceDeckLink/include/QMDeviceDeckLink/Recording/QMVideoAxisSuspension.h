@@ -15,6 +15,7 @@ namespace QMWriterVideoLed {
 class VideoAxisSuspension {
 public:
     static constexpr std::uint32_t kRecordingPauseReason = 1;
+    static constexpr std::uint32_t kSignalLossReason = 2;
 
     struct Snapshot {
         std::uint32_t pauseEdgesQueued = 0;
