@@ -118,8 +118,8 @@ bool QMWriterSpecRequestsOverlayRenderer(const QMVideoEncodeSpec* spec) {
         return false;
     }
     const bool previewDraws =
-        spec->previewGridMode > 0 || spec->previewLetterboxAspect > 0.001 || spec->previewCenterCross;
-    return spec->burnInTimecode || spec->burnInSourceName || (spec->previewEffectsEnabled && previewDraws);
+        spec->preview.gridMode > 0 || spec->preview.letterboxAspect > 0.001 || spec->preview.centerCross;
+    return spec->burnInTimecode || spec->burnInSourceName || (spec->preview.enabled && previewDraws);
 }
 
 bool QMWriterSpecRequestsPictureProcessing(const QMVideoEncodeSpec* spec) {

@@ -327,24 +327,24 @@ QMCDLParams cdlParamsOf(const QMVideoEncodeSpec& spec) {
 }
 
 void applyPreview(const SettingsReader& reader, QMVideoEncodeSpec& spec) {
-    reader.readBool("previewEffectsEnabled", spec.previewEffectsEnabled);
+    reader.readBool("previewEffectsEnabled", spec.preview.enabled);
     if (const QMPropertyListValue* scale = reader.numberAt("previewScale")) {
-        spec.previewScale = clampedOr(doubleOf(*scale), 1.0, 2.0, 2.0);
+        spec.preview.scale = clampedOr(doubleOf(*scale), 1.0, 2.0, 2.0);
     }
-    reader.readBool("previewFlipH", spec.previewFlipH);
-    reader.readBool("previewFlipV", spec.previewFlipV);
-    reader.readBool("previewMetadataPinned", spec.previewMetadataPinned);
+    reader.readBool("previewFlipH", spec.preview.flipH);
+    reader.readBool("previewFlipV", spec.preview.flipV);
+    reader.readBool("previewMetadataPinned", spec.preview.metadataPinned);
     if (const QMPropertyListValue* strip = reader.numberAt("previewMetadataStrip")) {
-        spec.previewMetadataStrip = clampedOr(doubleOf(*strip), 0.0, 0.2, 0.2);
+        spec.preview.metadataStrip = clampedOr(doubleOf(*strip), 0.0, 0.2, 0.2);
     }
     if (const QMPropertyListValue* grid = reader.numberAt("previewGridMode")) {
-        spec.previewGridMode = std::clamp(int32Of(*grid), 0, 3);
+        spec.preview.gridMode = std::clamp(int32Of(*grid), 0, 3);
     }
     if (const QMPropertyListValue* aspect = reader.numberAt("previewLetterboxAspect")) {
         const double number = doubleOf(*aspect);
-        spec.previewLetterboxAspect = std::isnan(number) || number < 0 ? 0.0 : number;
+        spec.preview.letterboxAspect = std::isnan(number) || number < 0 ? 0.0 : number;
     }
-    reader.readBool("previewCenterCross", spec.previewCenterCross);
+    reader.readBool("previewCenterCross", spec.preview.centerCross);
     reader.readBool("deinterlace", spec.deinterlace);
     if (const QMPropertyListValue* rotation = reader.numberAt("rotation")) {
         // Any other angle is dropped without refusing the dictionary.

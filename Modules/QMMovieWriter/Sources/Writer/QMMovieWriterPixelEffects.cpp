@@ -16,13 +16,13 @@
 namespace {
 
 bool previewGeometryEffects(const QMMovieWriterState& state) {
-    return state.previewEffectsEnabled &&
-           (state.previewScale > 1.001 || state.previewFlipH || state.previewFlipV);
+    return state.preview.enabled &&
+           (state.preview.scale > 1.001 || state.preview.flipH || state.preview.flipV);
 }
 
 bool previewGuideEffects(const QMMovieWriterState& state) {
-    return state.previewEffectsEnabled &&
-           (state.previewGridMode >= 1 || state.previewLetterboxAspect > 0.001 || state.previewCenterCross);
+    return state.preview.enabled && (state.preview.gridMode >= 1 || state.preview.letterboxAspect > 0.001 ||
+                                     state.preview.centerCross);
 }
 
 } // namespace
@@ -46,9 +46,9 @@ bool QMMovieWriter::applyPixelEffectsLocked(const QMPixelBufferRef& frame, std::
     }
     if (previewGeometryEffects(state_)) {
         QMPerfScopedTimer timer("previewBakeUS");
-        if (!QMBurnInRenderer::applyPreviewGeometry(frame.get(), state_.previewScale, state_.previewFlipH,
-                                                    state_.previewFlipV, state_.previewMetadataPinned,
-                                                    state_.previewMetadataStrip)) {
+        if (!QMBurnInRenderer::applyPreviewGeometry(frame.get(), state_.preview.scale, state_.preview.flipH,
+                                                    state_.preview.flipV, state_.preview.metadataPinned,
+                                                    state_.preview.metadataStrip)) {
             return false;
         }
     }
@@ -61,8 +61,8 @@ bool QMMovieWriter::applyPixelEffectsLocked(const QMPixelBufferRef& frame, std::
     if (previewGuideEffects(state_)) {
         QMPerfScopedTimer timer("previewGuideUS");
         if (!burnInRenderer_ ||
-            !burnInRenderer_->drawPreviewGuides(frame.get(), state_.previewGridMode,
-                                                state_.previewLetterboxAspect, state_.previewCenterCross)) {
+            !burnInRenderer_->drawPreviewGuides(frame.get(), state_.preview.gridMode,
+                                                state_.preview.letterboxAspect, state_.preview.centerCross)) {
             return false;
         }
     }

@@ -47,13 +47,13 @@ TEST(QMMovieWriterPixelEffects, EachSettingCountsAsAnEffectOnlyPastItsThreshold)
     };
     const Case cases[] = {
         {"nothing", [](QMMovieWriterState&) {}, false},
-        {"scale 1.001", [](QMMovieWriterState& s) { s.previewScale = 1.001; }, false},
-        {"scale 1.002", [](QMMovieWriterState& s) { s.previewScale = 1.002; }, true},
-        {"flip", [](QMMovieWriterState& s) { s.previewFlipV = true; }, true},
-        {"grid", [](QMMovieWriterState& s) { s.previewGridMode = 1; }, true},
-        {"letterbox 0.001", [](QMMovieWriterState& s) { s.previewLetterboxAspect = 0.001; }, false},
-        {"letterbox 2.39", [](QMMovieWriterState& s) { s.previewLetterboxAspect = 2.39; }, true},
-        {"centre cross", [](QMMovieWriterState& s) { s.previewCenterCross = true; }, true},
+        {"scale 1.001", [](QMMovieWriterState& s) { s.preview.scale = 1.001; }, false},
+        {"scale 1.002", [](QMMovieWriterState& s) { s.preview.scale = 1.002; }, true},
+        {"flip", [](QMMovieWriterState& s) { s.preview.flipV = true; }, true},
+        {"grid", [](QMMovieWriterState& s) { s.preview.gridMode = 1; }, true},
+        {"letterbox 0.001", [](QMMovieWriterState& s) { s.preview.letterboxAspect = 0.001; }, false},
+        {"letterbox 2.39", [](QMMovieWriterState& s) { s.preview.letterboxAspect = 2.39; }, true},
+        {"centre cross", [](QMMovieWriterState& s) { s.preview.centerCross = true; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +61,7 @@ TEST(QMMovieWriterPixelEffects, EachSettingCountsAsAnEffectOnlyPastItsThreshold)
         QMMovieWriterTestAccess::edit(writer, [&](QMMovieWriterState& state) { c.set(state); });
         EXPECT_FALSE(writer.hasPixelEffects());
         QMMovieWriterTestAccess::edit(writer,
-                                      [](QMMovieWriterState& state) { state.previewEffectsEnabled = true; });
+                                      [](QMMovieWriterState& state) { state.preview.enabled = true; });
         EXPECT_EQ(writer.hasPixelEffects(), c.expected);
     }
     QMMovieWriter burnIn;
@@ -80,8 +80,8 @@ TEST(QMMovieWriterPixelEffects, EffectsDrawIntoTheFrameAndAMissingRendererFails)
 
     QMMovieWriterTestAccess::edit(writer, [](QMMovieWriterState& state) {
         state.burnInTimecode = true;
-        state.previewEffectsEnabled = true;
-        state.previewFlipH = true;
+        state.preview.enabled = true;
+        state.preview.flipH = true;
     });
     // A frame whose left half is white: the flip moves it right.
     const QMPixelBufferRef frame = QMPixelBuffer::create(64, 36, kQMPixelFormatBGRA);

@@ -111,36 +111,36 @@ TEST(QMWriterCodecChecks, OverlayAndPictureProcessingRequests) {
     const Case cases[] = {
         {"burn-in timecode", [](QMVideoEncodeSpec& s) { s.burnInTimecode = true; }, true, true},
         {"burn-in name", [](QMVideoEncodeSpec& s) { s.burnInSourceName = true; }, true, true},
-        {"grid without effects", [](QMVideoEncodeSpec& s) { s.previewGridMode = 2; }, false, false},
+        {"grid without effects", [](QMVideoEncodeSpec& s) { s.preview.gridMode = 2; }, false, false},
         {"grid",
          [](QMVideoEncodeSpec& s) {
-             s.previewEffectsEnabled = true;
-             s.previewGridMode = 1;
+             s.preview.enabled = true;
+             s.preview.gridMode = 1;
          },
          true, true},
         {"thin letterbox",
          [](QMVideoEncodeSpec& s) {
-             s.previewEffectsEnabled = true;
-             s.previewLetterboxAspect = 0.0005;
+             s.preview.enabled = true;
+             s.preview.letterboxAspect = 0.0005;
          },
          false, false},
         {"letterbox",
          [](QMVideoEncodeSpec& s) {
-             s.previewEffectsEnabled = true;
-             s.previewLetterboxAspect = 2.39;
+             s.preview.enabled = true;
+             s.preview.letterboxAspect = 2.39;
          },
          true, true},
         {"centre cross",
          [](QMVideoEncodeSpec& s) {
-             s.previewEffectsEnabled = true;
-             s.previewCenterCross = true;
+             s.preview.enabled = true;
+             s.preview.centerCross = true;
          },
          true, true},
         {"scale and flips",
          [](QMVideoEncodeSpec& s) {
-             s.previewEffectsEnabled = true;
-             s.previewScale = 2;
-             s.previewFlipH = true;
+             s.preview.enabled = true;
+             s.preview.scale = 2;
+             s.preview.flipH = true;
          },
          false, false},
         {"LUT", [](QMVideoEncodeSpec& s) { s.lutPath = "/looks/a.cube"; }, false, true},

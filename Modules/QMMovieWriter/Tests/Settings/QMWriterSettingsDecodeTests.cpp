@@ -89,8 +89,8 @@ TEST(QMWriterSettingsDecode, EmptyDictionaryGivesTheDefaultSpecAndLeavesThePolic
     EXPECT_TRUE(decoded.spec.writeTimecodeTrack);
     EXPECT_EQ(decoded.spec.lutStrength, 1.0);
     EXPECT_EQ(decoded.spec.cdlAmount, 1.0);
-    EXPECT_EQ(decoded.spec.previewScale, 1.0);
-    EXPECT_EQ(decoded.spec.previewMetadataStrip, 0.05);
+    EXPECT_EQ(decoded.spec.preview.scale, 1.0);
+    EXPECT_EQ(decoded.spec.preview.metadataStrip, 0.05);
     EXPECT_FALSE(decoded.spec.hasCDL);
     EXPECT_EQ(decoded.policy, before);
 }
@@ -223,24 +223,24 @@ TEST(QMWriterSettingsDecode, ValuesAreConvertedAndClamped) {
     EXPECT_EQ(spec.lutPath, "/looks/show.cube");
     EXPECT_EQ(spec.lutStrength, 1.0);
     EXPECT_EQ(spec.cdlAmount, 1.0);
-    EXPECT_TRUE(spec.previewEffectsEnabled);
-    EXPECT_EQ(spec.previewScale, 2.0);
-    EXPECT_TRUE(spec.previewFlipH);
-    EXPECT_TRUE(spec.previewFlipV);
-    EXPECT_TRUE(spec.previewMetadataPinned);
-    EXPECT_EQ(spec.previewMetadataStrip, 0.2);
-    EXPECT_EQ(spec.previewGridMode, 3);
-    EXPECT_EQ(spec.previewLetterboxAspect, 0.0);
-    EXPECT_TRUE(spec.previewCenterCross);
+    EXPECT_TRUE(spec.preview.enabled);
+    EXPECT_EQ(spec.preview.scale, 2.0);
+    EXPECT_TRUE(spec.preview.flipH);
+    EXPECT_TRUE(spec.preview.flipV);
+    EXPECT_TRUE(spec.preview.metadataPinned);
+    EXPECT_EQ(spec.preview.metadataStrip, 0.2);
+    EXPECT_EQ(spec.preview.gridMode, 3);
+    EXPECT_EQ(spec.preview.letterboxAspect, 0.0);
+    EXPECT_TRUE(spec.preview.centerCross);
     EXPECT_TRUE(spec.deinterlace);
     EXPECT_EQ(spec.rotation, VideoRotation::cw270);
 
     EXPECT_EQ(decode({{"lutStrength", kNaN}}).spec.lutStrength, 1.0);
     EXPECT_EQ(decode({{"lutStrength", -3.0}}).spec.lutStrength, 0.0);
-    EXPECT_EQ(decode({{"previewScale", 0.5}}).spec.previewScale, 1.0);
-    EXPECT_EQ(decode({{"previewMetadataStrip", kNaN}}).spec.previewMetadataStrip, 0.2);
-    EXPECT_EQ(decode({{"previewLetterboxAspect", kNaN}}).spec.previewLetterboxAspect, 0.0);
-    EXPECT_EQ(decode({{"previewGridMode", -4}}).spec.previewGridMode, 0);
+    EXPECT_EQ(decode({{"previewScale", 0.5}}).spec.preview.scale, 1.0);
+    EXPECT_EQ(decode({{"previewMetadataStrip", kNaN}}).spec.preview.metadataStrip, 0.2);
+    EXPECT_EQ(decode({{"previewLetterboxAspect", kNaN}}).spec.preview.letterboxAspect, 0.0);
+    EXPECT_EQ(decode({{"previewGridMode", -4}}).spec.preview.gridMode, 0);
     EXPECT_EQ(decode({{"cdlAmount", -0.5}}).spec.cdlAmount, 0.0);
     EXPECT_EQ(decode({{"rotation", 45}}).spec.rotation, VideoRotation::none);
 }

@@ -20,8 +20,8 @@ TEST(QMMovieWriterState, ANewWriterIsIdleWithTheDocumentedDefaults) {
     EXPECT_EQ(state.expectedColorSpace, -1);
     EXPECT_EQ(state.audioSampleRate, 48000);
     EXPECT_EQ(state.frameRate, 24.0);
-    EXPECT_EQ(state.previewScale, 1.0);
-    EXPECT_EQ(state.previewMetadataStrip, 0.05);
+    EXPECT_EQ(state.preview.scale, 1.0);
+    EXPECT_EQ(state.preview.metadataStrip, 0.05);
     EXPECT_EQ(state.fullGateTuning, (std::array<double, 4>{0.03, 0.03, 0.08, 0.08}));
     EXPECT_EQ(state.failureFacts.stage, 0u);
     EXPECT_EQ(state.consecutiveFailures, 0u);

@@ -7,6 +7,7 @@
 
 #include <QMColorProcessing/LUT/Baker/QMLUTBakerRecords.h>
 #include <QMMovieWriter/Settings/QMEngineColorSpace.h>
+#include <QMMovieWriter/Settings/QMWriterPreviewEffects.h>
 #include <QMObjectMatte/QMObjectMatteSeed.h>
 #include <QMSettings/Destination/VideoRotation.h>
 #include <QMSettings/Look/CDLProcessingStyle.h>
@@ -66,16 +67,6 @@ struct QMVideoEncodeSpec {
     bool objectMatteInverted = false;
     std::shared_ptr<const QMObjectMatteSeed> objectMatteSeed;
 
-    bool previewEffectsEnabled = false;
-    double previewScale = 1.0;
-    bool previewFlipH = false;
-    bool previewFlipV = false;
-    bool previewMetadataPinned = false;
-    // Fraction of the picture height.
-    double previewMetadataStrip = 0.05;
-    std::int32_t previewGridMode = 0;
-    // 0: no letterbox.
-    double previewLetterboxAspect = 0;
-    bool previewCenterCross = false;
+    QMWriterPreviewEffects preview;
     bool deinterlace = false;
 };

@@ -13,6 +13,7 @@
 #include <QMMovieWriter/Lifecycle/QMWriterFileLifecyclePolicy.h>
 #include <QMMovieWriter/Metadata/QMQuickTimeClipMetadata.h>
 #include <QMMovieWriter/Settings/QMEngineColorSpace.h>
+#include <QMMovieWriter/Settings/QMWriterPreviewEffects.h>
 #include <QMMovieWriter/Timecode/QMGrowingTimecodeInputPolicy.h>
 #include <QMMovieWriter/Writer/QMWriterError.h>
 #include <RulesCore/qm_core_recording.h>
@@ -203,15 +204,7 @@ struct QMMovieWriterState {
     bool burnInTimecode = false;
     bool burnInSourceName = false;
     std::string burnInSourceNameText;
-    bool previewEffectsEnabled = false;
-    double previewScale = 1.0;
-    bool previewFlipH = false;
-    bool previewFlipV = false;
-    bool previewMetadataPinned = false;
-    double previewMetadataStrip = 0.05;
-    std::int32_t previewGridMode = 0;
-    double previewLetterboxAspect = 0;
-    bool previewCenterCross = false;
+    QMWriterPreviewEffects preview;
 };
 
 // FNV-1a 64 of the path's bytes; 0 for an empty path.
