@@ -101,8 +101,8 @@ private:
 class TimingWriter final : public qm_recording_test::NeutralProResWriter {
 public:
     explicit TimingWriter(CardTimings& timings) : timings_(timings) {}
-    void writeVideoFrame(const QMCaptureRecordedVideo& video,
-                         const std::optional<QMCaptureRecordedAudio>&) override {
+    QMMediaTime writeVideoFrame(const QMCaptureRecordedVideo& video,
+                                const std::optional<QMCaptureRecordedAudio>&) override {
         const std::uint64_t now = QMUptimeNanoseconds();
         const std::uint64_t counter = pictureCounter(*video.picture);
         const std::uint64_t entry = timings_.entry[counter % kSlots].load();
@@ -111,6 +111,7 @@ public:
         timings_.latencyNanoseconds.push_back(static_cast<double>(now - entry));
         timings_.copies += copied ? 1 : 0;
         ++timings_.written;
+        return QMMediaTime::invalidTime();
     }
     void writeAudioPackets(const QMCaptureRecordedAudio&) override {}
 

@@ -2,6 +2,8 @@
 // frame and card audio become one work item on the device's serial writer queue, in callback order.
 // The queue is bounded by the backlog budget (per device: frames and bytes; per process: bytes); what
 // does not fit is dropped in the callback and counted, so a slow disk never stalls the card.
+// Each frame queued for the writers carries a native media position token, settled with where the
+// writers put it; a frame dropped before the writers forgets the latest position instead.
 
 #include "Device/QMCaptureDeviceInputSide.h"
 #include "Device/QMCaptureDeviceRecordingMedia.h"
@@ -68,6 +70,29 @@ private:
     std::uint64_t bytes_;
 };
 
+// Settles a queued frame's media position exactly once: with the writers' positions when its work item
+// ran, as failed when the item never ran (so no request waits for ever).
+class MediaPositionSettlement {
+public:
+    MediaPositionSettlement(QMCaptureDevice& device, std::shared_ptr<QMNativeMediaPositionState> state,
+                            std::shared_ptr<QMNativeMediaPositionToken> token)
+        : device_(device), state_(std::move(state)), token_(std::move(token)) {}
+    MediaPositionSettlement(const MediaPositionSettlement&) = delete;
+    MediaPositionSettlement& operator=(const MediaPositionSettlement&) = delete;
+    ~MediaPositionSettlement() { settle({}, QMNativeMediaPositionStatus::failed); }
+
+    void settle(const std::vector<QMVideoAppendPosition>& positions, QMNativeMediaPositionStatus status) {
+        if (token_) {
+            device_.settleNativeMediaPositionVideo(state_, std::exchange(token_, nullptr), positions, status);
+        }
+    }
+
+private:
+    QMCaptureDevice& device_;
+    std::shared_ptr<QMNativeMediaPositionState> state_;
+    std::shared_ptr<QMNativeMediaPositionToken> token_;
+};
+
 } // namespace
 
 bool QMCaptureDevice::takeIsCurrent(std::uint64_t writerGeneration) const {
@@ -105,6 +130,7 @@ std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMed
                 static_cast<unsigned long long>(deviceID), static_cast<long long>(media.frameTime),
                 static_cast<long long>(media.frameDuration), static_cast<long long>(media.timeScale),
                 media.synthetic ? 1 : 0);
+            invalidateNativeMediaPositionLatest();
             if (claimDropLog(side.counters.lastVideoDropLogMilliseconds)) {
                 report = QMDeviceError::frameDropped;
             }
@@ -138,6 +164,7 @@ std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMed
         } else {
             side.counters.refusedBeforeWriter.fetch_add(1, std::memory_order_relaxed);
             side.timeline.videoAxisSuspension()->setSuspended(8, true);
+            invalidateNativeMediaPositionLatest();
             if (claimDropLog(side.counters.lastVideoDropLogMilliseconds)) {
                 qmDeckLinkLog(
                     QMDeckLinkLogLevel::error,
@@ -164,6 +191,9 @@ std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMed
             !acceptInputCallbacks_.load(std::memory_order_acquire) ||
             physicallyLost_.load(std::memory_order_acquire) || side.take.writerGeneration == 0 ||
             side.take.writers.empty() || !writerQueue_) {
+            if (video) {
+                invalidateNativeMediaPositionLatest();
+            }
             return report; // discarded silently; the reservation is given back
         }
         queue = writerQueue_;
@@ -183,28 +213,57 @@ std::optional<QMDeviceError> QMCaptureDevice::enqueueRecordingMedia(RecordingMed
                                         contract,
                                         media.synthetic};
         const QMPixelBuffer& picture = *recorded.picture;
+        std::shared_ptr<QMNativeMediaPositionState> positions;
+        std::shared_ptr<QMNativeMediaPositionToken> token;
         if (picture.width() != contract.width || picture.height() != contract.height ||
             picture.pixelFormat() != contract.pixelFormat ||
             media.pictureStructure != contract.pictureStructure ||
             media.frameDuration != contract.frameDuration || media.timeScale != contract.timeScale ||
             media.frameDuration < 1 || media.timeScale < 1) {
-            recorded.contract = {}; // outside the writers' contract
+            recorded.contract = {}; // outside the writers' contract: the writers append no picture of it
             recorded.contract.pictureStructure = -1;
+            invalidateNativeMediaPositionLatest();
+        } else {
+            positions = nativeMediaPositionState();
+            token =
+                sealNativeMediaPositionVideo(positions, writers, writerGeneration, media.lifecycleGeneration,
+                                             media.frameDuration, media.timeScale, media.synthetic);
         }
         side.counters.videoItemsQueued.fetch_add(1, std::memory_order_relaxed);
         // The item runs before the device's destructor drains the writer queue, so it may use the device.
         queue->async([this, writerGeneration, writers = std::move(writers), recorded = std::move(recorded),
                       audio = std::move(audio),
+                      settlement = std::make_shared<MediaPositionSettlement>(*this, std::move(positions),
+                                                                             std::move(token)),
                       held = std::make_shared<VideoReservation>(std::move(*reservation))] {
             if (!takeIsCurrent(writerGeneration)) {
+                settlement->settle({}, QMNativeMediaPositionStatus::stale);
                 return;
             }
+            std::vector<QMVideoAppendPosition> appended;
+            appended.reserve(writers.size());
+            bool anyWritten = false;
             for (const auto& writer : writers) {
-                writeContained("DeckLink.writeVideoFrame", [&] { writer->writeVideoFrame(recorded, audio); });
+                QMVideoAppendPosition position{writer, QMMediaTime::invalidTime()};
+                writeContained("DeckLink.writeVideoFrame", [&] {
+                    position.presentationTime = writer->writeVideoFrame(recorded, audio);
+                    anyWritten = true;
+                });
+                appended.push_back(std::move(position));
             }
             if (!recorded.synthetic) {
                 noteRecordingVideoAppended(writerGeneration);
             }
+            // A writer that took the frame without a position reports notReported; one that threw,
+            // failed; a stop or rollover since the frame was queued makes the frame's writers stale.
+            QMNativeMediaPositionStatus status = QMNativeMediaPositionStatus::failed;
+            if (anyWritten) {
+                std::lock_guard writer(writerMutex_);
+                status = inputSide_->take.writerGeneration == writerGeneration
+                             ? QMNativeMediaPositionStatus::notReported
+                             : QMNativeMediaPositionStatus::stale;
+            }
+            settlement->settle(appended, status);
         });
         return report;
     }

@@ -110,6 +110,9 @@ std::uint64_t QMCaptureDevice::record(std::vector<std::shared_ptr<QMProResWriter
         }
         entryGeneration = publication.entryGeneration();
         side.take.writerGeneration = writerGeneration;
+        // The take's media positions exist before its first frame can be queued (the queue's final
+        // admission holds the state mutex).
+        openNativeMediaPositions(entryGeneration);
         side.audioPairingGapLogged.store(false, std::memory_order_release);
         appendedNoVideo_.store(false, std::memory_order_release);
         side.noAppendWatchdog.beginRun(writerGeneration, side.uptimeNanoseconds());
@@ -279,6 +282,8 @@ void QMCaptureDevice::stopRecordingOnWriterQueue(bool asynchronous) {
         side.take.writerGeneration = 0;
         side.take.contract = {};
     }
+    // Every frame of the take queued before the stop has run (and settled its position) on this queue.
+    closeNativeMediaPositions();
     applyStopRetarget(retarget, asynchronous, writerGeneration, writers);
     // A stop without writers (the take lost them all before it ended) has no file to report.
     std::optional<QMRecordingStopCoordinator> coordinator;

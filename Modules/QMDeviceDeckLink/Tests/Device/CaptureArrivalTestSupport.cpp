@@ -7,12 +7,13 @@
 
 namespace capture_test {
 
-void KeepingWriter::writeVideoFrame(const QMCaptureRecordedVideo& video,
-                                    const std::optional<QMCaptureRecordedAudio>& audio) {
+QMMediaTime KeepingWriter::writeVideoFrame(const QMCaptureRecordedVideo& video,
+                                           const std::optional<QMCaptureRecordedAudio>& audio) {
     std::unique_lock lock(mutex_);
     released_.wait(lock, [&] { return !held_; });
     items_.push_back({true, video.picture, pictureCounter(*video.picture), video.mappedTime,
                       video.timecodeText, video.receipt, video.contract, audio});
+    return QMMediaTime::make(video.mappedTime, static_cast<std::int32_t>(video.timeScale));
 }
 
 void KeepingWriter::writeAudioPackets(const QMCaptureRecordedAudio& audio) {

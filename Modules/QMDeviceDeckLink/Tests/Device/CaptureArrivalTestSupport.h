@@ -27,11 +27,12 @@ struct WrittenItem {
     std::optional<QMCaptureRecordedAudio> audio;
 };
 
-// A take writer that keeps every item; it can be held shut to make the writer queue back up.
+// A take writer that keeps every item and reports each frame at its mapped time on the take's timeline;
+// it can be held shut to make the writer queue back up.
 class KeepingWriter final : public qm_recording_test::NeutralProResWriter {
 public:
-    void writeVideoFrame(const QMCaptureRecordedVideo& video,
-                         const std::optional<QMCaptureRecordedAudio>& audio) override;
+    QMMediaTime writeVideoFrame(const QMCaptureRecordedVideo& video,
+                                const std::optional<QMCaptureRecordedAudio>& audio) override;
     void writeAudioPackets(const QMCaptureRecordedAudio& audio) override;
     void hold(bool held);
     std::vector<WrittenItem> items() const;

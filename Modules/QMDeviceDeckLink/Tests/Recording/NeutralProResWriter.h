@@ -1,7 +1,8 @@
 #pragma once
 // The neutral answers of a take writer, for test writers that look at one side of it only: media is
-// ignored, the writer has no identity or file, is required, and finishes at once with a complete
-// outcome reported through its handler. Test writers derive from it and override what they test.
+// ignored (no video frame is appended), the writer has no identity or file, is required, and finishes at once
+// with a complete outcome reported through its handler. Test writers derive from it and override what they
+// test.
 
 #include <QMDeviceDeckLink/Recording/QMProResWriter.h>
 #include <atomic>
@@ -12,8 +13,10 @@ namespace qm_recording_test {
 
 class NeutralProResWriter : public QMProResWriter {
 public:
-    void writeVideoFrame(const QMCaptureRecordedVideo&,
-                         const std::optional<QMCaptureRecordedAudio>&) override {}
+    QMMediaTime writeVideoFrame(const QMCaptureRecordedVideo&,
+                                const std::optional<QMCaptureRecordedAudio>&) override {
+        return QMMediaTime::invalidTime();
+    }
     void writeAudioPackets(const QMCaptureRecordedAudio&) override {}
     std::int32_t nativeMediaActionWriterOrdinal() const override { return 0; }
     std::string acceptedFilePathForMediaAction() const override { return {}; }

@@ -83,9 +83,10 @@ public:
 
     virtual ~QMProResWriter() = default;
 
-    // Media, on the writer queue.
-    virtual void writeVideoFrame(const QMCaptureRecordedVideo& video,
-                                 const std::optional<QMCaptureRecordedAudio>& audio) = 0;
+    // Media, on the writer queue. writeVideoFrame answers the presentation time the writer appended the
+    // frame at in its file (a mark's position comes from it), or an invalid time when it appended none.
+    virtual QMMediaTime writeVideoFrame(const QMCaptureRecordedVideo& video,
+                                        const std::optional<QMCaptureRecordedAudio>& audio) = 0;
     virtual void writeAudioPackets(const QMCaptureRecordedAudio& audio) = 0;
 
     // Identity for media actions.
