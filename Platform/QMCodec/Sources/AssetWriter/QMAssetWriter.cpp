@@ -1,11 +1,13 @@
 #include "QMAssetWriterInputState.h"
 
 #include <QMCodec/AssetWriter/QMAssetWriter.h>
+#include <QMCodec/Compression/QMAACEncoder.h>
 #include <QMCodec/Compression/QMPCMEncoder.h>
 #include <QMDispatch/QMDispatchQueue.h>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -116,6 +118,10 @@ private:
         QMFormatDescriptionRef format;
         std::unique_ptr<QMCompressionSession> session;
         std::unique_ptr<QMPCMEncoder> pcm;
+        // AAC: the encoder hands its packets to `aacPackets` (declared first, so it outlives the
+        // encoder) from inside encode() and finish().
+        std::unique_ptr<std::vector<QMExpected<QMSampleBuffer, QMCompressionError>>> aacPackets;
+        std::unique_ptr<QMAACEncoder> aac;
     };
 
     std::string refusalOf(const QMAssetWriterInput& input) const;
@@ -123,9 +129,13 @@ private:
     void encoded(std::size_t index, QMExpected<QMSampleBuffer, QMCompressionError> result);
     bool appendPicture(std::size_t index, const QMSampleBuffer& samples);
     bool appendAudio(std::size_t index, const QMSampleBuffer& samples);
+    // The AAC packets the encoder handed over since the last call, as jobs for the file thread.
+    QMExpected<std::vector<Job>, Error> takeAACPackets(Track& track);
     // Queues samples for the file thread: at once when the queue has room (false when it has
     // none), or, from an encoder's thread, once it has.
     bool enqueue(Job job, bool waitForRoom);
+    // Queues several jobs together (an encoder's packets of one append), checking room once.
+    bool enqueueAll(std::vector<Job> jobs, bool waitForRoom);
     bool hasRoomLocked() const { return queuedBytes_ < options_.fileQueueBytes; }
     void fail(Error error);
     void tellReadiness(std::size_t index);
@@ -173,8 +183,14 @@ std::string QMAssetWriter::Implementation::refusalOf(const QMAssetWriterInput& i
     case Kind::encodedVideo:
         return {};
     case Kind::audio:
-        if (state.audio.formatID != kQMAudioFormatLinearPCM) {
-            return "QuickTime movies of this writer hold linear PCM audio only";
+        if (state.audio.formatID == kQMAudioFormatMPEG4AAC) {
+            if (state.audio.channels < 1 || state.audio.channels > 2 ||
+                (state.audio.sampleRate != 44100 && state.audio.sampleRate != 48000) ||
+                state.audio.bitRate <= 0) {
+                return "AAC audio is mono or stereo at 44.1 or 48 kHz with a bit rate";
+            }
+        } else if (state.audio.formatID != kQMAudioFormatLinearPCM) {
+            return "QuickTime movies of this writer hold linear PCM or AAC audio";
         }
         return {};
     case Kind::passThrough:
@@ -211,6 +227,22 @@ QMAssetWriter::Implementation::makeTrack(std::size_t index, Track& track) {
         break;
     }
     case Kind::audio: {
+        if (state.audio.formatID == kQMAudioFormatMPEG4AAC) {
+            track.aacPackets =
+                std::make_unique<std::vector<QMExpected<QMSampleBuffer, QMCompressionError>>>();
+            auto aac = QMAACEncoder::create(
+                state.audio.sampleRate, state.audio.channels, state.audio.bitRate,
+                [packets = track.aacPackets.get()](QMExpected<QMSampleBuffer, QMCompressionError> result) {
+                    packets->push_back(std::move(result));
+                });
+            if (!aac) {
+                return QMUnexpected(Error::fromCompressionError(aac.error()));
+            }
+            track.aac = std::move(aac).value();
+            track.format = track.aac->formatDescription();
+            settings.primingFrames = track.aac->primingFrames();
+            break;
+        }
         auto pcm =
             QMPCMEncoder::create(state.audio.sampleRate, state.audio.channels, state.audio.channelLayout);
         if (!pcm) {
@@ -414,7 +446,7 @@ bool QMAssetWriter::Implementation::appendPicture(std::size_t index, const QMSam
 }
 
 bool QMAssetWriter::Implementation::appendAudio(std::size_t index, const QMSampleBuffer& samples) {
-    const Track& track = tracks_[index];
+    Track& track = tracks_[index];
     const QMFormatDescriptionRef& format = samples.formatDescription();
     const QMAudioFormat* audio = format ? format->audio() : nullptr;
     if (audio == nullptr) {
@@ -439,6 +471,19 @@ bool QMAssetWriter::Implementation::appendAudio(std::size_t index, const QMSampl
     const std::span<const std::uint8_t> bytes = samples.dataBuffer().bytes();
     std::vector<std::int32_t> values(bytes.size() / sizeof(std::int32_t));
     std::memcpy(values.data(), bytes.data(), values.size() * sizeof(std::int32_t));
+    if (track.aac) {
+        if (auto encoded = track.aac->encode(values, samples.presentationTimeStamp()); !encoded) {
+            track.aacPackets->clear();
+            fail(Error::fromCompressionError(encoded.error()));
+            return false;
+        }
+        auto packets = takeAACPackets(track);
+        if (!packets) {
+            fail(packets.error());
+            return false;
+        }
+        return enqueueAll(std::move(packets).value(), false);
+    }
     auto encoded = track.pcm->encode(values, samples.presentationTimeStamp());
     if (!encoded) {
         fail(Error::fromCompressionError(encoded.error()));
@@ -458,8 +503,30 @@ void QMAssetWriter::Implementation::encoded(std::size_t index,
     enqueue(SampleJob{tracks_[index].id, std::move(result).value()}, true);
 }
 
+QMExpected<std::vector<Job>, QMAssetWriterError> QMAssetWriter::Implementation::takeAACPackets(Track& track) {
+    std::vector<Job> jobs;
+    for (auto& packet : *track.aacPackets) {
+        if (!packet) {
+            track.aacPackets->clear();
+            return QMUnexpected(Error::fromCompressionError(packet.error()));
+        }
+        jobs.emplace_back(SampleJob{track.id, std::move(packet).value()});
+    }
+    track.aacPackets->clear();
+    return jobs;
+}
+
 bool QMAssetWriter::Implementation::enqueue(Job job, bool waitForRoom) {
-    const std::size_t bytes = bytesOf(job);
+    std::vector<Job> jobs;
+    jobs.push_back(std::move(job));
+    return enqueueAll(std::move(jobs), waitForRoom);
+}
+
+bool QMAssetWriter::Implementation::enqueueAll(std::vector<Job> jobs, bool waitForRoom) {
+    std::size_t bytes = 0;
+    for (const Job& job : jobs) {
+        bytes += bytesOf(job);
+    }
     std::unique_lock guard(lock_);
     if (waitForRoom) {
         changed_.wait(guard, [&] { return stopping_ || status_ != Status::writing || hasRoomLocked(); });
@@ -469,7 +536,7 @@ bool QMAssetWriter::Implementation::enqueue(Job job, bool waitForRoom) {
     }
     const bool wasReady = hasRoomLocked();
     queuedBytes_ += bytes;
-    jobs_.push_back(std::move(job));
+    std::move(jobs.begin(), jobs.end(), std::back_inserter(jobs_));
     changed_.notify_all();
     const bool filled = wasReady && !hasRoomLocked();
     guard.unlock();
@@ -615,6 +682,21 @@ void QMAssetWriter::Implementation::finishWriting(std::function<void()> completi
         }
     }
     tellAllReadiness();
+    // The AAC encoders' last packets, on the calling thread like the rest of their encoding.
+    for (Track& track : tracks_) {
+        if (!track.aac) {
+            continue;
+        }
+        auto finished = track.aac->finish();
+        auto packets = takeAACPackets(track);
+        if (!finished) {
+            fail(Error::fromCompressionError(finished.error()));
+        } else if (!packets) {
+            fail(packets.error());
+        } else {
+            enqueueAll(std::move(packets).value(), true);
+        }
+    }
     finisher_ = std::thread([this, sessions, completion = std::move(completion)]() mutable {
         options_.fragmentTimer->stop();
         for (QMCompressionSession* session : sessions) {

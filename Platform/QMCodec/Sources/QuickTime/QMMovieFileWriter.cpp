@@ -128,6 +128,25 @@ public:
                 settings.frameDuration.isNumeric() ? settings.frameDuration.timescale : 600;
             track.timescale =
                 settings.mediaTimescale > 0 ? settings.mediaTimescale : scaledTimescale(frameScale);
+        } else if (const QMAudioFormat* aac = format.audio();
+                   aac && aac->formatID == kQMAudioFormatMPEG4AAC) {
+            // The sound description holds the rate as a 16.16 number and the channel count in 16 bits.
+            if (aac->channels < 1 || aac->channels > 8 || aac->framesPerPacket != 1024 ||
+                !(aac->sampleRate >= 1 && aac->sampleRate <= 65535) ||
+                aac->sampleRate != static_cast<double>(static_cast<std::int32_t>(aac->sampleRate)) ||
+                aac->decoderConfiguration.empty() || aac->decoderConfiguration.size() > 100 ||
+                settings.primingFrames < 0 || settings.primingFrames > 65536) {
+                return QMUnexpected(Error::refused(
+                    "AAC tracks take 1 to 8 channels of 1024-frame packets with their AudioSpecificConfig"));
+            }
+            track.kind = QMMovieTrackKind::audio;
+            track.sampleEntryType = QMBoxType("mp4a");
+            track.timescale = settings.mediaTimescale > 0 ? settings.mediaTimescale
+                                                          : static_cast<std::int32_t>(aac->sampleRate);
+            const QMMediaTime priming = QMMediaTimeConvertScale(
+                QMMediaTime::make(settings.primingFrames, static_cast<std::int32_t>(aac->sampleRate)),
+                track.timescale, QMMediaTimeRounding::halfAwayFromZero);
+            track.primingTicks = priming.isNumeric() ? priming.value : 0;
         } else if (const QMAudioFormat* audio = format.audio()) {
             if (audio->formatID != kQMAudioFormatLinearPCM || audio->channels < 1 || audio->channels > 64 ||
                 audio->bitsPerChannel < 8 || audio->bitsPerChannel > 64 || audio->bitsPerChannel % 8 != 0 ||
@@ -418,6 +437,8 @@ private:
                        : kQMFragmentSampleSync;
         };
         const auto addSample = [&](std::size_t index, std::int64_t start, std::int64_t end) -> Result<void> {
+            start += track.primingTicks;
+            end += track.primingTicks;
             // A start a little before the previous end (rounding) joins it; far before is refused.
             if (!first && start < expected) {
                 if (expected - start > (end - start) / 2) {

@@ -260,6 +260,26 @@ void writeVideoSampleEntry(QMQuickTimeBoxWriter& out, const QMMovieTrack& track)
     out.endBox();
 }
 
+void writeChannelLayout(QMQuickTimeBoxWriter& out, const QMAudioFormat& audio) {
+    const QMAudioChannelLayout& layout = audio.channelLayout;
+    out.beginFullBox(QMBoxType("chan"), 0, 0);
+    const bool described = layout.tag == QMAudioChannelLayout::useChannelDescriptions;
+    out.u32(described && layout.channelLabels.empty() ? QMAudioChannelLayout::discreteInOrder(audio.channels)
+                                                      : layout.tag);
+    out.u32(0); // channel bitmap
+    if (described && !layout.channelLabels.empty()) {
+        out.u32(static_cast<std::uint32_t>(layout.channelLabels.size()));
+        for (std::uint32_t label : layout.channelLabels) {
+            out.u32(label);
+            out.u32(0);
+            out.zeros(12);
+        }
+    } else {
+        out.u32(0);
+    }
+    out.endBox();
+}
+
 // Linear PCM in the version 2 sound description, whose flags say integer or float, byte order
 // and packing; the channel layout follows in 'chan'.
 void writeAudioSampleEntry(QMQuickTimeBoxWriter& out, const QMMovieTrack& track) {
@@ -287,23 +307,47 @@ void writeAudioSampleEntry(QMQuickTimeBoxWriter& out, const QMMovieTrack& track)
     out.u32((audio.isFloat ? isFloat : isSignedInteger) | (audio.isBigEndian ? isBigEndian : 0) | isPacked);
     out.u32(audio.bytesPerFrame());
     out.u32(1); // frames per packet
+    writeChannelLayout(out, audio);
+    out.endBox();
+}
 
-    const QMAudioChannelLayout& layout = audio.channelLayout;
-    out.beginFullBox(QMBoxType("chan"), 0, 0);
-    const bool described = layout.tag == QMAudioChannelLayout::useChannelDescriptions;
-    out.u32(described && layout.channelLabels.empty() ? QMAudioChannelLayout::discreteInOrder(audio.channels)
-                                                      : layout.tag);
-    out.u32(0); // channel bitmap
-    if (described && !layout.channelLabels.empty()) {
-        out.u32(static_cast<std::uint32_t>(layout.channelLabels.size()));
-        for (std::uint32_t label : layout.channelLabels) {
-            out.u32(label);
-            out.u32(0);
-            out.zeros(12);
-        }
-    } else {
-        out.u32(0);
-    }
+// AAC in the version 0 sound description; the decoder's AudioSpecificConfig, which also gives the
+// channel configuration, rides in an 'esds' elementary stream descriptor (short descriptor
+// lengths: the config is at most 100 bytes).
+void writeAACSampleEntry(QMQuickTimeBoxWriter& out, const QMMovieTrack& track) {
+    const QMAudioFormat& audio = *track.settings.format->audio();
+    const auto& config = audio.decoderConfiguration;
+    const auto configSize = static_cast<std::uint8_t>(config.size());
+    out.beginBox(QMBoxType("mp4a"));
+    out.zeros(6);
+    out.u16(1);
+    out.u16(0); // version
+    out.u16(0);
+    out.u32(0);
+    out.u16(static_cast<std::uint16_t>(audio.channels));
+    out.u16(16);
+    out.i16(0);
+    out.u16(0);
+    out.u32(static_cast<std::uint32_t>(audio.sampleRate) << 16);
+
+    out.beginFullBox(QMBoxType("esds"), 0, 0);
+    out.u8(0x03); // elementary stream descriptor
+    out.u8(static_cast<std::uint8_t>(23 + configSize));
+    out.u16(0); // stream ID
+    out.u8(0);
+    out.u8(0x04); // decoder configuration descriptor
+    out.u8(static_cast<std::uint8_t>(15 + configSize));
+    out.u8(0x40);            // MPEG-4 audio
+    out.u8((0x05 << 2) | 1); // audio stream
+    out.u24(768 * audio.channels);
+    out.u32(0);   // maximum bit rate: not known ahead
+    out.u32(0);   // average bit rate
+    out.u8(0x05); // decoder specific information
+    out.u8(configSize);
+    out.bytes(config);
+    out.u8(0x06); // sync layer configuration: predefined for MP4
+    out.u8(1);
+    out.u8(0x02);
     out.endBox();
     out.endBox();
 }
@@ -351,7 +395,11 @@ void writeSampleDescription(QMQuickTimeBoxWriter& out, const QMMovieTrack& track
         writeVideoSampleEntry(out, track);
         break;
     case QMMovieTrackKind::audio:
-        writeAudioSampleEntry(out, track);
+        if (track.sampleEntryType == QMBoxType("mp4a")) {
+            writeAACSampleEntry(out, track);
+        } else {
+            writeAudioSampleEntry(out, track);
+        }
         break;
     case QMMovieTrackKind::timecode:
         writeTimecodeSampleEntry(out, track);
@@ -641,7 +689,14 @@ std::optional<std::uint32_t> QMUserDataItemType(const std::string& key) {
 std::vector<QMMovieEdit> QMMovieEditsOfTrack(const QMMovieTrack& track, std::int32_t movieTimescale) {
     std::vector<QMMovieEdit> edits;
     std::int64_t cursor = 0;
-    for (const auto& segment : track.segments) {
+    for (QMMovieMediaSegment segment : track.segments) {
+        // Each AAC sample was placed the priming later than its time, so the media that plays at
+        // a segment's start lies the priming further on.
+        segment.mediaStart += track.primingTicks;
+        segment.duration -= track.primingTicks;
+        if (segment.duration <= 0) {
+            continue;
+        }
         const std::int64_t start = toMovieTicks(segment.presentationStart, track.timescale, movieTimescale,
                                                 QMMediaTimeRounding::halfAwayFromZero);
         // The end rounds up so that no media is cut off.

@@ -57,7 +57,8 @@ void QMMovieTrack::record(std::int64_t presentationStart, std::uint64_t offset, 
     sampleCount += run.count;
     mediaDuration += length;
     nextPresentation = presentationStart + length;
-    presentationEnd = std::max(presentationEnd, nextPresentation);
+    // Priming is not played, so it does not lengthen the track.
+    presentationEnd = std::max(presentationEnd, nextPresentation - primingTicks);
 }
 
 void QMMovieTrack::clearTables() {

@@ -51,6 +51,9 @@ struct QMMovieTrack {
     std::uint32_t sampleEntryType = 0;
     std::vector<std::uint8_t> decoderConfiguration;
     bool samplesInStartCodeForm = false;
+    // AAC: the encoder's priming in media ticks. Samples are placed that much later than their
+    // times, so the first real frame sits at its own time and the priming before it.
+    std::int64_t primingTicks = 0;
     // DNxHR: the compression ID of the frames, read from the first one.
     std::optional<std::uint32_t> dnxCompressionID;
     std::vector<QMMovieTrackID> timecodeTargets;

@@ -422,6 +422,37 @@ TEST(QMAssetWriterTests, CancellingStopsTheInputsAndRemovesTheFile) {
     EXPECT_EQ(take.writer->status(), QMAssetWriterStatus::cancelled);
 }
 
+TEST(QMAssetWriterTests, AnAACInputEncodesOnTheAppendingThreadAndPlaysExactlyWhatWasAppended) {
+    qm_test::TemporaryFolder folder("qm-asset-writer");
+    const auto path = folder.path() / "take.mov";
+    constexpr int kFrames = 30;
+    const std::int64_t appended = static_cast<std::int64_t>(kFrames) * 48048 / 30;
+    {
+        auto writer = QMAssetWriter::make(path, QMAssetWriterFileType::quickTimeMovie).value();
+        QMAssetWriterAudioSettings settings;
+        settings.formatID = kQMAudioFormatMPEG4AAC;
+        settings.bitRate = 128000;
+        const auto audio = QMAssetWriterInput::makeAudio(settings);
+        ASSERT_TRUE(writer->canAddInput(*audio));
+        ASSERT_TRUE(writer->addInput(audio));
+        ASSERT_TRUE(writer->startWriting()) << writer->error()->message;
+        writer->startSession(QMMediaTime::zero());
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const std::int64_t first = static_cast<std::int64_t>(frame) * 48048 / 30;
+            const std::int64_t next = static_cast<std::int64_t>(frame + 1) * 48048 / 30;
+            ASSERT_TRUE(audio->append(capturedAudio(first, static_cast<std::size_t>(next - first))));
+        }
+        audio->markAsFinished();
+        Signal done;
+        writer->finishWriting([&] { done.raise(); });
+        ASSERT_TRUE(done.waitFor(1)) << "no completion";
+        EXPECT_EQ(writer->status(), QMAssetWriterStatus::completed);
+        EXPECT_FALSE(writer->error());
+    }
+    // The encoder's tail came with the finish, and the edit skips its 1024 frames of priming.
+    expectAACTrack(path, 2, 48000, 1024, appended, true);
+}
+
 TEST(QMAssetWriterTests, RefusesWhatTheFileCannotHold) {
     qm_test::TemporaryFolder folder("qm-asset-writer");
     const auto mpeg4 = QMAssetWriter::make(folder.path() / "take.mp4", QMAssetWriterFileType::mpeg4);
@@ -433,6 +464,7 @@ TEST(QMAssetWriterTests, RefusesWhatTheFileCannotHold) {
     QMAssetWriterAudioSettings aac;
     aac.formatID = kQMAudioFormatMPEG4AAC;
     aac.bitRate = 128000;
+    aac.channels = 6; // AAC tracks are mono or stereo
     const auto aacInput = QMAssetWriterInput::makeAudio(aac);
     EXPECT_FALSE(writer->canAddInput(*aacInput));
     const auto added = writer->addInput(aacInput);

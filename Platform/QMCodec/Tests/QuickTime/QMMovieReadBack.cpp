@@ -221,4 +221,35 @@ std::optional<Box> findBox(const std::vector<std::uint8_t>& file, const Box& par
     return std::nullopt;
 }
 
+EditList editListOf(const std::vector<std::uint8_t>& file, const Box& moov, std::size_t trackIndex) {
+    EditList list;
+    if (const auto header = findBox(file, moov, "mvhd")) {
+        const bool wide = file[header->payloadStart] == 1;
+        list.movieTimescale = bigEndian32(file, header->payloadStart + (wide ? 20 : 12));
+    }
+    const auto trak = findBox(file, moov, "trak", trackIndex);
+    const auto elst = trak ? findBox(file, *trak, "edts/elst") : std::nullopt;
+    if (!elst) {
+        return list;
+    }
+    const bool wide = file[elst->payloadStart] == 1;
+    const std::uint32_t count = bigEndian32(file, elst->payloadStart + 4);
+    std::uint64_t offset = elst->payloadStart + 8;
+    const auto read64 = [&](std::uint64_t at) {
+        return (static_cast<std::uint64_t>(bigEndian32(file, at)) << 32) | bigEndian32(file, at + 4);
+    };
+    for (std::uint32_t index = 0; index < count && offset + (wide ? 20 : 12) <= elst->end; ++index) {
+        if (wide) {
+            list.entries.push_back(
+                {static_cast<std::int64_t>(read64(offset)), static_cast<std::int64_t>(read64(offset + 8))});
+            offset += 20;
+        } else {
+            list.entries.push_back(
+                {bigEndian32(file, offset), static_cast<std::int32_t>(bigEndian32(file, offset + 4))});
+            offset += 12;
+        }
+    }
+    return list;
+}
+
 } // namespace qm_movie_test

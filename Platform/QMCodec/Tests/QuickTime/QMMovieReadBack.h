@@ -89,6 +89,17 @@ inline std::vector<Box> topLevelBoxes(const std::vector<std::uint8_t>& file) {
 std::optional<Box> findBox(const std::vector<std::uint8_t>& file, const Box& parent, const std::string& path,
                            std::size_t index = 0);
 std::uint32_t fourCC(const char* code);
+
+struct EditListEntry {
+    std::int64_t duration = 0; // in seconds of the movie's timescale
+    std::int64_t mediaTime = 0;
+};
+// The edit list of the `trackIndex`th track of the movie header `moov`, and the movie's timescale.
+struct EditList {
+    std::uint32_t movieTimescale = 0;
+    std::vector<EditListEntry> entries;
+};
+EditList editListOf(const std::vector<std::uint8_t>& file, const Box& moov, std::size_t trackIndex);
 std::uint32_t bigEndian32(const std::vector<std::uint8_t>& file, std::uint64_t offset);
 std::uint16_t bigEndian16(const std::vector<std::uint8_t>& file, std::uint64_t offset);
 

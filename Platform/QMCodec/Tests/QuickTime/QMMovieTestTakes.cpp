@@ -199,4 +199,35 @@ void expectCompleteMovieLayout(const std::vector<std::uint8_t>& file, std::uint6
     EXPECT_EQ(videoTracks, 1);
 }
 
+std::size_t expectAACTrack(const std::filesystem::path& path, int channels, int sampleRate,
+                           std::int64_t priming, std::int64_t frames, bool complete) {
+    const auto movie = readMovie(path);
+    EXPECT_TRUE(movie);
+    const Stream* sound = movie ? movie->firstOf(AVMEDIA_TYPE_AUDIO) : nullptr;
+    EXPECT_NE(sound, nullptr);
+    if (sound == nullptr) {
+        return 0;
+    }
+    EXPECT_EQ(sound->codec, AV_CODEC_ID_AAC);
+    EXPECT_EQ(sound->codecTag, fourCC("mp4a"));
+    EXPECT_EQ(sound->channels, channels);
+    EXPECT_EQ(sound->sampleRate, sampleRate);
+    const int decoded = decodedFrameCount(*sound);
+    EXPECT_EQ(decoded, static_cast<int>(sound->packets.size()) * 1024);
+    EXPECT_GE(decoded, priming + frames);
+    EXPECT_LT(decoded, priming + frames + 2 * 1024) << "more than the encoder's tail";
+    if (complete) {
+        const auto file = readFile(path);
+        const EditList edits = editListOf(file, topLevelBoxes(file).back(), 0);
+        EXPECT_EQ(edits.entries.size(), 1U);
+        EXPECT_GT(edits.movieTimescale, 0U);
+        if (edits.entries.size() == 1 && edits.movieTimescale > 0) {
+            EXPECT_EQ(edits.entries[0].mediaTime, priming);
+            EXPECT_NEAR(static_cast<double>(edits.entries[0].duration) / edits.movieTimescale,
+                        static_cast<double>(frames) / sampleRate, 1.0 / edits.movieTimescale);
+        }
+    }
+    return sound->packets.size();
+}
+
 } // namespace qm_movie_test

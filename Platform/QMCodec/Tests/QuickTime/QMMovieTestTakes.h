@@ -50,4 +50,11 @@ QMSampleBuffer timecodeSample(const QMFormatDescriptionRef& format, std::uint32_
 // box.
 void expectCompleteMovieLayout(const std::vector<std::uint8_t>& file, std::uint64_t videoSamples);
 
+// Checks the first audio track of a movie: AAC of `channels` at `sampleRate` whose packets all
+// decode (1024 frames each, the priming and every appended frame among them); in a complete movie
+// also that its one edit starts the media after the `priming` and plays `frames` frames (to a tick
+// of the movie's timescale). Returns the number of packets.
+std::size_t expectAACTrack(const std::filesystem::path& path, int channels, int sampleRate,
+                           std::int64_t priming, std::int64_t frames, bool complete);
+
 } // namespace qm_movie_test

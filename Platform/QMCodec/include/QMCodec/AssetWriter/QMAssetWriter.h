@@ -75,7 +75,7 @@ public:
     const std::filesystem::path& outputPath() const;
 
     // Whether the input may be added now: before startWriting(), not added to a writer yet, and of
-    // a kind the file type holds (QuickTime audio is linear PCM).
+    // a kind the file type holds (QuickTime audio is linear PCM or AAC).
     bool canAddInput(const QMAssetWriterInput& input) const;
     QMExpected<void, QMAssetWriterError> addInput(std::shared_ptr<QMAssetWriterInput> input);
     // The movie's metadata, written into the recording's header and the complete movie.

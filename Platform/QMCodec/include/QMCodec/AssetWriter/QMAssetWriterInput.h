@@ -4,8 +4,10 @@
 //   compression session of the input's own, on the session's worker threads, behind its bounded
 //   queue;
 // - pass-through: samples already encoded (video or audio) go to the file as they are;
-// - audio: linear PCM buffers of 32-bit integers are encoded to the output format (24-bit PCM)
-//   on the appending thread, which costs little; buffers already in the output format pass;
+// - audio: linear PCM buffers of 32-bit integers are encoded to the output format (24-bit PCM,
+//   or AAC of mono or stereo at 44.1 or 48 kHz) on the appending thread, which costs little;
+//   buffers already in the output format pass; an AAC encoder's last packets are written when the
+//   writer finishes;
 // - timecode: timecode samples.
 //
 // Readiness: an input is ready for more media data while its writer is writing, it was not marked

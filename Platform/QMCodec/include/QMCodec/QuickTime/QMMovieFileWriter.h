@@ -1,6 +1,7 @@
 #pragma once
-// Writes a QuickTime movie file of video, linear PCM audio, timecode and chapter tracks, with
-// movie and track metadata.
+// Writes a QuickTime movie file of video, linear PCM or AAC audio, timecode and chapter tracks,
+// with movie and track metadata. An AAC track's priming frames sit before the session's time of
+// its first real frame; the complete movie's edit list starts the track's media after them.
 //
 // While recording, the file is a fragmented movie: a movie header whose tracks have no samples
 // yet, then for every fragment the media data followed by a fragment header that describes it.
@@ -101,7 +102,8 @@ public:
     QMMovieFileWriter& operator=(const QMMovieFileWriter&) = delete;
 
     // Before start(): adds a video, audio or timecode track. Refused for a missing or unsupported
-    // format (audio must be linear PCM; H.264 and HEVC need their parameter sets).
+    // format (audio must be linear PCM or AAC with its AudioSpecificConfig; H.264 and HEVC need
+    // their parameter sets).
     QMExpected<QMMovieTrackID, QMMovieFileError> addTrack(QMMovieTrackSettings settings);
     // Before start(): adds the chapter track (at most one), a disabled text track whose samples
     // are the chapters given to addChapter(); written into the complete movie.

@@ -34,7 +34,8 @@ struct QMCleanAperture {
 
 struct QMMovieTrackSettings {
     // Video (a codec of QMFormatDescription.h; H.264 and HEVC with their parameter sets in
-    // start-code or record form), linear PCM audio, or timecode. Required.
+    // start-code or record form), linear PCM or AAC audio (AAC with its AudioSpecificConfig), or
+    // timecode. Required.
     QMFormatDescriptionRef format;
     // Ticks per second of the track's media; 0 picks one: the sample rate for audio, the frame
     // duration's timescale for timecode, and for video `frameDuration`'s timescale (else 600).
@@ -49,6 +50,9 @@ struct QMMovieTrackSettings {
     std::string name;
     // Items of the track's own metadata box.
     std::vector<QMMovieMetadataItem> metadata;
+    // AAC only: frames the encoder put ahead of the first real frame, so the first packet starts
+    // that much before the audio it carries; the complete movie's edit skips them.
+    std::int32_t primingFrames = 0;
     // Video only.
     std::optional<QMPixelAspectRatio> pixelAspectRatio;
     std::optional<QMCleanAperture> cleanAperture;
