@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -68,14 +70,15 @@ private:
     int count_ = 0;
 };
 
-QMSampleBuffer pictureSample(const QMPixelBufferRef& picture, int frame) {
+QMSampleBuffer pictureSample(const QMPixelBufferRef& picture, int frame,
+                             const QMMediaTime& frameDuration = kFrameDuration) {
     QMVideoFormat video;
     video.codec = picture->pixelFormat();
     video.width = picture->width();
     video.height = picture->height();
-    const QMMediaTime pts = QMMediaTimeMultiplyByRatio(kFrameDuration, frame, 1);
+    const QMMediaTime pts = QMMediaTimeMultiplyByRatio(frameDuration, frame, 1);
     return QMSampleBuffer::makeWithPixelBuffer(picture, QMMakeFormatDescription(video),
-                                               {kFrameDuration, pts, QMMediaTime::invalidTime()})
+                                               {frameDuration, pts, QMMediaTime::invalidTime()})
         .value();
 }
 
@@ -97,25 +100,43 @@ QMSampleBuffer capturedAudio(std::int64_t firstFrame, std::size_t frames) {
         .value();
 }
 
-QMCompressionSettings proResSettings(std::int32_t width = kWidth, std::int32_t height = kHeight) {
+QMCompressionSettings proResSettings(std::int32_t width = kWidth, std::int32_t height = kHeight,
+                                     const QMMediaTime& frameDuration = kFrameDuration) {
     QMCompressionSettings settings;
     settings.codec = QMCompressionCodec::proRes422HQ;
     settings.width = width;
     settings.height = height;
-    settings.frameDuration = kFrameDuration;
+    settings.frameDuration = frameDuration;
     return settings;
 }
 
+// The raster and rate of a take's pictures and timecode.
+struct TakeShape {
+    std::int32_t width = kWidth;
+    std::int32_t height = kHeight;
+    QMMediaTime frameDuration = kFrameDuration;
+    std::uint32_t timecodeQuanta = 30;
+};
+
 // A writer of ProRes video, stereo PCM and timecode, its timer ticked by the test.
 struct Take {
+    TakeShape shape;
     std::shared_ptr<QMAssetWriter> writer;
-    std::shared_ptr<QMAssetWriterInput> video = QMAssetWriterInput::makeVideo(proResSettings());
+    std::shared_ptr<QMAssetWriterInput> video =
+        QMAssetWriterInput::makeVideo(proResSettings(shape.width, shape.height, shape.frameDuration));
     std::shared_ptr<QMAssetWriterInput> audio = QMAssetWriterInput::makeAudio({});
-    std::shared_ptr<QMAssetWriterInput> timecode = QMAssetWriterInput::makeTimecode(timecodeFormat());
+    std::shared_ptr<QMAssetWriterInput> timecode =
+        QMAssetWriterInput::makeTimecode(timecodeFormat(shape.frameDuration, shape.timecodeQuanta));
     std::shared_ptr<ManualTimer::Shared> timer = std::make_shared<ManualTimer::Shared>();
     Signal fragments;
+    // The moving pattern repeats every few frames: making a full-raster picture costs the test more
+    // than encoding it.
+    static constexpr std::size_t kDistinctPictures = 8;
+    std::vector<QMPixelBufferRef> pictures;
 
-    explicit Take(const std::filesystem::path& path, QMMediaTime fragmentInterval = QMMediaTime::make(1, 1)) {
+    explicit Take(const std::filesystem::path& path, QMMediaTime fragmentInterval = QMMediaTime::make(1, 1),
+                  TakeShape takeShape = {})
+        : shape(takeShape) {
         QMAssetWriterOptions options;
         options.fragmentInterval = fragmentInterval;
         options.fragmentTimer = std::make_unique<ManualTimer>(timer);
@@ -137,18 +158,40 @@ struct Take {
         tick();
     }
 
-    // Appends frame `index` with its audio (1601 or 1602 frames at 48 kHz), waiting for the
-    // video input's readiness as a capture thread would poll it.
+    // Appends frame `index` with its audio (a frame's worth at 48 kHz, 1601 or 1602 sample frames
+    // at 29.97), waiting for the video input's readiness as a capture thread would poll it.
     void appendFrame(int index) {
         for (int attempt = 0; !video->isReadyForMoreMediaData(); ++attempt) {
             ASSERT_LT(attempt, 100000) << "the video input never became ready";
             std::this_thread::yield();
         }
-        ASSERT_TRUE(video->append(
-            pictureSample(qm_codec_test::makePicture(kWidth, kHeight, kQMPixelFormatV210, index), index)));
-        const std::int64_t first = static_cast<std::int64_t>(index) * 48048 / 30;
-        const std::int64_t next = static_cast<std::int64_t>(index + 1) * 48048 / 30;
+        const auto slot = static_cast<std::size_t>(index) % kDistinctPictures;
+        while (pictures.size() <= slot) {
+            pictures.push_back(qm_codec_test::makePicture(shape.width, shape.height, kQMPixelFormatV210,
+                                                          static_cast<int>(pictures.size())));
+        }
+        ASSERT_TRUE(video->append(pictureSample(pictures[slot], index, shape.frameDuration)));
+        const auto audioFrameAt = [this](int frame) {
+            return static_cast<std::int64_t>(frame) * 48000 * shape.frameDuration.value /
+                   shape.frameDuration.timescale;
+        };
+        const std::int64_t first = audioFrameAt(index);
+        const std::int64_t next = audioFrameAt(index + 1);
         ASSERT_TRUE(audio->append(capturedAudio(first, static_cast<std::size_t>(next - first))));
+    }
+
+    // Records `frames` frames with their audio under one timecode sample starting at
+    // `timecodeFrame`, then marks every input finished.
+    void record(int frames, std::uint32_t timecodeFrame) {
+        ASSERT_TRUE(timecode->append(
+            timecodeSample(timecodeFormat(shape.frameDuration, shape.timecodeQuanta), timecodeFrame,
+                           QMMediaTime::zero(), QMMediaTimeMultiplyByRatio(shape.frameDuration, frames, 1))));
+        for (int frame = 0; frame < frames; ++frame) {
+            appendFrame(frame);
+        }
+        video->markAsFinished();
+        audio->markAsFinished();
+        timecode->markAsFinished();
     }
 
     // Finishes and waits for the completion; the thread it came on.
@@ -164,6 +207,44 @@ struct Take {
     }
 };
 
+// Reads a take back and checks what every take holds: `frames` ProRes HQ pictures that decode, each
+// `frameDuration` long, timecode 01:00:00:00, and stereo 24-bit PCM at 48 kHz as long as the
+// pictures. None, with a failure, when the movie does not read or lacks a stream.
+std::optional<Movie> readProResTake(const std::filesystem::path& path, int frames,
+                                    const QMMediaTime& frameDuration) {
+    auto movie = readMovie(path);
+    if (!movie || movie->firstOf(AVMEDIA_TYPE_VIDEO) == nullptr ||
+        movie->firstOf(AVMEDIA_TYPE_AUDIO) == nullptr) {
+        ADD_FAILURE() << "the take does not read back with a video and an audio stream";
+        return std::nullopt;
+    }
+    const Stream& picture = *movie->firstOf(AVMEDIA_TYPE_VIDEO);
+    const Stream& sound = *movie->firstOf(AVMEDIA_TYPE_AUDIO);
+    EXPECT_EQ(picture.codec, AV_CODEC_ID_PRORES);
+    EXPECT_EQ(picture.codecTag, fourCC("apch"));
+    EXPECT_EQ(picture.packets.size(), static_cast<std::size_t>(frames));
+    EXPECT_EQ(decodedFrameCount(picture), frames);
+    // Times in the track's time base against frame times in the frame duration's timescale.
+    const std::int64_t perTick = static_cast<std::int64_t>(picture.timeBase.num) * frameDuration.timescale;
+    for (std::size_t index = 0; index < picture.packets.size(); ++index) {
+        const Packet& packet = picture.packets[index];
+        EXPECT_EQ(packet.pts * perTick,
+                  static_cast<std::int64_t>(index) * frameDuration.value * picture.timeBase.den)
+            << "frame " << index;
+        EXPECT_EQ(packet.duration * perTick, frameDuration.value * picture.timeBase.den) << "frame " << index;
+    }
+    EXPECT_EQ(picture.metadata.count("timecode") ? picture.metadata.at("timecode") : "", "01:00:00:00");
+    EXPECT_EQ(sound.codec, AV_CODEC_ID_PCM_S24LE);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_EQ(sound.sampleRate, 48000);
+    std::int64_t audioFrames = 0;
+    for (const Packet& packet : sound.packets) {
+        audioFrames += static_cast<std::int64_t>(packet.data.size() / 6);
+    }
+    EXPECT_EQ(audioFrames, frames * 48000 * frameDuration.value / frameDuration.timescale);
+    return movie;
+}
+
 TEST(QMAssetWriterTests, WritesAProResTakeWithPCMAndTimecodeAndFinishesOnItsOwnThread) {
     qm_test::TemporaryFolder folder("qm-asset-writer");
     const auto path = folder.path() / "take.mov";
@@ -176,15 +257,7 @@ TEST(QMAssetWriterTests, WritesAProResTakeWithPCMAndTimecodeAndFinishesOnItsOwnT
         ASSERT_TRUE(take.writer->startWriting()) << take.writer->error()->message;
         EXPECT_EQ(take.writer->status(), QMAssetWriterStatus::writing);
         take.writer->startSession(QMMediaTime::zero());
-        ASSERT_TRUE(
-            take.timecode->append(timecodeSample(timecodeFormat(), 108000, QMMediaTime::zero(),
-                                                 QMMediaTimeMultiplyByRatio(kFrameDuration, kFrames, 1))));
-        for (int frame = 0; frame < kFrames; ++frame) {
-            take.appendFrame(frame);
-        }
-        take.video->markAsFinished();
-        take.audio->markAsFinished();
-        take.timecode->markAsFinished();
+        take.record(kFrames, 108000);
         EXPECT_FALSE(take.video->isReadyForMoreMediaData());
         EXPECT_NE(take.finish(), std::this_thread::get_id());
         EXPECT_EQ(take.writer->status(), QMAssetWriterStatus::completed);
@@ -192,34 +265,56 @@ TEST(QMAssetWriterTests, WritesAProResTakeWithPCMAndTimecodeAndFinishesOnItsOwnT
         EXPECT_FALSE(take.video->append(
             pictureSample(qm_codec_test::makePicture(kWidth, kHeight, kQMPixelFormatV210, 0), kFrames)));
     }
-    const auto movie = readMovie(path);
+    const auto movie = readProResTake(path, kFrames, kFrameDuration);
     ASSERT_TRUE(movie);
-    const Stream* picture = movie->firstOf(AVMEDIA_TYPE_VIDEO);
     const Stream* sound = movie->firstOf(AVMEDIA_TYPE_AUDIO);
-    ASSERT_NE(picture, nullptr);
-    ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(picture->codec, AV_CODEC_ID_PRORES);
-    EXPECT_EQ(picture->codecTag, fourCC("apch"));
-    ASSERT_EQ(picture->packets.size(), static_cast<std::size_t>(kFrames));
-    EXPECT_EQ(decodedFrameCount(*picture), kFrames);
-    for (std::size_t index = 0; index < picture->packets.size(); ++index) {
-        EXPECT_EQ(picture->packets[index].pts, static_cast<std::int64_t>(index) * 1001);
-    }
-    EXPECT_EQ(picture->metadata.count("timecode") ? picture->metadata.at("timecode") : "", "01:00:00:00");
-    EXPECT_EQ(sound->codec, AV_CODEC_ID_PCM_S24LE);
-    EXPECT_EQ(sound->channels, 2);
-    EXPECT_EQ(sound->sampleRate, 48000);
     EXPECT_EQ(sound->metadata.count("language") ? sound->metadata.at("language") : "", "eng");
-    std::int64_t audioFrames = 0;
-    for (const Packet& packet : sound->packets) {
-        audioFrames += static_cast<std::int64_t>(packet.data.size() / 6);
-    }
-    EXPECT_EQ(audioFrames, static_cast<std::int64_t>(kFrames) * 48048 / 30);
     EXPECT_EQ(movie->metadata.count("com.apple.quicktime.description")
                   ? movie->metadata.at("com.apple.quicktime.description")
                   : "",
               "Take one");
     expectCompleteMovieLayout(readFile(path), kFrames);
+}
+
+// A full-raster take at the highest rate a set records: what the encoder and the file make of real
+// pictures, not of the small ones the other tests use to stay quick.
+TEST(QMAssetWriterTests, AFullRasterTakeAt5994HasTheFramesTimingAndSizeOfProResHQ) {
+    qm_test::TemporaryFolder folder("qm-asset-writer");
+    const auto path = folder.path() / "take-1080p5994.mov";
+    const TakeShape shape{1920, 1080, QMMediaTime::make(1001, 60000), 60};
+    constexpr int kFrames = 120;
+    {
+        Take take(path, QMMediaTime::make(1, 1), shape);
+        ASSERT_TRUE(take.writer->startWriting()) << take.writer->error()->message;
+        take.writer->startSession(QMMediaTime::zero());
+        // 01:00:00:00 at 60 frames a second.
+        take.record(kFrames, 60 * 3600);
+        take.finish();
+        ASSERT_EQ(take.writer->status(), QMAssetWriterStatus::completed)
+            << (take.writer->error() ? take.writer->error()->message : "");
+    }
+    const auto movie = readProResTake(path, kFrames, shape.frameDuration);
+    ASSERT_TRUE(movie);
+    const Stream* picture = movie->firstOf(AVMEDIA_TYPE_VIDEO);
+    EXPECT_EQ(picture->profile, FF_PROFILE_PRORES_HQ);
+    EXPECT_EQ(picture->width, 1920);
+    EXPECT_EQ(picture->height, 1080);
+    EXPECT_EQ(picture->format, AV_PIX_FMT_YUV422P10LE);
+
+    // Nominal ProRes 422 HQ is about 220 Mbit/s at 1080p29.97, so about 440 Mbit/s at 59.94. The
+    // encoder's rate follows the pictures' detail (the synthetic pattern gives somewhat below
+    // nominal, sharper pictures run above it), and the PCM (2.3 Mbit/s) and headers add little, so
+    // the band is generous: half to four times nominal. Below it the encoder is starving the
+    // pictures; above it a card fills several times sooner than the rate an operator plans with.
+    const double seconds = kFrames * 1001.0 / 60000.0;
+    const double megabitsPerSecond =
+        static_cast<double>(std::filesystem::file_size(path)) * 8 / seconds / 1e6;
+    constexpr double kNominalMegabitsPerSecond = 440;
+    std::printf("1080p59.94 ProRes 422 HQ take: %.0f Mbit/s (nominal %.0f, allowed %.0f to %.0f)\n",
+                megabitsPerSecond, kNominalMegabitsPerSecond, kNominalMegabitsPerSecond * 0.5,
+                kNominalMegabitsPerSecond * 4);
+    EXPECT_GE(megabitsPerSecond, kNominalMegabitsPerSecond * 0.5);
+    EXPECT_LE(megabitsPerSecond, kNominalMegabitsPerSecond * 4);
 }
 
 TEST(QMAssetWriterTests, ReadinessGoesFalseWhenTheEncoderQueueIsFullAndIsToldWhenItIsReadyAgain) {

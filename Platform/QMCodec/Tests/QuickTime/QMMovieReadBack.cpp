@@ -60,6 +60,9 @@ std::optional<Movie> readMovie(const std::filesystem::path& path, bool probeStre
         stream.codecTag =
             ((tag & 0xFF) << 24) | ((tag >> 8 & 0xFF) << 16) | ((tag >> 16 & 0xFF) << 8) | (tag >> 24);
         stream.profile = parameters->profile;
+        stream.width = parameters->width;
+        stream.height = parameters->height;
+        stream.format = parameters->format;
         stream.channels = parameters->ch_layout.nb_channels;
         av_channel_layout_copy(&stream.layout, &parameters->ch_layout);
         stream.sampleRate = parameters->sample_rate;

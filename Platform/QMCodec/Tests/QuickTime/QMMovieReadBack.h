@@ -29,6 +29,9 @@ struct Stream {
     AVCodecID codec = AV_CODEC_ID_NONE;
     std::uint32_t codecTag = 0; // first character in the most significant byte
     int profile = 0;
+    int width = 0;
+    int height = 0;
+    int format = -1; // AVPixelFormat of a picture, AVSampleFormat of sound; known when probed
     int channels = 0;
     AVChannelLayout layout{};
     int sampleRate = 0;

@@ -98,10 +98,10 @@ QMSampleBuffer pcmBuffer(const QMFormatDescriptionRef& format, std::int64_t firs
         .value();
 }
 
-QMFormatDescriptionRef timecodeFormat() {
+QMFormatDescriptionRef timecodeFormat(const QMMediaTime& frameDuration, std::uint32_t frameQuanta) {
     QMTimecodeFormat timecode;
-    timecode.frameDuration = kFrameDuration;
-    timecode.frameQuanta = 30;
+    timecode.frameDuration = frameDuration;
+    timecode.frameQuanta = frameQuanta;
     return QMMakeFormatDescription(timecode);
 }
 

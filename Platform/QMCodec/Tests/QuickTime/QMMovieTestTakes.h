@@ -39,8 +39,10 @@ bool isSyntheticFrame(const std::vector<std::uint8_t>& bytes, int index);
 QMFormatDescriptionRef pcmFormat(std::uint32_t channels, QMAudioChannelLayout layout);
 QMSampleBuffer pcmBuffer(const QMFormatDescriptionRef& format, std::int64_t firstFrame, std::size_t frames);
 
-// A 32-bit timecode sample holding `frameNumber`.
-QMFormatDescriptionRef timecodeFormat();
+// A 32-bit non-drop timecode of `frameQuanta` frames a second, each `frameDuration` long; a sample
+// holds `frameNumber`.
+QMFormatDescriptionRef timecodeFormat(const QMMediaTime& frameDuration = kFrameDuration,
+                                      std::uint32_t frameQuanta = 30);
 QMSampleBuffer timecodeSample(const QMFormatDescriptionRef& format, std::uint32_t frameNumber,
                               const QMMediaTime& start, const QMMediaTime& duration);
 
