@@ -161,9 +161,12 @@ struct Take {
     // Appends frame `index` with its audio (a frame's worth at 48 kHz, 1601 or 1602 sample frames
     // at 29.97), waiting for the video input's readiness as a capture thread would poll it.
     void appendFrame(int index) {
-        for (int attempt = 0; !video->isReadyForMoreMediaData(); ++attempt) {
-            ASSERT_LT(attempt, 100000) << "the video input never became ready";
-            std::this_thread::yield();
+        // Bounded by time, not by a count of polls: on a loaded machine the encoder lanes may take a
+        // while to free a slot, and the bound only catches an input that never becomes ready.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!video->isReadyForMoreMediaData()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the video input never became ready";
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         const auto slot = static_cast<std::size_t>(index) % kDistinctPictures;
         while (pictures.size() <= slot) {
