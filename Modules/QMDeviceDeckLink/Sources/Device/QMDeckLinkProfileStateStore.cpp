@@ -287,13 +287,19 @@ bool QMDeckLinkProfileStateStore::claimPendingMutationLocked(ActiveVideoInputCon
     }
     sdkRunnerActive_ = true;
     sdkRunnerID_ = ++sdkRunnerCounter_;
-    mutation = ActiveVideoInputConnectionMutation{};
+    mutation = runnerMutationLocked();
+    return true;
+}
+
+QMDeckLinkProfileStateStore::ActiveVideoInputConnectionMutation
+QMDeckLinkProfileStateStore::runnerMutationLocked() const {
+    ActiveVideoInputConnectionMutation mutation;
     mutation.token = token_;
     mutation.previousConnection = published_.activeInputConnection;
     mutation.requestedConnection = requestedConnection_;
     mutation.ownsSDKRunner = true;
     mutation.sdkRunnerID = sdkRunnerID_;
-    return true;
+    return mutation;
 }
 
 bool QMDeckLinkProfileStateStore::claimPendingActiveVideoInputConnectionMutation(

@@ -94,12 +94,7 @@ bool QMDeckLinkProfileStateStore::latestActiveVideoInputConnectionMutationIfSame
         }
         sdkRunnerID_ = ++sdkRunnerCounter_; // the runner goes on under the new profile
     }
-    latest = ActiveVideoInputConnectionMutation{};
-    latest.token = token_;
-    latest.previousConnection = published_.activeInputConnection;
-    latest.requestedConnection = requestedConnection_;
-    latest.ownsSDKRunner = true;
-    latest.sdkRunnerID = sdkRunnerID_;
+    latest = runnerMutationLocked();
     return true;
 }
 

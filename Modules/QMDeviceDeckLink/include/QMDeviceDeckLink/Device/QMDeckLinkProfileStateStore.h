@@ -189,6 +189,8 @@ private:
     bool exactLocked(std::int64_t connection) const;
     bool refreshCurrentLocked(const InputConfigurationRefreshClaim& claim) const;
     bool claimPendingMutationLocked(ActiveVideoInputConnectionMutation& mutation, bool allowActiveRefresh);
+    // The mutation the current runner carries out: the request against the published connection.
+    ActiveVideoInputConnectionMutation runnerMutationLocked() const;
     void advanceLocked(); // revision and sequence
 
     IDeckLink* outputAdmissionDevice_ = nullptr;      // guarded by the registry's mutex
